@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the sushi executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;
+  std::string dataDir;  // resolved: flag, SUSHI_DATA_DIR, then $XDG_DATA_HOME/sushi or ~/.local/share/sushi
+  std::optional<uint64_t> seed;
+  std::string logFile;
+  bool printPrefs = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::optional<int> exitCode;  // set when the program should stop at once (help, bad flag)
+  std::string message;          // what to print then
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+std::string Usage();
+/// The default data folder from the environment.
+std::string DefaultDataDir();
+
+}  // namespace app

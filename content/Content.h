@@ -1,0 +1,14 @@
+#pragma once
+// The game's scenes, templates and state graphs, registered with a runtime by scene name.
+#include "engine/Runtime.h"
+
+namespace content {
+
+/// Sets the asset folder and registers every scene builder.
+void RegisterContent(engine::Runtime& runtime);
+/// The asset folder: SUSHI_ASSETS if set, else the one beside the sources.
+std::string AssetFolder();
+
+void BuildDataScene(engine::Scene& scene);
+
+}  // namespace content

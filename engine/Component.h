@@ -1,0 +1,67 @@
+#pragma once
+// A component: a class attached to a scene object that the runtime calls at fixed moments.
+//
+// Hook order (see Runtime.h for the frame):
+//  - OnCreated: once, when its object is first active in the hierarchy (at instantiation, at scene
+//    activation, when added to an active object, or at the first activation of an inactive one).
+//  - OnEnabled / OnDisabled: whenever it becomes, or stops being, enabled and active in the hierarchy.
+//  - Start: once, before the component's first Update, in the start phase of the frame after it was
+//    created (components created during a start phase start in the same phase).
+//  - Update, LateUpdate: every frame while active and enabled.
+//  - OnDestroyed: when its destruction takes effect at the end of the frame (after OnDisabled).
+//  - OnApplicationPause: when the application loses (true) or regains (false) the foreground.
+#include <string>
+
+#include "engine/Handle.h"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+class Transform;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& Object() const { return *object_; }
+  Transform& GetTransform() const;
+  Runtime& Rt() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return live_; }
+  bool IsPendingDestroy() const;
+
+  /// The component type's readable name (for logs).
+  std::string TypeName() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  void RefreshLive();
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnabled ran and OnDisabled has not yet
+  bool pendingDestroy_ = false;
+  bool live_ = false;  // awoken, enabled, active in the hierarchy and not being destroyed
+  int dispatchIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+Runtime* current = nullptr;
+}
+
+Runtime::Runtime() : prefs_(std::make_unique<MemoryPrefStore>()), previous_(current) { current = this; }
+
+Runtime::~Runtime() {
+  scenes.UnloadAll();
+  Scene& kept = scenes.PersistentScene();
+  for (auto& root : kept.roots_) Teardown(*root);
+  kept.roots_.clear();
+  while (!serviceOrder_.empty()) {
+    auto service = serviceOrder_.back();
+    serviceOrder_.pop_back();
+    for (auto it = services_.begin(); it != services_.end(); ++it)
+      if (it->second == service) {
+        services_.erase(it);
+        break;
+      }
+  }
+  current = previous_;
+}
+
+Runtime& Runtime::Current() { return *current; }
+bool Runtime::HasCurrent() { return current != nullptr; }
+
+void Runtime::AddSystem(FramePhase phase, FrameSystem& system) { systems_.emplace_back(phase, &system); }
+
+void Runtime::RemoveSystem(FrameSystem& system) {
+  std::erase_if(systems_, [&](auto& p) { return p.second == &system; });
+}
+
+std::unique_ptr<SceneObject> Runtime::NewDetached(std::string name) {
+  return std::make_unique<SceneObject>(*this, std::move(name));
+}
+
+SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
+  if (parent) return parent->AddChild(std::move(name));
+  Scene* scene = scenes.ActiveScene();
+  if (!scene) scene = &scenes.PersistentScene();
+  return scene->CreateRoot(std::move(name));
+}
+
+SceneObject& Runtime::Instantiate(const Template& source, glm::vec3 position, glm::quat rotation,
+                                  SceneObject* parent) {
+  SceneObject& obj = Instantiate(source, parent);
+  obj.transform.SetPosition(position);
+  obj.transform.SetRotation(rotation);
+  return obj;
+}
+
+SceneObject& Runtime::Instantiate(const Template& source, SceneObject* parent) {
+  std::unique_ptr<SceneObject> root = NewDetached(source.Name());
+  source.Build(*root);
+  SceneObject& obj = *root;
+  if (parent) {
+    obj.parent_ = parent;
+    parent->children_.push_back(std::move(root));
+  } else {
+    Scene* scene = scenes.ActiveScene();
+    if (!scene) scene = &scenes.PersistentScene();
+    obj.scene_ = scene;
+    scene->roots_.push_back(std::move(root));
+  }
+  std::vector<SceneObject*> changed;
+  obj.PropagateActive(obj.ParentLive(), changed);
+  RunActivationHooks(changed);
+  return obj;
+}
+
+
+void Runtime::Destroy(SceneObject* object, float delay) {
+  if (!object || object->pendingDestroy_) return;
+  if (delay > 0) {
+    if (!object->destroyScheduled_) {
+      object->destroyScheduled_ = true;
+      delayed_.push_back({object, time.time + delay});
+    }
+    return;
+  }
+  // The whole subtree is gone for searches and counts from now on.
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->pendingDestroy_ = true;
+    for (auto& c : o->components_) c->RefreshLive();
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  dueObjects_.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+  if (!component || component->pendingDestroy_) return;
+  component->pendingDestroy_ = true;
+  component->RefreshLive();
+  dueComponents_.push_back(component);
+}
+
+SceneObject* Runtime::Find(std::string_view name) {
+  std::vector<SceneObject*> stack;
+  auto search = [&](Scene& scene) -> SceneObject* {
+    auto roots = scene.RootObjects();
+    stack.assign(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy_ || o->pendingDestroy_) continue;
+      if (o->name == name) return o;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+  };
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    if (SceneObject* found = search(*scenes.GetSceneAt(i))) return found;
+  return search(scenes.PersistentScene());
+}
+
+void Runtime::Register(Component& c) {
+  c.dispatchIndex_ = static_cast<int>(dispatch_.size());
+  dispatch_.push_back(&c);
+  startQueue_.push_back(&c);
+}
+
+void Runtime::Unregister(Component& c) {
+  if (c.dispatchIndex_ >= 0) {
+    dispatch_[c.dispatchIndex_] = nullptr;
+    dispatchHoles_ = true;
+    c.dispatchIndex_ = -1;
+  }
+  if (!c.started_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Runtime::RunActivationHooks(const std::vector<SceneObject*>& changed) {
+  for (SceneObject* obj : changed) {
+    if (obj->activeInHierarchy_) {
+      // Index loop: hooks may add components to this object.
+      for (std::size_t i = 0; i < obj->components_.size() && obj->activeInHierarchy_; ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->pendingDestroy_) continue;
+        if (!c->awoken_) {
+          c->awoken_ = true;
+          c->RefreshLive();
+          Register(*c);
+          Guard(c, "OnCreated", [&] { c->OnCreated(); });
+        }
+        if (c->enabled_ && obj->activeInHierarchy_ && !c->enableNotified_ && !c->pendingDestroy_) {
+          c->enableNotified_ = true;
+          Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
+        }
+      }
+    } else {
+      for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->enableNotified_) {
+          c->enableNotified_ = false;
+          Guard(c, "OnDisabled", [&] { c->OnDisabled(); });
+        }
+      }
+    }
+  }
+}
+
+void Runtime::RunStarts() {
+  // Starts may create components that start in this same pass.
+  bool ran = true;
+  while (ran) {
+    ran = false;
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+      Component* c = startQueue_[i];
+      if (!c) continue;
+      if (c->started_) {
+        startQueue_[i] = nullptr;
+        continue;
+      }
+      if (!c->live_) continue;
+      c->started_ = true;
+      startQueue_[i] = nullptr;
+      ran = true;
+      Guard(c, "Start", [&] { c->Start(); });
+    }
+  }
+  std::erase(startQueue_, nullptr);
+}
+
+void Runtime::Step(float unscaledDelta) {
+  ++time.frameCount;
+  time.unscaledDeltaTime = unscaledDelta;
+  time.deltaTime = unscaledDelta * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += unscaledDelta;
+  time.realtimeSinceStartup += unscaledDelta;
+
+  auto runPhase = [&](FramePhase phase) {
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      if (systems_[i].first == phase) systems_[i].second->Step(*this);
+  };
+  runPhase(FramePhase::Input);
+  RunStarts();
+  // Components added during the loop are appended and wait for the next frame's start phase.
+  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
+    Component* c = dispatch_[i];
+    if (c && c->live_ && c->started_) {
+      try {
+        c->Update();
+      } catch (const std::exception& e) {
+        ReportHookError(c, "Update", e.what());
+      } catch (...) {
+        ReportHookError(c, "Update", "unknown exception");
+      }
+    }
+  }
+  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
+    Component* c = dispatch_[i];
+    if (c && c->live_ && c->started_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+  runPhase(FramePhase::StateMachines);
+  runPhase(FramePhase::Bodies);
+  ProcessDestruction();
+  scenes.ProcessLoads();
+  runPhase(FramePhase::Render);
+}
+
+void Runtime::Teardown(SceneObject& object) {
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (SceneObject* o : order) {
+    o->pendingDestroy_ = true;
+    o->activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      c->RefreshLive();
+      if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        Guard(c, "OnDisabled", [&] { c->OnDisabled(); });
+      }
+    }
+  }
+  for (SceneObject* o : order)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) Guard(c, "OnDestroyed", [&] { c->OnDestroyed(); });
+    }
+}
+
+void Runtime::ProcessDestruction() {
+  if (!delayed_.empty()) {
+    std::vector<Delayed> waiting;
+    std::vector<SceneObject*> due;
+    for (auto& d : delayed_) {
+      SceneObject* o = d.object.Get();
+      if (!o) continue;
+      if (d.due <= time.time) due.push_back(o);
+      else waiting.push_back(d);
+    }
+    delayed_ = std::move(waiting);
+    for (SceneObject* o : due) Destroy(o);
+  }
+  // Hooks of the destroyed may destroy more; repeat until nothing is due.
+  while (!dueObjects_.empty() || !dueComponents_.empty()) {
+    auto components = std::move(dueComponents_);
+    dueComponents_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        Guard(c, "OnDisabled", [&] { c->OnDisabled(); });
+      }
+      if (c->awoken_) Guard(c, "OnDestroyed", [&] { c->OnDestroyed(); });
+      auto& list = c->object_->components_;
+      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(dueObjects_);
+    dueObjects_.clear();
+    for (auto& ref : objects) {
+      SceneObject* o = ref.Get();
+      if (!o) continue;
+      Teardown(*o);
+      if (o->parent_ || o->scene_) o->DetachFromOwner();
+    }
+  }
+  if (dispatchHoles_) {
+    std::erase(dispatch_, nullptr);
+    for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = static_cast<int>(i);
+    dispatchHoles_ = false;
+  }
+}
+
+void Runtime::NotifyApplicationPause(bool paused) {
+  app.paused_ = paused;
+  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
+    Component* c = dispatch_[i];
+    if (c && c->live_) Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Runtime::ReportHookError(Component* component, const char* hook, const char* message) {
+  std::string objectName = component && component->object_ ? component->object_->name : "?";
+  std::string typeName = component ? component->TypeName() : "?";
+  Log::Error("Exception in " + objectName + " / " + typeName + " / " + hook + ": " + message);
+}
+
+}  // namespace engine

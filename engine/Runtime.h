@@ -1,0 +1,153 @@
+#pragma once
+// The runtime owns the object tree, the scenes and the services, and steps frames.
+//
+// One frame, in this order:
+//  1. time: deltaTime = unscaled frame time x timeScale;
+//  2. input systems;
+//  3. per-frame hooks: Start for components not yet started, then Update, then LateUpdate;
+//     components created during Update or LateUpdate get their Start in the next frame;
+//  4. state-machine systems;
+//  5. body systems (kinematic movement);
+//  6. deferred destruction: delays count down on scaled time; every object or component whose destruction
+//     is due runs OnDisabled then OnDestroyed and is freed;
+//  7. scene activation: plain load requests, then asynchronous loads;
+//  8. rendering systems.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Application.h"
+#include "engine/Handle.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+enum class FramePhase { Input, StateMachines, Bodies, Render };
+
+/// Engine subsystems that need a step of the frame (input, state machines, bodies, rendering).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void Step(Runtime& runtime) = 0;
+};
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The runtime most recently made and still alive; for static helpers that have no object at hand.
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  Time time;
+  Random random;
+  Application app;
+  Screen screen;
+  SceneManager scenes{*this};
+
+  PrefStore& Prefs() { return *prefs_; }
+  void SetPrefStore(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+
+  /// A service of type S (constructed from this runtime on first use, destroyed with it, last first).
+  template <class S>
+  S& Service() {
+    auto it = services_.find(typeid(S));
+    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    auto owned = std::make_shared<S>(*this);
+    S& ref = *owned;
+    services_[typeid(S)] = owned;
+    serviceOrder_.push_back(owned);
+    return ref;
+  }
+  template <class S>
+  S* FindService() {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  void AddSystem(FramePhase phase, FrameSystem& system);
+  void RemoveSystem(FrameSystem& system);
+
+  /// A new, empty, active object: under `parent`, or a root of the active scene.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// Copies a template into the active scene (or under `parent`, keeping the given world pose).
+  SceneObject& Instantiate(const Template& source, glm::vec3 position = glm::vec3(0),
+                           glm::quat rotation = glm::quat(1, 0, 0, 0), SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const Template& source, SceneObject* parent);
+  /// Destruction takes effect at the end of the frame; with a delay, that many seconds of scaled time later.
+  /// From the moment it is due, the object is left out of searches and child counts.
+  void Destroy(SceneObject* object, float delay = 0);
+  void Destroy(Component* component);
+  /// First active object with this name among the loaded scenes and the kept objects.
+  SceneObject* Find(std::string_view name);
+
+  /// One frame of `unscaledDelta` seconds (see the order above).
+  void Step(float unscaledDelta);
+  /// Runs OnApplicationPause on every live component.
+  void NotifyApplicationPause(bool paused);
+  /// Calls `fn` inside the hook guard: an exception is logged once with object, component and hook.
+  template <class Fn>
+  void Guard(Component* component, const char* hook, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportHookError(component, hook, e.what());
+    } catch (...) {
+      ReportHookError(component, hook, "unknown exception");
+    }
+  }
+  void ReportHookError(Component* component, const char* hook, const char* message);
+
+  /// Scene objects that exist (for counters and benchmarks).
+  std::size_t LiveObjectCount() const { return liveObjects_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class SceneManager;
+  friend class Scene;
+
+  void Register(Component& c);
+  void Unregister(Component& c);
+  /// Runs OnCreated/OnEnabled (or OnDisabled) on the objects whose activity changed, in order.
+  void RunActivationHooks(const std::vector<SceneObject*>& changed);
+  void RunStarts();
+  void ProcessDestruction();
+  /// Tears down a subtree now: OnDisabled, then OnDestroyed, children after their parent.
+  void Teardown(SceneObject& object);
+  std::unique_ptr<SceneObject> NewDetached(std::string name);
+
+  std::unique_ptr<PrefStore> prefs_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
+  std::vector<Component*> dispatch_;
+  std::vector<Component*> startQueue_;
+  bool dispatchHoles_ = false;
+  struct Delayed {
+    Ref<SceneObject> object;
+    double due;
+  };
+  std::vector<Delayed> delayed_;
+  std::vector<Ref<SceneObject>> dueObjects_;
+  std::vector<Ref<Component>> dueComponents_;
+  std::size_t liveObjects_ = 0;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// A node of the object tree: a name, a layer, a transform, ordered children and components.
+// The scene owns its roots, an object owns its children and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject : public Tracked {
+ public:
+  SceneObject(Runtime& runtime, std::string name);
+  ~SceneObject() override;
+
+  std::string name;
+  int layer = 0;  // see Layers
+  Transform transform{*this};
+
+  Runtime& Rt() const { return *runtime_; }
+  /// The scene of this object's root; null while a template is being built.
+  Scene* GetScene() const;
+  SceneObject* Parent() const { return parent_; }
+  SceneObject& Root();
+
+  // Children, in order; objects whose destruction is pending are left out.
+  int ChildCount() const;
+  SceneObject* GetChild(int index) const;
+  std::vector<SceneObject*> Children() const;
+  /// Direct child by name, or a path of names separated by '/'.
+  SceneObject* FindChild(std::string_view path) const;
+  SceneObject& AddChild(std::string childName);
+
+  /// Re-parents this object (null: it becomes a root of its scene), keeping its world pose or its local one.
+  void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  bool IsDescendantOf(const SceneObject& other) const;
+
+  void SetActive(bool active);
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// True once Destroy has been asked and its delay has run out (or had none).
+  bool IsPendingDestroy() const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    AttachComponent(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// First T on this object or below, depth first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (!child->pendingDestroy_)
+        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  /// First T on this object or its ancestors.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  /// Every component, including ones whose destruction is pending.
+  const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
+
+ private:
+  friend class Runtime;
+  friend class Scene;
+  friend class SceneManager;
+  friend class Component;
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& child : children_)
+      if (!child->pendingDestroy_) child->CollectInChildren<T>(out, includeInactive);
+  }
+
+  void AttachComponent(std::unique_ptr<Component> component);
+  std::unique_ptr<SceneObject> DetachFromOwner();
+  /// Whether this object's parent (or scene, for a root) is live in the hierarchy.
+  bool ParentLive() const;
+  /// Sets activeInHierarchy over the subtree; collects the objects whose state changed.
+  void PropagateActive(bool parentLive, std::vector<SceneObject*>& changed);
+  void RefreshComponentsLive();
+
+  Runtime* runtime_;
+  Scene* scene_ = nullptr;  // set on roots only
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool pendingDestroy_ = false;
+  bool destroyScheduled_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+/// Named physics and drawing layers, numbered in the order they are first named.
+class Layers {
+ public:
+  static int NameToLayer(std::string_view name);
+  static std::string LayerToName(int layer);
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "game/core/FolderControl.h"
+
+#include "engine/Runtime.h"
+
+void FolderControl::Start() {
+  if (hideWithStart) Object().SetActive(false);
+}
+
+void FolderControl::Update() {
+  // The limit applies only while a play controller is set (and still alive).
+  if (!engine::Tracked::Resolve(controlSequence.Id()) || max <= 0) return;
+  // A destroyed child leaves the count at once, so each surplus child is destroyed exactly once.
+  while (Object().ChildCount() > max) Rt().Destroy(Object().GetChild(0));
+}
+
+void FolderControl::DestroyAllChild() {
+  for (engine::SceneObject* child : Object().Children()) Rt().Destroy(child);
+}
