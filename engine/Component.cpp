@@ -20,7 +20,7 @@ Runtime& Component::Rt() const { return object_->Rt(); }
 bool Component::IsPendingDestroy() const { return pendingDestroy_ || object_->IsPendingDestroy(); }
 
 void Component::RefreshLive() {
-  live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_;
+  live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_ && !object_->pendingDestroy_;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -8,7 +8,8 @@
 //  - Start: once, before the component's first Update, in the start phase of the frame after it was
 //    created (components created during a start phase start in the same phase).
 //  - Update, LateUpdate: every frame while active and enabled.
-//  - OnDestroyed: when its destruction takes effect at the end of the frame (after OnDisabled).
+//  - OnDestroyed: when its destruction takes effect at the end of the frame (after OnDisabled); from the
+//    moment the destruction is due it gets no more Update or LateUpdate.
 //  - OnApplicationPause: when the application loses (true) or regains (false) the foreground.
 #include <string>
 
@@ -43,8 +44,9 @@ class Component : public Tracked {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions tell the runtime that the component has no such hook, so it stops calling it.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -60,8 +62,12 @@ class Component : public Tracked {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnabled ran and OnDisabled has not yet
   bool pendingDestroy_ = false;
-  bool live_ = false;  // awoken, enabled, active in the hierarchy and not being destroyed
-  int dispatchIndex_ = -1;
+  bool live_ = false;  // awoken, enabled, active in the hierarchy, neither it nor its object being destroyed
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
+  int allIndex_ = -1;
+  int updateIndex_ = -1;
+  int lateIndex_ = -1;
 };
 
 }  // namespace engine

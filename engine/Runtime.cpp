@@ -124,17 +124,23 @@ SceneObject* Runtime::Find(std::string_view name) {
 }
 
 void Runtime::Register(Component& c) {
-  c.dispatchIndex_ = static_cast<int>(dispatch_.size());
-  dispatch_.push_back(&c);
+  c.allIndex_ = static_cast<int>(all_.size());
+  all_.push_back(&c);
+  c.updateIndex_ = static_cast<int>(updates_.size());
+  updates_.push_back(&c);
+  c.lateIndex_ = static_cast<int>(lates_.size());
+  lates_.push_back(&c);
   startQueue_.push_back(&c);
 }
 
 void Runtime::Unregister(Component& c) {
-  if (c.dispatchIndex_ >= 0) {
-    dispatch_[c.dispatchIndex_] = nullptr;
-    dispatchHoles_ = true;
-    c.dispatchIndex_ = -1;
-  }
+  for (auto [list, index] : {std::pair{&all_, &c.allIndex_}, std::pair{&updates_, &c.updateIndex_},
+                             std::pair{&lates_, &c.lateIndex_}})
+    if (*index >= 0) {
+      (*list)[*index] = nullptr;
+      *index = -1;
+      dispatchHoles_ = true;
+    }
   if (!c.started_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -205,8 +211,8 @@ void Runtime::Step(float unscaledDelta) {
   runPhase(FramePhase::Input);
   RunStarts();
   // Components added during the loop are appended and wait for the next frame's start phase.
-  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
-    Component* c = dispatch_[i];
+  for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
+    Component* c = updates_[i];
     if (c && c->live_ && c->started_) {
       try {
         c->Update();
@@ -215,11 +221,23 @@ void Runtime::Step(float unscaledDelta) {
       } catch (...) {
         ReportHookError(c, "Update", "unknown exception");
       }
+      if (c->noUpdate_) {
+        updates_[i] = nullptr;
+        c->updateIndex_ = -1;
+        dispatchHoles_ = true;
+      }
     }
   }
-  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
-    Component* c = dispatch_[i];
-    if (c && c->live_ && c->started_) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+  for (std::size_t i = 0, n = lates_.size(); i < n; ++i) {
+    Component* c = lates_[i];
+    if (c && c->live_ && c->started_) {
+      Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+      if (c->noLateUpdate_) {
+        lates_[i] = nullptr;
+        c->lateIndex_ = -1;
+        dispatchHoles_ = true;
+      }
+    }
   }
   runPhase(FramePhase::StateMachines);
   runPhase(FramePhase::Bodies);
@@ -294,16 +312,21 @@ void Runtime::ProcessDestruction() {
     }
   }
   if (dispatchHoles_) {
-    std::erase(dispatch_, nullptr);
-    for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = static_cast<int>(i);
+    auto compact = [](std::vector<Component*>& list, int Component::*index) {
+      std::erase(list, nullptr);
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->*index = static_cast<int>(i);
+    };
+    compact(all_, &Component::allIndex_);
+    compact(updates_, &Component::updateIndex_);
+    compact(lates_, &Component::lateIndex_);
     dispatchHoles_ = false;
   }
 }
 
 void Runtime::NotifyApplicationPause(bool paused) {
   app.paused_ = paused;
-  for (std::size_t i = 0, n = dispatch_.size(); i < n; ++i) {
-    Component* c = dispatch_[i];
+  for (std::size_t i = 0, n = all_.size(); i < n; ++i) {
+    Component* c = all_[i];
     if (c && c->live_) Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }

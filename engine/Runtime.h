@@ -136,7 +136,10 @@ class Runtime {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
-  std::vector<Component*> dispatch_;
+  // Awoken components; Update and LateUpdate lists drop those whose hook is the base's empty one.
+  std::vector<Component*> all_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lates_;
   std::vector<Component*> startQueue_;
   bool dispatchHoles_ = false;
   struct Delayed {

@@ -1,0 +1,206 @@
+#include "engine/text/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// Proportional first: its Latin letters suit the English texts better; kana are full width in both.
+constexpr std::array<const char*, 2> kPreferredFamilies = {"VL PGothic", "VL Gothic"};
+
+std::string FileOf(FcPattern* font) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return {};
+  return reinterpret_cast<const char*>(file);
+}
+
+bool IsScalable(FcPattern* font) {
+  FcBool scalable = FcFalse;
+  return FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+}
+
+bool CoversJapanese(FcPattern* font) {
+  FcLangSet* langs = nullptr;
+  return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+std::string FindFamily(const char* family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_SCALABLE, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  std::string best;
+  if (fonts != nullptr) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      std::string file = FileOf(fonts->fonts[i]);
+      // Sorted pick so every machine with the same fonts chooses the same file.
+      if (!file.empty() && IsScalable(fonts->fonts[i]) && (best.empty() || file < best)) best = file;
+    }
+    FcFontSetDestroy(fonts);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return best;
+}
+
+}  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_TEXT_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ENGINE_TEXT_ASAN)
+// fontconfig 2.14 loses a block while parsing its configuration files; the leak check of a
+// sanitizer build is for our memory. Weak, so another module may supply the list instead.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+FontLibrary::FontLibrary(std::string fontFile) : fontFile_(std::move(fontFile)) {
+  ttfReady_ = TTF_Init() == 0;
+  resolved_ = !fontFile_.empty();
+}
+
+FontLibrary::~FontLibrary() {
+  images_.clear();
+  for (auto& [size, face] : faces_) {
+    if (face != nullptr) TTF_CloseFont(face);
+  }
+  faces_.clear();
+  if (ttfReady_) TTF_Quit();
+}
+
+void FontLibrary::SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+void FontLibrary::Log(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+std::string FontLibrary::FindFontFile(const LogCallback& log) {
+  auto say = [&](const std::string& line) {
+    if (log) log(line);
+  };
+  if (!FcInit()) {
+    say("FontLibrary: fontconfig could not start; no font");
+    return {};
+  }
+  for (const char* family : kPreferredFamilies) {
+    std::string file = FindFamily(family);
+    if (!file.empty()) return file;
+  }
+
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* ranked = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcPatternDestroy(pattern);
+
+  std::string japanese;
+  std::string any;
+  if (ranked != nullptr) {
+    for (int i = 0; i < ranked->nfont && japanese.empty(); ++i) {
+      FcPattern* font = ranked->fonts[i];
+      if (!IsScalable(font)) continue;
+      std::string file = FileOf(font);
+      if (file.empty()) continue;
+      if (any.empty()) any = file;
+      if (CoversJapanese(font)) japanese = file;
+    }
+    FcFontSetDestroy(ranked);
+  }
+  if (!japanese.empty()) return japanese;
+  if (!any.empty()) {
+    say("FontLibrary: no font with Japanese coverage, using " + any);
+    return any;
+  }
+  say("FontLibrary: fontconfig knows no font; text will not be drawn");
+  return {};
+}
+
+const std::string& FontLibrary::FontFile() {
+  if (!resolved_) {
+    resolved_ = true;
+    fontFile_ = FindFontFile(log_);
+  }
+  return fontFile_;
+}
+
+int FontLibrary::ClampSize(int pixelSize) { return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize); }
+
+TTF_Font* FontLibrary::Face(int pixelSize) {
+  pixelSize = ClampSize(pixelSize);
+  if (auto found = faces_.find(pixelSize); found != faces_.end()) return found->second;
+  TTF_Font* face = nullptr;
+  if (ttfReady_ && !openFailed_ && !FontFile().empty()) {
+    // SDL_ttf's default 72 dpi makes the point size the em in pixels.
+    face = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (face == nullptr) {
+      openFailed_ = true;
+      Log("FontLibrary: cannot open " + fontFile_ + ": " + SDL_GetError());
+    }
+  }
+  faces_.emplace(pixelSize, face);
+  return face;
+}
+
+FontLibrary::FaceMetrics FontLibrary::Metrics(int pixelSize) {
+  pixelSize = ClampSize(pixelSize);
+  if (auto found = faceMetrics_.find(pixelSize); found != faceMetrics_.end()) return found->second;
+  FaceMetrics metrics;
+  if (TTF_Font* face = Face(pixelSize)) {
+    metrics.ascent = TTF_FontAscent(face);
+    metrics.descent = -TTF_FontDescent(face);
+    metrics.lineSkip = TTF_FontLineSkip(face);
+  }
+  faceMetrics_.emplace(pixelSize, metrics);
+  return metrics;
+}
+
+FontLibrary::GlyphMetrics FontLibrary::Metrics(char32_t codePoint, int pixelSize) {
+  pixelSize = ClampSize(pixelSize);
+  const uint64_t key = Key(codePoint, pixelSize);
+  if (auto found = glyphMetrics_.find(key); found != glyphMetrics_.end()) return found->second;
+  GlyphMetrics metrics;
+  if (TTF_Font* face = Face(pixelSize)) {
+    metrics.provided = TTF_GlyphIsProvided32(face, codePoint) != 0;
+    if (TTF_GlyphMetrics32(face, codePoint, &metrics.minX, &metrics.maxX, &metrics.minY, &metrics.maxY,
+                           &metrics.advance) != 0) {
+      metrics = GlyphMetrics{};
+    }
+  }
+  glyphMetrics_.emplace(key, metrics);
+  return metrics;
+}
+
+const FontLibrary::GlyphImage* FontLibrary::Glyph(char32_t codePoint, int pixelSize) {
+  pixelSize = ClampSize(pixelSize);
+  const uint64_t key = Key(codePoint, pixelSize);
+  auto found = images_.find(key);
+  if (found == images_.end()) {
+    CachedImage cached;
+    if (TTF_Font* face = Face(pixelSize)) {
+      cached.surface.reset(TTF_RenderGlyph32_Blended(face, codePoint, SDL_Color{255, 255, 255, 255}));
+      if (cached.surface) {
+        // SDL_ttf starts the pen at x 0 unless the ink reaches left of it, and puts the
+        // baseline at the ascent unless the ink rises above it.
+        const GlyphMetrics metrics = Metrics(codePoint, pixelSize);
+        cached.image.surface = cached.surface.get();
+        cached.image.originX = std::max(0, -metrics.minX);
+        cached.image.originY = std::max(Metrics(pixelSize).ascent, metrics.maxY);
+      }
+    }
+    found = images_.emplace(key, std::move(cached)).first;
+  }
+  return found->second.image.surface != nullptr ? &found->second.image : nullptr;
+}
+
+}  // namespace engine

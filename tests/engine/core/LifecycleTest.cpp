@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "support/LogGuard.h"
+
+using engine::Runtime;
+using engine::SceneObject;
+using Strings = std::vector<std::string>;
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  Runtime rt;
+  HookLog log;
+};
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
+  SceneObject& a = rt.CreateObject("a");
+  a.AddComponent<Probe>(log);
+  EXPECT_EQ(log.Take(), (Strings{"a:created", "a:enabled"}));
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:start", "a:update", "a:late"}));
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:update", "a:late"}));
+  rt.Destroy(&a);
+  EXPECT_TRUE(log.Take().empty()) << "destruction waits for the end of the frame";
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:disabled", "a:destroyed"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnItsFirstActivation) {
+  SceneObject& parent = rt.CreateObject("parent");
+  parent.SetActive(false);
+  SceneObject& child = parent.AddChild("child");
+  child.AddComponent<Probe>(log);
+  rt.Step(kFrame);
+  EXPECT_TRUE(log.Take().empty());
+  parent.SetActive(true);
+  EXPECT_EQ(log.Take(), (Strings{"child:created", "child:enabled"}));
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(log.Take(), (Strings{"child:disabled", "child:enabled"})) << "created runs only once";
+}
+
+class Spawner : public engine::Component {
+ public:
+  explicit Spawner(HookLog& log) : log_(log) {}
+  void Update() override {
+    if (!spawned_) Object().AddChild("late").AddComponent<Probe>(log_);
+    spawned_ = true;
+  }
+
+ private:
+  HookLog& log_;
+  bool spawned_ = false;
+};
+
+TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsBeforeItsFirstUpdate) {
+  rt.CreateObject("spawner").AddComponent<Spawner>(log);
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"late:created", "late:enabled"}));
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"late:start", "late:update", "late:late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
+  auto& p = rt.CreateObject("a").AddComponent<Probe>(log);
+  p.SetEnabled(false);
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:created", "a:enabled", "a:disabled"}));
+  p.SetEnabled(true);
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:enabled", "a:start", "a:update", "a:late"}));
+}
+
+TEST_F(LifecycleTest, TemplateRunsCreationHooksParentFirstAfterBuilding) {
+  auto tmpl = engine::MakeTemplate("unit", [&](SceneObject& root) {
+    root.AddComponent<Probe>(log);
+    root.AddChild("plate").AddComponent<Probe>(log);
+    EXPECT_TRUE(log.entries.empty()) << "no hooks while the template builds";
+  });
+  SceneObject& parent = rt.CreateObject("lane");
+  parent.transform.SetPosition({5, 0, 0});
+  SceneObject& copy = rt.Instantiate(*tmpl, glm::vec3(1, 2, 0), glm::quat(1, 0, 0, 0), &parent);
+  EXPECT_EQ(log.Take(), (Strings{"unit:created", "unit:enabled", "plate:created", "plate:enabled"}));
+  EXPECT_EQ(copy.Parent(), &parent);
+  EXPECT_EQ(copy.transform.Position(), glm::vec3(1, 2, 0));
+  EXPECT_EQ(copy.transform.LocalPosition(), glm::vec3(-4, 2, 0));
+}
+
+class Thrower : public engine::Component {
+ public:
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("boom");
+  }
+};
+
+TEST_F(LifecycleTest, ExceptionOutOfAHookIsLoggedOnceAndTheFrameGoesOn) {
+  testing_support::ExpectLogError("Exception in bad / Thrower / Update: boom");
+  auto& t = rt.CreateObject("bad").AddComponent<Thrower>();
+  rt.CreateObject("good").AddComponent<Probe>(log);
+  engine::LogCapture capture;
+  rt.Step(kFrame);
+  EXPECT_EQ(t.updates, 1);
+  EXPECT_EQ(capture.Errors().size(), 1u);
+  EXPECT_EQ(log.entries.back(), "good:late");
+}
+
+TEST(LifecycleOrder, ApplicationPauseReachesLiveComponents) {
+  struct Pausable : engine::Component {
+    std::vector<bool> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  Runtime rt;
+  auto& p = rt.CreateObject("p").AddComponent<Pausable>();
+  rt.NotifyApplicationPause(true);
+  rt.NotifyApplicationPause(false);
+  EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(rt.app.IsPaused());
+}
+
+}  // namespace

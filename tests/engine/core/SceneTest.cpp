@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/Runtime.h"
+#include "support/LogGuard.h"
+
+using engine::LoadMode;
+using engine::Runtime;
+using engine::Scene;
+using engine::SceneObject;
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    for (const char* name : {"A", "B", "C"})
+      rt.scenes.Register(name, [this, name](Scene& s) { s.CreateRoot(std::string("root") + name).AddComponent<Probe>(log); });
+  }
+  Runtime rt;
+  HookLog log;
+};
+
+TEST_F(SceneTest, HeldLoadsWaitAtNinetyPercentAndActivateTogetherInRequestOrder) {
+  auto a = rt.scenes.LoadSceneAsync("A", LoadMode::Additive);
+  auto b = rt.scenes.LoadSceneAsync("B", LoadMode::Single);
+  a->allowSceneActivation = b->allowSceneActivation = false;
+  for (int i = 0; i < 5; ++i) rt.Step(kFrame);
+  EXPECT_FLOAT_EQ(a->Progress(), 0.9f);
+  EXPECT_FLOAT_EQ(b->Progress(), 0.9f);
+  EXPECT_TRUE(log.entries.empty());
+  a->allowSceneActivation = b->allowSceneActivation = true;
+  rt.Step(kFrame);
+  EXPECT_TRUE(a->IsDone() && b->IsDone());
+  // A additively, then B as the single scene, which unloads A again.
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"rootA:created", "rootA:enabled", "rootA:disabled",
+                                                  "rootA:destroyed", "rootB:created", "rootB:enabled"}));
+  ASSERT_EQ(rt.scenes.SceneCount(), 1);
+  EXPECT_EQ(rt.scenes.GetSceneAt(0)->Name(), "B");
+}
+
+TEST_F(SceneTest, AHeldLoadHoldsBackTheLoadsAfterIt) {
+  auto a = rt.scenes.LoadSceneAsync("A", LoadMode::Additive);
+  auto b = rt.scenes.LoadSceneAsync("B", LoadMode::Additive);
+  a->allowSceneActivation = false;
+  for (int i = 0; i < 4; ++i) rt.Step(kFrame);
+  EXPECT_FALSE(b->IsDone());
+  a->allowSceneActivation = true;
+  rt.Step(kFrame);
+  EXPECT_TRUE(b->IsDone());
+}
+
+TEST_F(SceneTest, SingleLoadKeepsOnlyObjectsMarkedToStay) {
+  rt.scenes.LoadImmediately("A", LoadMode::Single);
+  rt.scenes.LoadImmediately("B", LoadMode::Additive);
+  SceneObject* kept = rt.Find("rootA");
+  rt.scenes.KeepAcrossLoads(*kept);
+  EXPECT_EQ(rt.scenes.SceneCount(), 2);
+  rt.scenes.LoadScene("C", LoadMode::Single);
+  EXPECT_NE(rt.Find("rootB"), nullptr) << "a plain request waits for the frame's scene step";
+  rt.Step(kFrame);
+  EXPECT_EQ(rt.Find("rootB"), nullptr);
+  EXPECT_EQ(rt.Find("rootA"), kept);
+  EXPECT_NE(rt.Find("rootC"), nullptr);
+  EXPECT_EQ(rt.scenes.SceneCount(), 1);
+  EXPECT_EQ(kept->GetScene(), &rt.scenes.PersistentScene());
+}
+
+TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndObjectsCanMoveBetweenScenes) {
+  Scene* a = rt.scenes.LoadImmediately("A", LoadMode::Single);
+  Scene* b = rt.scenes.LoadImmediately("B", LoadMode::Additive);
+  EXPECT_EQ(rt.scenes.ActiveScene(), a);
+  EXPECT_EQ(b->LoadIndex(), 1);
+  SceneObject* rootB = rt.Find("rootB");
+  rt.scenes.MoveObjectToScene(*rootB, *a);
+  EXPECT_EQ(rootB->GetScene(), a);
+  EXPECT_TRUE(b->RootObjects().empty());
+}
+
+TEST_F(SceneTest, RootReparentedByAHookOfTheSameSceneWakesAfterThatHook) {
+  struct Gatherer : engine::Component {
+    HookLog* log;
+    void OnCreated() override {
+      log->Add(*this, "gather");
+      for (SceneObject* r : Object().GetScene()->RootObjects())
+        if (r != &Object()) r->SetParent(&Object());
+    }
+  };
+  rt.scenes.Register("D", [this](Scene& s) {
+    s.CreateRoot("registry").AddComponent<Gatherer>().log = &log;
+    s.CreateRoot("manager").AddComponent<Probe>(log);
+  });
+  rt.scenes.LoadImmediately("D");
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"registry:gather", "manager:created", "manager:enabled"}));
+  EXPECT_EQ(rt.Find("manager")->Parent()->name, "registry");
+}
+
+TEST_F(SceneTest, UnknownSceneIsReportedAndNothingChanges) {
+  testing_support::ExpectLogError("\"Nowhere\" cannot be loaded");
+  rt.scenes.LoadImmediately("A");
+  rt.scenes.LoadScene("Nowhere");
+  rt.Step(kFrame);
+  EXPECT_NE(rt.Find("rootA"), nullptr);
+}
+
+}  // namespace

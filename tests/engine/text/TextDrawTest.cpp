@@ -1,0 +1,184 @@
+#include "engine/text/TextDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+FontLibrary& Fonts() {
+  static FontLibrary fonts;
+  return fonts;
+}
+
+struct Ink {
+  int count = 0;
+  float centreX = 0;
+  float centreY = 0;
+  int left = 1 << 20;
+  int top = 1 << 20;
+  int right = -1;
+  int bottom = -1;
+  float Width() const { return static_cast<float>(right - left + 1); }
+  float Height() const { return static_cast<float>(bottom - top + 1); }
+};
+
+// Headless: a software renderer on a plain surface, cleared to black.
+class TextDrawTest : public testing::Test {
+ protected:
+  static constexpr int kSize = 400;
+
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw_ = std::make_unique<TextDraw>(Fonts(), renderer_);
+  }
+
+  void TearDown() override {
+    draw_.reset();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  }
+
+  static TextLayout::Result Lay(const char* markup) {
+    TextLayout::Options options;
+    options.fontSize = 40;
+    return TextLayout(Fonts()).Layout(RichText::Parse(markup), options);
+  }
+
+  // Call after SDL_RenderFlush.
+  SDL_Color Pixel(int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    SDL_Color c;
+    SDL_GetRGBA(reinterpret_cast<const uint32_t*>(row)[x], surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+  }
+
+  // Pixels brighter than the threshold in any channel, with their centroid and extent.
+  Ink Lit(int threshold = 100) {
+    SDL_RenderFlush(renderer_);
+    Ink ink;
+    double sumX = 0;
+    double sumY = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const SDL_Color c = Pixel(x, y);
+        if (std::max({c.r, c.g, c.b}) <= threshold) continue;
+        ++ink.count;
+        sumX += x + 0.5;
+        sumY += y + 0.5;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+    }
+    if (ink.count > 0) {
+      ink.centreX = static_cast<float>(sumX / ink.count);
+      ink.centreY = static_cast<float>(sumY / ink.count);
+    }
+    return ink;
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextDraw> draw_;
+};
+
+struct ColourCase {
+  SDL_Color colour;
+  SDL_Color expected;  // inside the glyph, over black
+};
+
+class TextDrawColour : public TextDrawTest, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(TextDrawColour, GlyphPixelsFillItsBoxInTheColour) {
+  const TextLayout::Result text = Lay("■");
+  ASSERT_EQ(text.glyphs.size(), 1u);
+  const TextLayout::Rect box = text.glyphs[0].box;
+  TextDraw::Params params;
+  params.color = GetParam().colour;
+  draw_->Draw(text, 50, 30, params);
+
+  const Ink ink = Lit(10);
+  ASSERT_GT(ink.count, 0);
+  EXPECT_GE(ink.left, 50 + box.x - 1);
+  EXPECT_LE(ink.right, 50 + box.x + box.width);
+  EXPECT_GE(ink.top, 30 + box.y - 1);
+  EXPECT_LE(ink.bottom, 30 + box.y + box.height);
+  EXPECT_GT(ink.count, 0.8 * box.width * box.height);
+
+  const SDL_Color inside =
+      Pixel(static_cast<int>(50 + box.x + box.width / 2), static_cast<int>(30 + box.y + box.height / 2));
+  const SDL_Color want = GetParam().expected;
+  EXPECT_NEAR(inside.r, want.r, 2);
+  EXPECT_NEAR(inside.g, want.g, 2);
+  EXPECT_NEAR(inside.b, want.b, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpaqueAndHalf, TextDrawColour,
+                         testing::Values(ColourCase{{255, 64, 0, 255}, {255, 64, 0, 255}},
+                                         ColourCase{{0, 200, 255, 128}, {0, 100, 128, 255}}));
+
+struct TurnCase {
+  float rotation;
+  float scale;
+};
+
+class TextDrawTurn : public TextDrawTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TextDrawTurn, LabelTurnsAndScalesAboutItsPivot) {
+  const TextLayout::Result text = Lay("■■■");
+  const TextLayout::Rect ink = text.bounds;
+  // Pivot at the left middle of the ink: at 90 degrees the squares stand above it.
+  const SDL_FPoint pivot{ink.x, ink.y + ink.height / 2};
+  const float originX = 200;
+  const float originY = 200;
+  TextDraw::Params params;
+  params.rotation = GetParam().rotation;
+  params.scale = GetParam().scale;
+  params.pivot = pivot;
+  draw_->Draw(text, originX, originY, params);
+
+  const float radians = params.rotation * std::numbers::pi_v<float> / 180;
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  const float dx = (ink.x + ink.width / 2 - pivot.x) * params.scale;
+  const float dy = (ink.y + ink.height / 2 - pivot.y) * params.scale;
+  const Ink lit = Lit();
+  ASSERT_GT(lit.count, 0);
+  EXPECT_NEAR(lit.centreX, originX + pivot.x + dx * c + dy * s, 1.5);
+  EXPECT_NEAR(lit.centreY, originY + pivot.y - dx * s + dy * c, 1.5);
+  const float width = params.scale * (std::abs(c) * ink.width + std::abs(s) * ink.height);
+  const float height = params.scale * (std::abs(s) * ink.width + std::abs(c) * ink.height);
+  EXPECT_NEAR(lit.Width(), width, 3);
+  EXPECT_NEAR(lit.Height(), height, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TextDrawTurn,
+                         testing::Values(TurnCase{0, 1}, TurnCase{90, 1}, TurnCase{180, 1}, TurnCase{-90, 1},
+                                         TurnCase{30, 1.5f}, TurnCase{0, 0.5f}));
+
+TEST_F(TextDrawTest, RotatedLongVowelMarkIsDrawnUprightInPlace) {
+  const TextLayout::Result flat = Lay("ー");
+  const TextLayout::Result upright = Lay("<rotate=-90>ー</rotate>");
+  draw_->Draw(upright, 100, 100);
+  const Ink ink = Lit();
+  const TextLayout::Rect box = flat.glyphs[0].box;
+  ASSERT_GT(ink.count, 0);
+  EXPECT_GT(ink.Height(), 3 * ink.Width());
+  EXPECT_NEAR(ink.Height(), box.width, 2);
+  EXPECT_NEAR(ink.centreX, 100 + box.x + box.width / 2, 1);
+  EXPECT_NEAR(ink.centreY, 100 + box.y + box.height / 2, 1);
+}
+
+}  // namespace
+}  // namespace engine
