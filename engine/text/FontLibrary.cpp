@@ -188,14 +188,21 @@ const FontLibrary::GlyphImage* FontLibrary::Glyph(char32_t codePoint, int pixelS
   if (found == images_.end()) {
     CachedImage cached;
     if (TTF_Font* face = Face(pixelSize)) {
-      cached.surface.reset(TTF_RenderGlyph32_Blended(face, codePoint, SDL_Color{255, 255, 255, 255}));
-      if (cached.surface) {
-        // SDL_ttf starts the pen at x 0 unless the ink reaches left of it, and puts the
-        // baseline at the ascent unless the ink rises above it.
-        const GlyphMetrics metrics = Metrics(codePoint, pixelSize);
-        cached.image.surface = cached.surface.get();
-        cached.image.originX = std::max(0, -metrics.minX);
-        cached.image.originY = std::max(Metrics(pixelSize).ascent, metrics.maxY);
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> line(
+          TTF_RenderGlyph32_Blended(face, codePoint, SDL_Color{255, 255, 255, 255}));
+      const GlyphMetrics m = Metrics(codePoint, pixelSize);
+      if (line && m.maxX > m.minX && m.maxY > m.minY) {
+        // SDL_ttf starts the pen at x 0 unless the ink reaches left of it, and puts the baseline
+        // at the ascent unless the ink rises above it. Keep only the ink box: less to blend.
+        const SDL_Rect ink{std::max(0, -m.minX) + m.minX, std::max(Metrics(pixelSize).ascent, m.maxY) - m.maxY,
+                           m.maxX - m.minX, m.maxY - m.minY};
+        cached.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (cached.surface) {
+          SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);
+          SDL_Rect from = ink;
+          SDL_BlitSurface(line.get(), &from, cached.surface.get(), nullptr);
+          cached.image = {cached.surface.get(), -m.minX, m.maxY};
+        }
       }
     }
     found = images_.emplace(key, std::move(cached)).first;

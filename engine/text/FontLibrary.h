@@ -33,8 +33,8 @@ class FontLibrary {
     bool provided = false;  // false: the face has no glyph and draws its missing-glyph box
   };
 
-  /// A rendered glyph: white, alpha = coverage. The pen origin on the baseline lies at
-  /// (originX, originY) inside the surface.
+  /// A rendered glyph cut to its ink box: white, alpha = coverage. The pen origin on the
+  /// baseline lies at (originX, originY) from the surface's top-left, usually outside it.
   struct GlyphImage {
     SDL_Surface* surface = nullptr;
     int originX = 0;
@@ -62,7 +62,7 @@ class FontLibrary {
 
   FaceMetrics Metrics(int pixelSize);
   GlyphMetrics Metrics(char32_t codePoint, int pixelSize);
-  /// The cached rendering of a glyph; null when the face cannot render it.
+  /// The cached rendering of a glyph; null when it has no ink (spaces) or cannot be rendered.
   [[nodiscard]] const GlyphImage* Glyph(char32_t codePoint, int pixelSize);
 
   /// Pixel sizes are clamped into this range before any face is opened.

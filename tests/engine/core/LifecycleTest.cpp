@@ -14,8 +14,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  HookLog log;  // outlives the runtime, whose teardown still writes to it
   Runtime rt;
-  HookLog log;
 };
 
 TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {

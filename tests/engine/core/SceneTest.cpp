@@ -18,8 +18,8 @@ class SceneTest : public ::testing::Test {
     for (const char* name : {"A", "B", "C"})
       rt.scenes.Register(name, [this, name](Scene& s) { s.CreateRoot(std::string("root") + name).AddComponent<Probe>(log); });
   }
+  HookLog log;  // outlives the runtime, whose teardown still writes to it
   Runtime rt;
-  HookLog log;
 };
 
 TEST_F(SceneTest, HeldLoadsWaitAtNinetyPercentAndActivateTogetherInRequestOrder) {

@@ -1,0 +1,59 @@
+#pragma once
+// The play controller on the "Sequence" object: the record of the play's shared objects that lanes, units,
+// play states, ads and the unlock presentation reach, and the play's start-up, menus and pause.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/EnumReflect.h"
+#include "engine/Handle.h"
+#include "engine/Template.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class SceneObject;
+class StateMachine;
+}  // namespace engine
+
+class FolderControl;
+class FolderInterstitial;
+class FolderReward;
+class LaneFolder;
+class MenuManager;
+class MyInput;
+class MyScore;
+class QuestDataCell;
+class StageDataCell;
+class TextBase;
+
+class ControlSequence : public engine::Component {
+ public:
+  ENGINE_NESTED_ENUM(MenuType, Pause, Reward, Resume)
+  ENGINE_NESTED_ENUM(TextType, Score, Time, Quest, ScoreTitle)
+
+  engine::Ref<MyScore> score;
+  engine::Ref<MyInput> input;
+  engine::Ref<LaneFolder> laneFolder;
+  engine::Ref<FolderControl> removeFolder;
+  engine::Ref<FolderReward> rewardFolder;
+  engine::Ref<FolderInterstitial> interstitialFolder;
+  engine::Ref<engine::RectTransform> canvasFolder;
+  engine::Ref<engine::RectTransform> canvasMiscFolder;
+  engine::Ref<engine::RectTransform> canvasMessageFolder;
+  std::vector<engine::Ref<MenuManager>> menuArray;
+  engine::TemplateRef messageTemplate;
+  std::vector<engine::Ref<TextBase>> textArray;
+  engine::Ref<engine::StateMachine> feverLightAnimator;
+  engine::Ref<engine::Button> pauseButton;
+  engine::Ref<engine::SceneObject> hideAllObj;
+  engine::Ref<engine::SceneObject> loadingObj;
+  // Table rows live as long as the data scene, that is the whole run.
+  StageDataCell* stageCell = nullptr;
+  QuestDataCell* questCell = nullptr;
+  bool prePauseStatus = false;
+
+  TextBase* scoreText() const;
+  TextBase* timeText() const;
+  TextBase* questText() const;
+  TextBase* scoreTitleText() const;
+};
