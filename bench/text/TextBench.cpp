@@ -1,8 +1,7 @@
 // A 20-character pop-up label with tags: parsing, layout (plain and with wrap plus auto-shrink),
 // and drawing it through the software renderer.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/RichText.h"

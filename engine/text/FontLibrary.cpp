@@ -60,7 +60,9 @@ std::string FindFamily(const char* family) {
 #if defined(__SANITIZE_ADDRESS__) || defined(ENGINE_TEXT_ASAN)
 // fontconfig 2.14 loses a block while parsing its configuration files; the leak check of a
 // sanitizer build is for our memory. Weak, so another module may supply the list instead.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif
 
 FontLibrary::FontLibrary(std::string fontFile) : fontFile_(std::move(fontFile)) {
@@ -194,8 +196,9 @@ const FontLibrary::GlyphImage* FontLibrary::Glyph(char32_t codePoint, int pixelS
       if (line && m.maxX > m.minX && m.maxY > m.minY) {
         // SDL_ttf starts the pen at x 0 unless the ink reaches left of it, and puts the baseline
         // at the ascent unless the ink rises above it. Keep only the ink box: less to blend.
-        const SDL_Rect ink{std::max(0, -m.minX) + m.minX, std::max(Metrics(pixelSize).ascent, m.maxY) - m.maxY,
-                           m.maxX - m.minX, m.maxY - m.minY};
+        const SDL_Rect ink{std::max(0, -m.minX) + m.minX,
+                           std::max(Metrics(pixelSize).ascent, m.maxY) - m.maxY, m.maxX - m.minX,
+                           m.maxY - m.minY};
         cached.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (cached.surface) {
           SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);

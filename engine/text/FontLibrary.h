@@ -1,6 +1,7 @@
 #pragma once
 // One font face for all the game's text (Japanese and English), opened at whatever pixel sizes
 // labels ask for. Owns TTF_Init/TTF_Quit; needs no video subsystem, so it works headless.
+// Main thread only, like the rest of drawing.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -15,9 +15,9 @@ class TextDraw {
  public:
   struct Params {
     SDL_Color color{255, 255, 255, 255};
-    float scale = 1;          // uniform, about the pivot
-    float rotation = 0;       // degrees counter-clockwise on screen, about the pivot
-    SDL_FPoint pivot{0, 0};   // in layout pixels from the rectangle's top-left
+    float scale = 1;         // uniform, about the pivot
+    float rotation = 0;      // degrees counter-clockwise on screen, about the pivot
+    SDL_FPoint pivot{0, 0};  // in layout pixels from the rectangle's top-left
   };
 
   TextDraw(FontLibrary& fonts, SDL_Renderer* renderer);

@@ -16,21 +16,22 @@ constexpr size_t kNone = std::numeric_limits<size_t>::max();
 bool IsWhitespace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x00A0 || cp == 0x3000; }
 
 bool IsCjk(char32_t cp) {
-  return (cp >= 0x3000 && cp <= 0x30FF) ||    // CJK punctuation, hiragana, katakana
-         (cp >= 0x31F0 && cp <= 0x31FF) ||    // small katakana extension
-         (cp >= 0x3400 && cp <= 0x4DBF) ||    // ideographs, extension A
-         (cp >= 0x4E00 && cp <= 0x9FFF) ||    // ideographs
-         (cp >= 0xF900 && cp <= 0xFAFF) ||    // compatibility ideographs
-         (cp >= 0xFF00 && cp <= 0xFFEF) ||    // full-width forms
-         (cp >= 0x20000 && cp <= 0x2FFFF);    // ideographs, supplementary planes
+  return (cp >= 0x3000 && cp <= 0x30FF) ||  // CJK punctuation, hiragana, katakana
+         (cp >= 0x31F0 && cp <= 0x31FF) ||  // small katakana extension
+         (cp >= 0x3400 && cp <= 0x4DBF) ||  // ideographs, extension A
+         (cp >= 0x4E00 && cp <= 0x9FFF) ||  // ideographs
+         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+         (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+         (cp >= 0x20000 && cp <= 0x2FFFF);  // ideographs, supplementary planes
 }
 
 bool Contains(std::u32string_view set, char32_t cp) { return set.find(cp) != std::u32string_view::npos; }
 
 // Japanese line-breaking rules: these never start a line...
 bool NoBreakBefore(char32_t cp) {
-  return Contains(U"、。，．・：；？！ー）」』】〕〉》”’ヽヾゝゞ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ)]}!,.?:;%",
-                  cp);
+  return Contains(
+      U"、。，．・：；？！ー）」』】〕〉》”’ヽヾゝゞ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ)]}!,.?:;%",
+      cp);
 }
 
 // ...and these never end one.
@@ -98,9 +99,12 @@ void TextLayout::Resolve(const RichText& text, const Options& options, float bas
     const float size = style.size.relative ? style.size.value * baseSize : style.size.value * pixelScale;
     auto pixels = [&](const RichText::Length& length) {
       switch (length.unit) {
-        case RichText::Length::Unit::Em: return length.value * size;
-        case RichText::Length::Unit::Percent: return length.value / 100.0f * normalLineSkip;
-        case RichText::Length::Unit::Pixels: break;
+        case RichText::Length::Unit::Em:
+          return length.value * size;
+        case RichText::Length::Unit::Percent:
+          return length.value / 100.0f * normalLineSkip;
+        case RichText::Length::Unit::Pixels:
+          break;
       }
       return length.value * pixelScale;
     };

@@ -2,6 +2,7 @@
 // Places the characters of a rich text in a label's rectangle: lines from line feeds (and from
 // wrapping when asked), line steps from the font or from <line-height>, alignment, and an
 // optional shrink until the text fits. Coordinates are pixels from the rectangle's top-left, y down.
+#include <string_view>
 #include <vector>
 
 #include "engine/text/FontLibrary.h"
@@ -34,11 +35,11 @@ class TextLayout {
 
   struct Glyph {
     char32_t codePoint = 0;
-    int pixelSize = 0;   // the face size to draw it with
-    float x = 0;         // pen origin on the baseline
+    int pixelSize = 0;  // the face size to draw it with
+    float x = 0;        // pen origin on the baseline
     float y = 0;
     float rotation = 0;  // degrees counter-clockwise on screen about the centre of box
-    Rect box;            // ink box before rotation
+    Rect box;            // ink box before rotation, same coordinates
   };
 
   struct Result {
@@ -53,7 +54,11 @@ class TextLayout {
 
   explicit TextLayout(FontLibrary& fonts) : fonts_(fonts) {}
 
-  Result Layout(const RichText& text, const Options& options);
+  /// Lays the text out; whatever does not fit still gets placed (see Result::fits).
+  [[nodiscard]] Result Layout(const RichText& text, const Options& options);
+  [[nodiscard]] Result Layout(std::string_view markup, const Options& options) {
+    return Layout(RichText::Parse(markup), options);
+  }
 
  private:
   // One item of the text with its sizes in pixels at the base size being tried.

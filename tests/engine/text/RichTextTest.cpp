@@ -1,9 +1,10 @@
-#include "engine/text/RichText.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include "engine/text/RichText.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ RichText::Style FirstGlyphStyle(const RichText& text) {
 
 struct TagCase {
   const char* markup;
+  friend std::ostream& operator<<(std::ostream& os, const TagCase& c) { return os << c.markup; }
   RichText::Style expected;
 };
 
@@ -39,20 +41,19 @@ RichText::Style WithCspace(RichText::Length cspace) { return {{}, cspace, 0, std
 RichText::Style WithRotation(float degrees) { return {{}, {}, degrees, std::nullopt}; }
 RichText::Style WithLineHeight(RichText::Length height) { return {{}, {}, 0, height}; }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachTag, RichTextTags,
-    testing::Values(TagCase{"<size=72%>x", With({0.72f, true})},
-                    TagCase{"<size=30>x", With({30, false})},
-                    TagCase{"<size=30px>x", With({30, false})},
-                    TagCase{"<SIZE=\"50%\">x", With({0.5f, true})},
-                    TagCase{"<cspace=-0.4em>x", WithCspace({-0.4f, Unit::Em})},
-                    TagCase{"<cspace=3>x", WithCspace({3, Unit::Pixels})},
-                    TagCase{"<rotate=-90>x", WithRotation(-90)},
-                    TagCase{"<rotate=+45.5>x", WithRotation(45.5f)},
-                    TagCase{"<line-height=80%>x", WithLineHeight({80, Unit::Percent})},
-                    TagCase{"<line-height=1.5em>x", WithLineHeight({1.5f, Unit::Em})},
-                    // A closing tag with nothing open changes nothing and is not shown.
-                    TagCase{"</size></rotate>x", RichText::Style{}}));
+INSTANTIATE_TEST_SUITE_P(EachTag, RichTextTags,
+                         testing::Values(TagCase{"<size=72%>x", With({0.72f, true})},
+                                         TagCase{"<size=30>x", With({30, false})},
+                                         TagCase{"<size=30px>x", With({30, false})},
+                                         TagCase{"<SIZE=\"50%\">x", With({0.5f, true})},
+                                         TagCase{"<cspace=-0.4em>x", WithCspace({-0.4f, Unit::Em})},
+                                         TagCase{"<cspace=3>x", WithCspace({3, Unit::Pixels})},
+                                         TagCase{"<rotate=-90>x", WithRotation(-90)},
+                                         TagCase{"<rotate=+45.5>x", WithRotation(45.5f)},
+                                         TagCase{"<line-height=80%>x", WithLineHeight({80, Unit::Percent})},
+                                         TagCase{"<line-height=1.5em>x", WithLineHeight({1.5f, Unit::Em})},
+                                         // A closing tag with nothing open changes nothing and is not shown.
+                                         TagCase{"</size></rotate>x", RichText::Style{}}));
 
 TEST(RichTextParse, SpaceIsAnOffsetBetweenCharacters) {
   const RichText text = RichText::Parse("a<space=1.2em>b<space=-4.0em><space=7>c");
@@ -128,10 +129,17 @@ TEST(RichTextParse, LiteralBracketBeforeARealTag) {
 
 TEST(RichTextParse, Utf8DecodingKeepsTextAfterBadBytes) {
   EXPECT_EQ(RichText::Parse("サーモン").PlainText(), U"サーモン");
-  EXPECT_EQ(RichText::Parse("a\xFF" "b").PlainText(), U"a\uFFFDb");
-  EXPECT_EQ(RichText::Parse("\xC0\xAF" "c").PlainText(), U"\uFFFD\uFFFDc");     // overlong '/'
-  EXPECT_EQ(RichText::Parse("\xED\xA0\x80" "d").PlainText(), U"\uFFFD\uFFFD\uFFFDd");  // surrogate
-  EXPECT_EQ(RichText::Parse("e\xE3\x82").PlainText(), U"e\uFFFD\uFFFD");         // cut short
+  struct Bad {
+    std::string bytes;
+    std::u32string text;
+  };
+  const Bad cases[] = {
+      {std::string("a\xFF") + "b", U"a\uFFFDb"},
+      {std::string("\xC0\xAF") + "c", U"\uFFFD\uFFFDc"},            // overlong '/'
+      {std::string("\xED\xA0\x80") + "d", U"\uFFFD\uFFFD\uFFFDd"},  // surrogate
+      {"e\xE3\x82", U"e\uFFFD\uFFFD"},                              // cut short
+  };
+  for (const Bad& c : cases) EXPECT_EQ(RichText::Parse(c.bytes).PlainText(), c.text);
   EXPECT_EQ(RichText::Parse("\xF0\x9F\x8D\xA3").PlainText(), U"\U0001F363");
 }
 

@@ -1,11 +1,12 @@
-#include "engine/text/TextDraw.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
+
+#include "engine/text/TextDraw.h"
 
 namespace engine {
 namespace {
@@ -131,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(OpaqueAndHalf, TextDrawColour,
 struct TurnCase {
   float rotation;
   float scale;
+  friend std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
+    return os << c.rotation << " deg x" << c.scale;
+  }
 };
 
 class TextDrawTurn : public TextDrawTest, public testing::WithParamInterface<TurnCase> {};

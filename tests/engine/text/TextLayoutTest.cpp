@@ -1,11 +1,12 @@
-#include "engine/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/text/TextLayout.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,7 @@ TEST(TextLayoutFont, MachineHasAJapaneseFace) {
 
 struct ShiftCase {
   const char* markup;
+  friend std::ostream& operator<<(std::ostream& os, const ShiftCase& c) { return os << c.markup; }
   int advancePixels;  // size the first character advances at
   float extra;        // pixels the second character moves beyond that advance
 };
@@ -71,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SizeCase {
   const char* markup;
+  friend std::ostream& operator<<(std::ostream& os, const SizeCase& c) { return os << c.markup; }
   int pixels;
 };
 
@@ -95,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(RelativeAbsoluteNested, TextLayoutSize,
 
 struct StepCase {
   const char* markup;
+  friend std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.markup; }
   std::vector<float> steps;  // baseline to baseline, in the base size's line skips
 };
 
@@ -115,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"A<line-height=150%>\nB", {1.5f}},  // from the line on which it appears
                     StepCase{"<line-height=80%>シ\n<line-height=100%><space=1.2em>ャ\nリ", {0.8f, 1}},
                     StepCase{"<line-height=70%><line-height=100%>ゃ\nっ", {1}},  // the later tag wins
-                    StepCase{"<line-height=50%>A</line-height>\nB", {1}},
-                    StepCase{"A\n\nB", {2}}));
+                    StepCase{"<line-height=50%>A</line-height>\nB", {1}}, StepCase{"A\n\nB", {2}}));
 
 TEST(TextLayoutLines, NaturalStepFollowsTheLargestSizeOnTheLine) {
   const TextLayout::Result result = Lay("A<size=200%>B</size>\nC");
@@ -131,6 +134,9 @@ struct AlignCase {
   VAlign vertical;
   float x;         // of the first pen, as a fraction of the free width
   float baseline;  // of the line's top, as a fraction of the free height
+  friend std::ostream& operator<<(std::ostream& os, const AlignCase& c) {
+    return os << static_cast<int>(c.horizontal) << "," << static_cast<int>(c.vertical);
+  }
 };
 
 class TextLayoutAlign : public testing::TestWithParam<AlignCase> {};
@@ -173,6 +179,7 @@ TEST(TextLayoutAlignment, RightEdgeIgnoresTrailingSpacingAndSpaces) {
 // The markup the sushi table builds for vertical names, one character per line.
 struct VerticalCase {
   const char* markup;
+  friend std::ostream& operator<<(std::ostream& os, const VerticalCase& c) { return os << c.markup; }
   std::u32string characters;
   std::vector<float> steps;  // in line skips
   std::u32string shifted;    // small kana pushed right by <space=1.2em>
@@ -209,16 +216,16 @@ TEST_P(TextLayoutVerticalName, OneCharacterPerLineWithTheKanaAdjustments) {
 
 INSTANTIATE_TEST_SUITE_P(
     SushiNames, TextLayoutVerticalName,
-    testing::Values(VerticalCase{"サ\n<space=-4.0em><rotate=-90>ー</rotate>\nモ\nン", U"サーモン", {1, 1, 1}, U""},
-                    VerticalCase{"<line-height=80%>シ\n<line-height=100%><space=1.2em>ャ\nリ", U"シャリ",
-                                 {0.8f, 1},
-                                 U"ャ"},
-                    VerticalCase{"<line-height=80%>し\n<line-height=70%><line-height=100%><space=1.2em>ゃ\n"
-                                 "<line-height=100%><space=1.2em>っ\nく\nり",
-                                 U"しゃっくり",
-                                 {0.8f, 1, 1, 1},
-                                 U"ゃっ"},
-                    VerticalCase{"<line-height=100%><space=1.2em>っ\nぱ", U"っぱ", {1}, U"っ"}));
+    testing::Values(
+        VerticalCase{"サ\n<space=-4.0em><rotate=-90>ー</rotate>\nモ\nン", U"サーモン", {1, 1, 1}, U""},
+        VerticalCase{
+            "<line-height=80%>シ\n<line-height=100%><space=1.2em>ャ\nリ", U"シャリ", {0.8f, 1}, U"ャ"},
+        VerticalCase{"<line-height=80%>し\n<line-height=70%><line-height=100%><space=1.2em>ゃ\n"
+                     "<line-height=100%><space=1.2em>っ\nく\nり",
+                     U"しゃっくり",
+                     {0.8f, 1, 1, 1},
+                     U"ゃっ"},
+        VerticalCase{"<line-height=100%><space=1.2em>っ\nぱ", U"っぱ", {1}, U"っ"}));
 
 TEST(TextLayoutVerticalName, LongVowelMarkStandsUpright) {
   const TextLayout::Result plain = Lay("ー");
@@ -234,6 +241,7 @@ TEST(TextLayoutVerticalName, LongVowelMarkStandsUpright) {
 
 struct WrapCase {
   const char* text;
+  friend std::ostream& operator<<(std::ostream& os, const WrapCase& c) { return os << c.text; }
   float widthInEm;
   std::vector<std::u32string> lines;
 };
@@ -251,8 +259,8 @@ TEST_P(TextLayoutWrap, BreaksAtSpacesAndBetweenCjkCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextLayoutWrap,
     testing::Values(WrapCase{"あいうえお", 2.5f, {U"あい", U"うえ", U"お"}},
-                    WrapCase{"あいう。え", 3, {U"あい", U"う。え"}},  // 。 never starts a line
-                    WrapCase{"サーモン", 1.5f, {U"サー", U"モ", U"ン"}},  // nor ー
+                    WrapCase{"あいう。え", 3, {U"あい", U"う。え"}},              // 。 never starts a line
+                    WrapCase{"サーモン", 1.5f, {U"サー", U"モ", U"ン"}},          // nor ー
                     WrapCase{"なかまになった！", 7, {U"なかまになっ", U"た！"}},  // ！ stays with た
                     WrapCase{"ab cd ef", 2, {U"ab", U"cd", U"ef"}},
                     WrapCase{"abcdefgh", 1, {U"abcdefgh"}},  // no break: overflows
