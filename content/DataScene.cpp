@@ -1,7 +1,12 @@
 #include "content/Content.h"
+#include "engine/Assets.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/core/PlayerMisc.h"
+#include "game/data/ComboData.h"
+#include "game/data/QuestData.h"
+#include "game/data/StageData.h"
+#include "game/data/SushiData.h"
 
 namespace content {
 
@@ -10,6 +15,10 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("GlobalParam").AddComponent<GlobalParam>();
   scene.CreateRoot("PlayerMisc").AddComponent<PlayerMisc>();
   scene.CreateRoot("MyDebug").AddComponent<MyDebug>();
+  scene.CreateRoot("SushiData").AddComponent<SushiData>().fileData = engine::Assets::Text("tables/sushi.csv");
+  scene.CreateRoot("StageData").AddComponent<StageData>().fileData = engine::Assets::Text("tables/stage.csv");
+  scene.CreateRoot("ComboData").AddComponent<ComboData>().fileData = engine::Assets::Text("tables/combo.csv");
+  scene.CreateRoot("QuestData").AddComponent<QuestData>().fileData = engine::Assets::Text("tables/quest.csv");
 }
 
 }  // namespace content

@@ -1,0 +1,17 @@
+#include "game/data/StageData.h"
+
+#include "game/core/GlobalParam.h"
+
+StageData* GlobalParam::stageData() { return Lookup<StageData>(ObjectType::StageData); }
+
+std::shared_ptr<StageDataCell> StageData::GetCellFromName(const std::string& str) const {
+  for (const auto& [type, row] : Rows())
+    if (row->scene == str) return row;
+  return nullptr;
+}
+
+int StageData::GetTotalPlayCount() const {
+  int total = 0;
+  for (const auto& [type, row] : Rows()) total += row->playCount();
+  return total;
+}
