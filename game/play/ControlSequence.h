@@ -1,6 +1,7 @@
 #pragma once
 // The play controller on the "Sequence" object: the record of the play's shared objects that lanes, units,
 // play states, ads and the unlock presentation reach, and the play's start-up, menus and pause.
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -47,9 +48,8 @@ class ControlSequence : public engine::Component {
   engine::Ref<engine::Button> pauseButton;
   engine::Ref<engine::SceneObject> hideAllObj;
   engine::Ref<engine::SceneObject> loadingObj;
-  // Table rows live as long as the data scene, that is the whole run.
-  StageDataCell* stageCell = nullptr;
-  QuestDataCell* questCell = nullptr;
+  std::shared_ptr<StageDataCell> stageCell;
+  std::shared_ptr<QuestDataCell> questCell;
   bool prePauseStatus = false;
 
   TextBase* scoreText() const;
