@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/SoundScene.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/core/PlayerMisc.h"
@@ -10,6 +11,7 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("GlobalParam").AddComponent<GlobalParam>();
   scene.CreateRoot("PlayerMisc").AddComponent<PlayerMisc>();
   scene.CreateRoot("MyDebug").AddComponent<MyDebug>();
+  AddSoundController(scene);
 }
 
 }  // namespace content
