@@ -1,6 +1,5 @@
 #include "content/SoundScene.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/AudioSource.h"
@@ -14,6 +13,11 @@
 namespace content {
 namespace {
 
+using BGM = ControlSound::BGMType;
+using SE = ControlSound::SEType;
+using Voice = ControlSound::VoiceType;
+using Rule = ControlSoundCell::SoundCellType;
+
 // The files are levelled so that music sits below effects and voices; these only trim the effects that
 // every touch makes.
 constexpr float kMusicVolume = 0.8f;
@@ -21,53 +25,52 @@ constexpr float kEffectVolume = 0.9f;
 constexpr float kTouchVolume = 0.6f;
 constexpr float kVoiceVolume = 1.0f;
 
-struct SoundSettings {
-  bool loop = false;
-  float volume = 1;
-};
+bool IsTouchEffect(SE m) {
+  return m == SE::TapPush1 || m == SE::TapPush2 || m == SE::TapRelease || m == SE::TapReleaseMIX ||
+         m == SE::Move;
+}
 
-/// One child per member of E in order, named after it, with the clip sound/<folder>/<member>.ogg.
-template <class E, class Settings>
-void AddCell(engine::SceneObject& controller, ControlSound::CellType type, ControlSoundCell::SoundCellType rule,
-             const std::string& folder, Settings settingsOf) {
-  engine::SceneObject& cellObject = controller.AddChild(std::string(engine::Enum<ControlSound::CellType>::Name(type)));
-  cellObject.AddComponent<ControlSoundCell>().cellType = rule;
-  engine::AudioService& audio = controller.Rt().Service<engine::AudioService>();
-  for (E member : engine::Enum<E>::Members()) {
-    std::string name(engine::Enum<E>::Name(member));
-    engine::SceneObject& child = cellObject.AddChild(name);
-    std::optional<SoundSettings> settings = settingsOf(member);
-    if (!settings) continue;
-    auto& source = child.AddComponent<engine::AudioSource>();
-    source.clip = audio.Load("sound/" + folder + "/" + name + ".ogg");
-    source.loop = settings->loop;
-    source.volume = settings->volume;
-  }
+engine::SceneObject& AddCell(engine::SceneObject& controller, ControlSound::CellType type, Rule rule) {
+  engine::SceneObject& cell =
+      controller.AddChild(std::string(engine::Enum<ControlSound::CellType>::Name(type)));
+  cell.AddComponent<ControlSoundCell>().cellType = rule;
+  return cell;
+}
+
+/// The next sound of a cell, named after its member.
+template <class E>
+engine::SceneObject& AddSound(engine::SceneObject& cell, E member) {
+  return cell.AddChild(std::string(engine::Enum<E>::Name(member)));
+}
+
+/// Its audio source, with the clip sound/<folder>/<name>.ogg.
+void AddSource(engine::SceneObject& sound, const std::string& folder, bool loop, float volume) {
+  auto& source = sound.AddComponent<engine::AudioSource>();
+  source.clip =
+      sound.Rt().Service<engine::AudioService>().Load("sound/" + folder + "/" + sound.name + ".ogg");
+  source.loop = loop;
+  source.volume = volume;
 }
 
 }  // namespace
 
 void AddSoundController(engine::Scene& scene) {
-  using BGM = ControlSound::BGMType;
-  using SE = ControlSound::SEType;
-  using Rule = ControlSoundCell::SoundCellType;
   engine::SceneObject& controller = scene.CreateRoot("ControlSound");
   controller.AddComponent<ControlSound>();
 
-  AddCell<BGM>(controller, ControlSound::CellType::BGM, Rule::SingleLoop, "bgm",
-               [](BGM m) -> std::optional<SoundSettings> {
-                 if (m == BGM::None) return std::nullopt;  // silence: playing it just stops the music
-                 return SoundSettings{m != BGM::Get, kMusicVolume};
-               });
-  AddCell<SE>(controller, ControlSound::CellType::SE, Rule::Multi, "se", [](SE m) -> std::optional<SoundSettings> {
-    bool touch = m == SE::TapPush1 || m == SE::TapPush2 || m == SE::TapRelease || m == SE::TapReleaseMIX ||
-                 m == SE::Move;
-    return SoundSettings{false, touch ? kTouchVolume : kEffectVolume};
-  });
-  AddCell<ControlSound::VoiceType>(controller, ControlSound::CellType::Voice, Rule::Single, "voice",
-                                   [](ControlSound::VoiceType) -> std::optional<SoundSettings> {
-                                     return SoundSettings{false, kVoiceVolume};
-                                   });
+  engine::SceneObject& music = AddCell(controller, ControlSound::CellType::BGM, Rule::SingleLoop);
+  for (BGM m : engine::Enum<BGM>::Members()) {
+    engine::SceneObject& sound = AddSound(music, m);
+    // None is silence: asking for it stops the music. Get is a one-shot jingle.
+    if (m != BGM::None) AddSource(sound, "bgm", m != BGM::Get, kMusicVolume);
+  }
+
+  engine::SceneObject& effects = AddCell(controller, ControlSound::CellType::SE, Rule::Multi);
+  for (SE m : engine::Enum<SE>::Members())
+    AddSource(AddSound(effects, m), "se", false, IsTouchEffect(m) ? kTouchVolume : kEffectVolume);
+
+  engine::SceneObject& voices = AddCell(controller, ControlSound::CellType::Voice, Rule::Single);
+  for (Voice m : engine::Enum<Voice>::Members()) AddSource(AddSound(voices, m), "voice", false, kVoiceVolume);
 }
 
 }  // namespace content

@@ -21,7 +21,7 @@ struct AudioVoice {
   float volume = 1;
   bool playing = false;  // started and neither stopped nor finished; also while paused
   bool paused = false;
-  double position = 0;   // seconds into the clip
+  double position = 0;  // seconds into the clip
 };
 
 class AudioBackend {

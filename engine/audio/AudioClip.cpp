@@ -119,7 +119,8 @@ Parsed ParseOgg(Bytes& b) {
       return Fail("more than one stream");
     }
     if (U32(b, at + 18) != sequence) return Fail("pages missing");
-    if ((sequence == 0 || last) && !CrcMatches(b, at, header + body)) return Fail("damaged (checksum mismatch)");
+    if ((sequence == 0 || last) && !CrcMatches(b, at, header + body))
+      return Fail("damaged (checksum mismatch)");
     if (int64_t g = I64(b, at + 6); g != -1) granule = g;
     at += header + body;
     if (last) {
@@ -157,9 +158,12 @@ std::shared_ptr<const AudioClip> AudioClip::Read(const std::string& relative) {
   std::string full = Assets::FullPath(relative);
   Parsed parsed;
   if (std::optional<Bytes> bytes = ReadFile(full, parsed.problem)) {
-    if (Tag(*bytes, 0, "RIFF")) parsed = ParseWav(*bytes);
-    else if (Tag(*bytes, 0, "OggS")) parsed = ParseOgg(*bytes);
-    else parsed = Fail(bytes->empty() ? "empty" : "neither WAVE nor Ogg Vorbis");
+    if (Tag(*bytes, 0, "RIFF"))
+      parsed = ParseWav(*bytes);
+    else if (Tag(*bytes, 0, "OggS"))
+      parsed = ParseOgg(*bytes);
+    else
+      parsed = Fail(bytes->empty() ? "empty" : "neither WAVE nor Ogg Vorbis");
   }
   if (!parsed.format) {
     Log::Error("Cannot load the sound " + full + ": " + parsed.problem);

@@ -47,8 +47,10 @@ void AudioService::UseBackend(AudioBackendKind kind) {
 
 AudioBackend& AudioService::Backend() {
   if (!backend_) {
-    if (kind_ == AudioBackendKind::Recording) backend_ = std::make_unique<RecordingAudioBackend>(runtime_);
-    else backend_ = std::make_unique<MixerAudioBackend>();
+    if (kind_ == AudioBackendKind::Recording)
+      backend_ = std::make_unique<RecordingAudioBackend>(runtime_);
+    else
+      backend_ = std::make_unique<MixerAudioBackend>();
   }
   return *backend_;
 }

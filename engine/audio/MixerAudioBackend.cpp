@@ -18,7 +18,9 @@ constexpr int kMostChannels = 256;
 // SDL_mixer has one set of channels per process, so only one backend may hold the device.
 bool deviceTaken = false;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 

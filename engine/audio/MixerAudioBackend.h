@@ -35,7 +35,7 @@ class MixerAudioBackend : public AudioBackend {
 
   bool open_ = false;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path; null: could not be decoded
-  std::vector<uint64_t> owner_;                          // by channel: the voice that last played on it
+  std::vector<uint64_t> owner_;                         // by channel: the voice that last played on it
   std::unordered_map<uint64_t, int> channelOf_;
 };
 

@@ -14,7 +14,8 @@ int RecordingAudioBackend::Count(AudioCall call, const std::string& clipPath) co
 
 void RecordingAudioBackend::Apply(AudioCall call, const AudioVoice& voice) {
   if (events_.size() == kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
-  events_.push_back({call, voice.object, voice.clip ? voice.clip->Path() : std::string(), runtime_.time.unscaledTime});
+  events_.push_back(
+      {call, voice.object, voice.clip ? voice.clip->Path() : std::string(), runtime_.time.unscaledTime});
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@ void ControlSound::OnCreated() {
   for (engine::SceneObject* child : Object().Children()) {
     auto type = engine::Enum<CellType>::Parse(child->name);
     if (!type) {
-      engine::Log::Error("ControlSound: the child \"" + child->name + "\" is not a sound cell (BGM, SE or Voice)");
+      engine::Log::Error("ControlSound: the child \"" + child->name +
+                         "\" is not a sound cell (BGM, SE or Voice)");
       return;
     }
     cellDic[*type] = child->GetComponent<ControlSoundCell>();

@@ -86,7 +86,8 @@ TEST_F(AudioClipFiles, BrokenFileLogsOneLineNamingItAndGivesNoClip) {
       {"half.ogg", Edited(ogg, [](Bytes& b) { b.resize(b.size() / 2); })},
       {"damaged-first-page.ogg", Edited(ogg, [](Bytes& b) { b[45] ^= 0x40; })},
       {"damaged-last-page.ogg", Edited(ogg, [](Bytes& b) { b[b.size() - 5] ^= 0x40; })},
-      {"lost-page.ogg", Edited(ogg, [](Bytes& b) { b.erase(b.begin() + PageStart(b, 2), b.begin() + PageStart(b, 3)); })},
+      {"lost-page.ogg",
+       Edited(ogg, [](Bytes& b) { b.erase(b.begin() + PageStart(b, 2), b.begin() + PageStart(b, 3)); })},
       {"twice.ogg", Edited(ogg, [&](Bytes& b) { b.insert(b.end(), ogg.begin(), ogg.end()); })},
   };
   for (const Case& c : cases) {

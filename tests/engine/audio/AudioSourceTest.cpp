@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -52,12 +51,12 @@ TEST_F(AudioSourceRecording, ClipPlaysForItsLengthOnUnscaledTime) {
     float position;
   };
   const Case cases[] = {
-      {false, 1, 0.5, true, 0.5f},  {false, 1, 1.5, false, 0},  {false, 0, 1.5, false, 0},
-      {true, 1, 1.5, true, 0.5f},   {true, 0, 2.25, true, 0.25f},
+      {false, 1, 0.5, true, 0.5f}, {false, 1, 1.5, false, 0},    {false, 0, 1.5, false, 0},
+      {true, 1, 1.5, true, 0.5f},  {true, 0, 2.25, true, 0.25f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "loop " << c.loop << ", time scale " << c.timeScale << ", " << c.seconds
-                                    << " s");
+    SCOPED_TRACE(testing::Message() << "loop " << c.loop << ", time scale " << c.timeScale << ", "
+                                    << c.seconds << " s");
     rt.time.timeScale = c.timeScale;
     source->loop = c.loop;
     source->Play();
@@ -107,10 +106,18 @@ TEST_F(AudioSourceRecording, RecordsTheCallsThatChangeWhatIsHeard) {
     audio->Recorder()->ClearEvents();
     for (AudioCall call : c.calls) {
       switch (call) {
-        case Play: source->Play(); break;
-        case Stop: source->Stop(); break;
-        case Pause: source->Pause(); break;
-        case UnPause: source->UnPause(); break;
+        case Play:
+          source->Play();
+          break;
+        case Stop:
+          source->Stop();
+          break;
+        case Pause:
+          source->Pause();
+          break;
+        case UnPause:
+          source->UnPause();
+          break;
       }
     }
     EXPECT_EQ(Calls(), c.recorded);

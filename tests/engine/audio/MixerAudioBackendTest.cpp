@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
@@ -22,8 +21,10 @@ class AudioDriver {
     setenv("SDL_AUDIODRIVER", driver, 1);
   }
   ~AudioDriver() {
-    if (previous_) setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (previous_)
+      setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
 
  private:

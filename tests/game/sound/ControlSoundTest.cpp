@@ -118,8 +118,10 @@ TEST_F(SoundController, ShippedClipsDecodeOnTheDevice) {
           EXPECT_TRUE(mixer.Preload(*source->clip)) << source->clip->Path();
         }
   }
-  if (saved) setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+  if (saved)
+    setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SoundController, MusicCellKeepsTheTrackAskedForAgain) {
@@ -161,7 +163,8 @@ TEST_F(SoundController, DebugSoundTypeDropsRequestsBeforeTheCells) {
     bool effects;  // voices follow the effects
   };
   using enum MyDebug::SoundType;
-  const Case cases[] = {{None, true, true}, {NoBGM, false, true}, {NoSE, true, false}, {NothingAll, false, false}};
+  const Case cases[] = {
+      {None, true, true}, {NoBGM, false, true}, {NoSE, true, false}, {NothingAll, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(engine::Enum<MyDebug::SoundType>::Name(c.type));
     for (auto* source : {&Music(BGM::Hokkaido), &Effect(SE::Quest), &Line(Voice::V36p1), &Line(Voice::V02p1)})
@@ -226,8 +229,8 @@ TEST_F(SoundController, RequestWithoutASoundStillMovesNowPlay) {
     const char* name;
     Cell type;
     int first;
-    int silent;           // a child without a source, or no child at all
-    bool firstKeepsGoing; // only overlapping cells leave the first sound running
+    int silent;            // a child without a source, or no child at all
+    bool firstKeepsGoing;  // only overlapping cells leave the first sound running
   };
   const Case cases[] = {
       {"music: child without a source", Cell::BGM, N(BGM::Okinawa), N(BGM::None), false},
