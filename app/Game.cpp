@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioService.h"
 
 namespace app {
 
@@ -12,6 +13,8 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (!options_.logFile.empty() && !engine::Log::SetFile(options_.logFile))
     engine::Log::Error("Cannot write the log file " + options_.logFile);
   runtime_ = std::make_unique<engine::Runtime>();
+  // A run without a window opens no audio device.
+  if (options_.headless) runtime_->Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Recording);
   uint64_t seed = options_.seed ? *options_.seed
                                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   runtime_->random.Seed(seed);

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/SoundScene.h"
 #include "engine/Assets.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
@@ -19,6 +20,7 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("StageData").AddComponent<StageData>().fileData = engine::Assets::Text("tables/stage.csv");
   scene.CreateRoot("ComboData").AddComponent<ComboData>().fileData = engine::Assets::Text("tables/combo.csv");
   scene.CreateRoot("QuestData").AddComponent<QuestData>().fileData = engine::Assets::Text("tables/quest.csv");
+  AddSoundController(scene);
 }
 
 }  // namespace content

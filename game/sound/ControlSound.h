@@ -1,6 +1,7 @@
 #pragma once
 // Plays all of the game's music, effects and voices through three sound cells.
 #include <map>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/EnumReflect.h"
@@ -22,4 +23,23 @@ class ControlSound : public engine::Component {
                      V32p2, V33p1, V33p2, V34p1, V34p2, V35p1, V35p2, V36p1, V36p2, V37p1, V37p2, V38p1, V38p2,
                      V39p1, V39p2, V40p1, V40p2, V41p1, V41p2, V42p1, V42p2, V43p1, V43p2, V44p1, V44p2, V45p1,
                      V45p2, V46p1, V46p2, V47p1, V47p2)
+
+  /// The cells by kind, from the children named "BGM", "SE" and "Voice" when the object is created.
+  std::map<CellType, engine::Ref<ControlSoundCell>> cellDic;
+
+  /// Music, unless the debug settings turn music off.
+  void Play(BGMType n);
+  /// An effect, unless the debug settings turn effects off.
+  void Play(SEType n);
+  /// A voice; voices follow the effects switch.
+  void Play(VoiceType n);
+  /// One voice of `nArray`, drawn uniformly; nothing for an empty list.
+  void PlayRandom(const std::vector<VoiceType>& nArray);
+  /// Stops the music by playing BGMType::None.
+  void PauseBGM();
+
+  void OnCreated() override;
+
+ private:
+  void PlayCell(CellType type, int n);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/audio/AudioService.h"
 #include "support/LogGuard.h"
 
 namespace testing_support {
@@ -69,6 +70,7 @@ void ExpectLogError(const std::string& fragment) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   engine::Log::SetEchoStdout(false);
+  engine::AudioService::SetDefaultBackend(engine::AudioBackendKind::Recording);
   auto* w = new testing_support::ErrorWatcher();
   testing_support::watcher = w;
   ::testing::UnitTest::GetInstance()->listeners().Append(w);  // gtest owns it from here

@@ -1,0 +1,76 @@
+#include "content/SoundScene.h"
+
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/EnumReflect.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioService.h"
+#include "game/sound/ControlSound.h"
+#include "game/sound/ControlSoundCell.h"
+
+namespace content {
+namespace {
+
+using BGM = ControlSound::BGMType;
+using SE = ControlSound::SEType;
+using Voice = ControlSound::VoiceType;
+using Rule = ControlSoundCell::SoundCellType;
+
+// The files are levelled so that music sits below effects and voices; these only trim the effects that
+// every touch makes.
+constexpr float kMusicVolume = 0.8f;
+constexpr float kEffectVolume = 0.9f;
+constexpr float kTouchVolume = 0.6f;
+constexpr float kVoiceVolume = 1.0f;
+
+bool IsTouchEffect(SE m) {
+  return m == SE::TapPush1 || m == SE::TapPush2 || m == SE::TapRelease || m == SE::TapReleaseMIX ||
+         m == SE::Move;
+}
+
+engine::SceneObject& AddCell(engine::SceneObject& controller, ControlSound::CellType type, Rule rule) {
+  engine::SceneObject& cell =
+      controller.AddChild(std::string(engine::Enum<ControlSound::CellType>::Name(type)));
+  cell.AddComponent<ControlSoundCell>().cellType = rule;
+  return cell;
+}
+
+/// The next sound of a cell, named after its member.
+template <class E>
+engine::SceneObject& AddSound(engine::SceneObject& cell, E member) {
+  return cell.AddChild(std::string(engine::Enum<E>::Name(member)));
+}
+
+/// Its audio source, with the clip sound/<folder>/<name>.ogg.
+void AddSource(engine::SceneObject& sound, const std::string& folder, bool loop, float volume) {
+  auto& source = sound.AddComponent<engine::AudioSource>();
+  source.clip =
+      sound.Rt().Service<engine::AudioService>().Load("sound/" + folder + "/" + sound.name + ".ogg");
+  source.loop = loop;
+  source.volume = volume;
+}
+
+}  // namespace
+
+void AddSoundController(engine::Scene& scene) {
+  engine::SceneObject& controller = scene.CreateRoot("ControlSound");
+  controller.AddComponent<ControlSound>();
+
+  engine::SceneObject& music = AddCell(controller, ControlSound::CellType::BGM, Rule::SingleLoop);
+  for (BGM m : engine::Enum<BGM>::Members()) {
+    engine::SceneObject& sound = AddSound(music, m);
+    // None is silence: asking for it stops the music. Get is a one-shot jingle.
+    if (m != BGM::None) AddSource(sound, "bgm", m != BGM::Get, kMusicVolume);
+  }
+
+  engine::SceneObject& effects = AddCell(controller, ControlSound::CellType::SE, Rule::Multi);
+  for (SE m : engine::Enum<SE>::Members())
+    AddSource(AddSound(effects, m), "se", false, IsTouchEffect(m) ? kTouchVolume : kEffectVolume);
+
+  engine::SceneObject& voices = AddCell(controller, ControlSound::CellType::Voice, Rule::Single);
+  for (Voice m : engine::Enum<Voice>::Members()) AddSource(AddSound(voices, m), "voice", false, kVoiceVolume);
+}
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#include "engine/audio/RecordingAudioBackend.h"
+
+#include <algorithm>
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+int RecordingAudioBackend::Count(AudioCall call, const std::string& clipPath) const {
+  return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const AudioEvent& e) {
+    return e.call == call && e.clip == clipPath;
+  }));
+}
+
+void RecordingAudioBackend::Apply(AudioCall call, const AudioVoice& voice) {
+  if (events_.size() == kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
+  events_.push_back(
+      {call, voice.object, voice.clip ? voice.clip->Path() : std::string(), runtime_.time.unscaledTime});
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// A backend that plays nothing and writes down every call that reached it, for tests and headless runs.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class Runtime;
+
+struct AudioEvent {
+  AudioCall call;
+  std::string object;  // the source's object name
+  std::string clip;    // the clip's path
+  double time;         // the runtime's unscaled time
+};
+
+class RecordingAudioBackend : public AudioBackend {
+ public:
+  /// The log keeps the latest events only, so that a long headless run stays small.
+  static constexpr std::size_t kMaxEvents = 4096;
+
+  explicit RecordingAudioBackend(Runtime& runtime) : runtime_(runtime) {}
+
+  const std::vector<AudioEvent>& Events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+  /// How many logged events are `call` for the clip at `clipPath`.
+  int Count(AudioCall call, const std::string& clipPath) const;
+
+  void Apply(AudioCall call, const AudioVoice& voice) override;
+  void SetVolume(const AudioVoice&) override {}
+  void Release(const AudioVoice&) override {}
+
+ private:
+  Runtime& runtime_;
+  std::vector<AudioEvent> events_;
+};
+
+}  // namespace engine
