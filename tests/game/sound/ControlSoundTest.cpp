@@ -296,8 +296,9 @@ TEST(ShippedSoundController, MissingSoundFileLeavesThatSoundSilent) {
   std::filesystem::path root = std::filesystem::temp_directory_path() / "sushi-sound-missing";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
-  std::filesystem::copy(std::filesystem::path(content::AssetFolder()) / "sound", root / "sound",
-                        std::filesystem::copy_options::recursive);
+  for (const char* folder : {"sound", "tables"})
+    std::filesystem::copy(std::filesystem::path(content::AssetFolder()) / folder, root / folder,
+                          std::filesystem::copy_options::recursive);
   std::filesystem::remove(root / "sound/se/Click.ogg");
   {
     engine::Runtime rt;
