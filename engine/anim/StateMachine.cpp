@@ -83,8 +83,8 @@ int StateMachine::Lookup(std::string_view name, StateGraph::ParameterKind kind) 
   }
   auto actual = graph_->Parameters()[index].kind;
   if (actual != kind) {
-    Warn(name, "parameter \"" + std::string(name) + "\" is a " +
-                   std::string(Enum<StateGraph::ParameterKind>::Name(actual)) + ", not a " +
+    Warn(name, "parameter \"" + std::string(name) + "\" is of kind " +
+                   std::string(Enum<StateGraph::ParameterKind>::Name(actual)) + ", not " +
                    std::string(Enum<StateGraph::ParameterKind>::Name(kind)));
     return -1;
   }
