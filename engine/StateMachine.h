@@ -28,7 +28,6 @@
 // included, keeping its parameter values. Destruction runs no exit hooks either. Exceptions out of hooks,
 // clip setters and event receivers are logged (object, component, hook) and the step goes on; a hook that
 // disables, restarts or destroys the machine ends its step.
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>

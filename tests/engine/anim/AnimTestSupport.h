@@ -2,6 +2,8 @@
 // Shared pieces of the state-machine tests: a behaviour that records its hooks, and a fixture with one object.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,13 @@ class Probe : public engine::StateBehaviour {
 
  private:
   void Add(const char* hook, const engine::StateInfo& s) {
-    std::string line = std::string(s.name) + "." + hook;
-    if (withTime) line += "@" + std::to_string(s.normalizedTime).substr(0, 4);
+    std::string line(s.name);
+    line.append(".").append(hook);
+    if (withTime) {
+      char time[16];
+      std::snprintf(time, sizeof time, "@%.2f", s.normalizedTime);
+      line += time;
+    }
     log->push_back(line);
   }
 };
