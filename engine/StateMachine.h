@@ -105,7 +105,8 @@ class StateMachine : public Component {
   bool RunHooks(Hook hook, const StepScope& scope);
   bool Enter(int state, const StepScope& scope);
   bool Advance(float deltaTime, const StepScope& scope);
-  bool PlayClip(const StateGraph::State& state, double from, double to, bool includeFrom, const StepScope& scope);
+  bool PlayClip(const StateGraph::State& state, double from, double to, bool includeFrom,
+                const StepScope& scope);
   bool FireEvent(const std::string& name, const StepScope& scope);
 
   StateGraphRef graph_;

@@ -49,16 +49,18 @@ void StepMachines(benchmark::State& state, engine::AnimationClipRef clip) {
   system.Step(rt);  // enters the default states
   for (auto _ : state) system.Step(rt);
   state.SetItemsProcessed(state.iterations() * kMachines);
-  state.counters["per_machine"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMachines,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_machine"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kMachines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_StateMachineStep(benchmark::State& state) { StepMachines(state, nullptr); }
 
 void BM_StateMachineStepWithClip(benchmark::State& state) {
   auto clip = std::make_shared<engine::AnimationClip>("Bob", 1.0f, true);
-  clip->AddCurve("Body", engine::AnimationCurve::EaseInOut(0, 0, 1, 1),
-                 [](engine::SceneObject& o, float v) { o.transform.SetLocalPosition({0, v, 0}); });
+  clip->AddCurve("Body", engine::AnimationCurve::EaseInOut(0, 0, 1, 1), [](engine::SceneObject& o, float v) {
+    o.transform.SetLocalPosition({0, v, 0});
+  });
   clip->AddCurve("", engine::AnimationCurve::Linear(0, 1, 1, 2),
                  [](engine::SceneObject& o, float v) { o.transform.SetLocalScale(glm::vec3(v)); });
   StepMachines(state, clip);

@@ -32,8 +32,8 @@ float AnimationCurve::Evaluate(float time) const {
   // Written so that a NaN time lands on the first key.
   if (!(time > keys_.front().time)) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                [](float t, const Key& k) { return t < k.time; });
+  auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
   const Key& b = *right;
   const Key& a = *(right - 1);
   float span = b.time - a.time;

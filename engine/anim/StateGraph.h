@@ -41,7 +41,7 @@ class StateGraph {
     int from = kAnyState;
     int to = 0;
     bool hasExitTime = false;
-    float exitTime = 0;  // normalised time
+    float exitTime = 0;                // normalised time
     bool canTransitionToSelf = false;  // any-state transitions only
     std::vector<Condition> conditions;
   };

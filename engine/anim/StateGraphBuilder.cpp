@@ -11,8 +11,8 @@ namespace {
 
 std::string ReadableTypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : type.name();
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -58,7 +58,8 @@ StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::Speed(float spe
   return *this;
 }
 
-StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::SpeedParameter(std::string floatParameter) const {
+StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::SpeedParameter(
+    std::string floatParameter) const {
   owner_->states_[index_].speedParameter = std::move(floatParameter);
   return *this;
 }
@@ -69,34 +70,36 @@ StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::Clip(AnimationC
   return *this;
 }
 
-StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::AddBehaviour(const std::type_info& type,
-                                                                              StateGraph::BehaviourFactory make) const {
+StateGraphBuilder::StateBuilder StateGraphBuilder::StateBuilder::AddBehaviour(
+    const std::type_info& type, StateGraph::BehaviourFactory make) const {
   owner_->states_[index_].behaviours.push_back({ReadableTypeName(type), std::move(make)});
   return *this;
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::ExitTime(float normalizedTime) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::ExitTime(
+    float normalizedTime) const {
   owner_->transitions_[index_].exitTime = normalizedTime;
   return *this;
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::AddCondition(std::string parameter,
-                                                                                        StateGraph::ConditionKind kind,
-                                                                                        double threshold,
-                                                                                        int value) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::AddCondition(
+    std::string parameter, StateGraph::ConditionKind kind, double threshold, int value) const {
   owner_->transitions_[index_].conditions.push_back({std::move(parameter), kind, threshold, value});
   return *this;
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfTrigger(std::string trigger) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfTrigger(
+    std::string trigger) const {
   return AddCondition(std::move(trigger), StateGraph::ConditionKind::TriggerSet, 0, 0);
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfTrue(std::string boolParameter) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfTrue(
+    std::string boolParameter) const {
   return AddCondition(std::move(boolParameter), StateGraph::ConditionKind::IsTrue, 0, 0);
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfFalse(std::string boolParameter) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfFalse(
+    std::string boolParameter) const {
   return AddCondition(std::move(boolParameter), StateGraph::ConditionKind::IsFalse, 0, 0);
 }
 
@@ -115,12 +118,13 @@ StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfEqu
   return AddCondition(std::move(intParameter), StateGraph::ConditionKind::IntEqual, 0, value);
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfNotEqual(std::string intParameter,
-                                                                                      int value) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::IfNotEqual(
+    std::string intParameter, int value) const {
   return AddCondition(std::move(intParameter), StateGraph::ConditionKind::IntNotEqual, 0, value);
 }
 
-StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::CanTransitionToSelf(bool allow) const {
+StateGraphBuilder::TransitionBuilder StateGraphBuilder::TransitionBuilder::CanTransitionToSelf(
+    bool allow) const {
   owner_->transitions_[index_].canTransitionToSelf = allow;
   return *this;
 }
@@ -208,7 +212,8 @@ StateGraphRef StateGraphBuilder::Build() const {
     s.speed = d.speed;
     if (!d.speedParameter.empty()) {
       s.speedParameter = graph->FindParameter(d.speedParameter);
-      if (s.speedParameter < 0 || graph->parameters_[s.speedParameter].kind != StateGraph::ParameterKind::Float)
+      if (s.speedParameter < 0 ||
+          graph->parameters_[s.speedParameter].kind != StateGraph::ParameterKind::Float)
         Refuse(where + ": speed parameter \"" + d.speedParameter + "\" is not a float parameter");
     }
     s.firstBehaviour = graph->behaviourCount_;
@@ -249,16 +254,21 @@ StateGraphRef StateGraphBuilder::Build() const {
       const auto kind = graph->parameters_[p].kind;
       if (!KindFits(c.kind, kind))
         Refuse(where + ": condition " + std::string(Enum<StateGraph::ConditionKind>::Name(c.kind)) + " on " +
-               std::string(Enum<StateGraph::ParameterKind>::Name(kind)) + " parameter \"" + c.parameter + "\"");
+               std::string(Enum<StateGraph::ParameterKind>::Name(kind)) + " parameter \"" + c.parameter +
+               "\"");
       StateGraph::Condition condition{p, c.kind, c.threshold, c.value};
       if (kind == StateGraph::ParameterKind::Int) {
-        if (c.kind == StateGraph::ConditionKind::FloatGreater) condition.kind = StateGraph::ConditionKind::IntGreater;
-        if (c.kind == StateGraph::ConditionKind::FloatLess) condition.kind = StateGraph::ConditionKind::IntLess;
+        if (c.kind == StateGraph::ConditionKind::FloatGreater)
+          condition.kind = StateGraph::ConditionKind::IntGreater;
+        if (c.kind == StateGraph::ConditionKind::FloatLess)
+          condition.kind = StateGraph::ConditionKind::IntLess;
       }
       t.conditions.push_back(condition);
     }
-    if (d.from) graph->states_[t.from].transitions.push_back(std::move(t));
-    else graph->anyTransitions_.push_back(std::move(t));
+    if (d.from)
+      graph->states_[t.from].transitions.push_back(std::move(t));
+    else
+      graph->anyTransitions_.push_back(std::move(t));
   }
   return graph;
 }

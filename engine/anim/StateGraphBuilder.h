@@ -3,7 +3,8 @@
 //
 //   engine::StateGraphBuilder b;
 //   b.Trigger("Exit").Float("GameSpeed", 1);
-//   b.State("Game").SpeedParameter("GameSpeed").Behaviour<SequenceGame>([](SequenceGame& g) { g.enablePause = true; });
+//   b.State("Game").SpeedParameter("GameSpeed").Behaviour<SequenceGame>(
+//       [](SequenceGame& g) { g.enablePause = true; });
 //   b.State("Over").Clip(overClip);
 //   b.Transition("Game", "Over").ExitTime(1);
 //   b.AnyStateTransition("Over").IfTrigger("Exit");
@@ -39,7 +40,8 @@ class StateGraphBuilder {
     /// Attaches a behaviour: each machine gets its own T, passed through `configure` when made.
     template <class T>
     StateBuilder Behaviour(std::function<void(T&)> configure = nullptr) const {
-      static_assert(std::is_base_of_v<StateBehaviour, T>, "a state behaviour derives from engine::StateBehaviour");
+      static_assert(std::is_base_of_v<StateBehaviour, T>,
+                    "a state behaviour derives from engine::StateBehaviour");
       return AddBehaviour(typeid(T), [configure]() -> std::unique_ptr<StateBehaviour> {
         auto behaviour = std::make_unique<T>();
         if (configure) configure(*behaviour);

@@ -40,7 +40,8 @@ void StateMachine::SetGraph(StateGraphRef graph) {
   behaviours_.clear();
   warned_.clear();
   if (graph_) {
-    for (const auto& p : graph_->Parameters()) values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const auto& p : graph_->Parameters())
+      values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     behaviours_.reserve(graph_->BehaviourCount());
     for (const auto& s : graph_->States())
       for (const auto& slot : s.behaviours) behaviours_.push_back(slot.make());
@@ -231,14 +232,19 @@ bool StateMachine::PlayClip(const StateGraph::State& state, double from, double 
   const AnimationClip& clip = *state.clip;
   const double length = state.clipLength;
   double at;
-  if (!std::isfinite(to)) at = 1;
-  else if (state.loop) at = to - std::floor(to);
-  else at = std::min(to, 1.0);
+  if (!std::isfinite(to))
+    at = 1;
+  else if (state.loop)
+    at = to - std::floor(to);
+  else
+    at = std::min(to, 1.0);
   scope.runtime.Guard(this, "clip curves", [&] { clip.Sample(Object(), static_cast<float>(at * length)); });
   if (!Running(scope)) return false;
   if (clip.Events().empty() || !std::isfinite(to)) return true;
 
-  auto crossed = [&](double point) { return (point > from || (includeFrom && point == from)) && point <= to; };
+  auto crossed = [&](double point) {
+    return (point > from || (includeFrom && point == from)) && point <= to;
+  };
   if (!state.loop) {
     for (const auto& e : clip.Events()) {
       if (e.time < 0 || e.time > length) continue;

@@ -30,7 +30,8 @@ void StateMachineSystem::Step(Runtime& runtime) {
 }
 
 std::size_t StateMachineSystem::MachineCount() const {
-  return static_cast<std::size_t>(std::count_if(machines_.begin(), machines_.end(), [](auto* m) { return m; }));
+  return static_cast<std::size_t>(
+      std::count_if(machines_.begin(), machines_.end(), [](auto* m) { return m; }));
 }
 
 void StateMachineSystem::Add(StateMachine& machine) {

@@ -1,5 +1,6 @@
 #pragma once
-// Shared pieces of the state-machine tests: a behaviour that records its hooks, and a fixture with one object.
+// Shared pieces of the state-machine tests: a behaviour that records its hooks, and a fixture with one
+// object.
 #include <gtest/gtest.h>
 
 #include <cstdio>

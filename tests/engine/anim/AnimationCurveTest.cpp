@@ -1,9 +1,9 @@
-#include "engine/anim/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/anim/AnimationCurve.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST(AnimationCurve, EvaluatesEachInterpolationAndClampsOutsideItsKeys) {
       {"hermite with tangents", hermite, 1, 0.75f},
       {"constant holds the left key", AnimationCurve{{0, 1, Interp::Constant}, {1, 9}}, 0.99f, 1},
       {"constant reaches the next key", AnimationCurve{{0, 1, Interp::Constant}, {1, 9}}, 1, 9},
-      {"segment follows the left key's kind", AnimationCurve{{0, 0}, {1, 1, Interp::Constant}, {2, 3}}, 0.5f, 0.5f},
+      {"segment follows the left key's kind", AnimationCurve{{0, 0}, {1, 1, Interp::Constant}, {2, 3}}, 0.5f,
+       0.5f},
       {"keys added out of order are sorted", AnimationCurve{{2, 20}, {0, 0}, {1, 10}}, 1.5f, 15},
       {"two keys at one time jump", AnimationCurve{{0, 0}, {1, 1}, {1, 5}, {2, 5}}, 1, 5},
       {"just before a jump", AnimationCurve{{0, 0}, {1, 1}, {1, 5}, {2, 5}}, 0.5f, 0.5f},

@@ -36,12 +36,10 @@ class StateClipTest : public anim_test::MachineFixture {
     clip->AddCurve("Body/Arm", AnimationCurve::Linear(0, 0, 1, 10), [](SceneObject& o, float v) {
       o.transform.SetLocalPosition({v, 0, 0});
     });
-    clip->AddCurve("", AnimationCurve::Linear(0, 1, 1, 2), [](SceneObject& o, float v) {
-      o.transform.SetLocalScale(glm::vec3(v));
-    });
-    clip->AddCurve("Missing", AnimationCurve::Linear(0, 0, 1, 1), [](SceneObject&, float) {
-      ADD_FAILURE() << "a binding to a missing child is skipped";
-    });
+    clip->AddCurve("", AnimationCurve::Linear(0, 1, 1, 2),
+                   [](SceneObject& o, float v) { o.transform.SetLocalScale(glm::vec3(v)); });
+    clip->AddCurve("Missing", AnimationCurve::Linear(0, 0, 1, 1),
+                   [](SceneObject&, float) { ADD_FAILURE() << "a binding to a missing child is skipped"; });
     return clip;
   }
 };

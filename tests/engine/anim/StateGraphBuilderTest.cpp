@@ -1,11 +1,11 @@
-#include "engine/anim/StateGraphBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "engine/anim/StateGraphBuilder.h"
 
 namespace {
 
@@ -19,11 +19,16 @@ TEST(StateGraphBuilder, RefusesGraphsThatCannotRunAsWritten) {
   };
   const Case cases[] = {
       {"no states", [](StateGraphBuilder&) {}, "no states"},
-      {"duplicate state", [](StateGraphBuilder& b) { b.State("A"), b.State("A"); }, "state \"A\" declared twice"},
-      {"duplicate parameter", [](StateGraphBuilder& b) { b.Bool("P").Float("P"), b.State("A"); }, "\"P\" declared twice"},
-      {"missing default", [](StateGraphBuilder& b) { b.State("A"), b.DefaultState("B"); }, "default state \"B\""},
-      {"unknown target", [](StateGraphBuilder& b) { b.State("A"), b.Transition("A", "B").ExitTime(1); }, "no state \"B\""},
-      {"unknown source", [](StateGraphBuilder& b) { b.State("A"), b.Transition("Z", "A").ExitTime(1); }, "no state \"Z\""},
+      {"duplicate state", [](StateGraphBuilder& b) { b.State("A"), b.State("A"); },
+       "state \"A\" declared twice"},
+      {"duplicate parameter", [](StateGraphBuilder& b) { b.Bool("P").Float("P"), b.State("A"); },
+       "\"P\" declared twice"},
+      {"missing default", [](StateGraphBuilder& b) { b.State("A"), b.DefaultState("B"); },
+       "default state \"B\""},
+      {"unknown target", [](StateGraphBuilder& b) { b.State("A"), b.Transition("A", "B").ExitTime(1); },
+       "no state \"B\""},
+      {"unknown source", [](StateGraphBuilder& b) { b.State("A"), b.Transition("Z", "A").ExitTime(1); },
+       "no state \"Z\""},
       {"nothing makes it fire",
        [](StateGraphBuilder& b) { b.State("A"), b.State("B"), b.Transition("A", "B"); },
        "neither conditions nor an exit time"},
@@ -43,7 +48,9 @@ TEST(StateGraphBuilder, RefusesGraphsThatCannotRunAsWritten) {
       {"negative speed", [](StateGraphBuilder& b) { b.State("A").Speed(-1); }, "finite speed"},
       {"null clip", [](StateGraphBuilder& b) { b.State("A").Clip(nullptr); }, "plays no clip"},
       {"empty clip",
-       [](StateGraphBuilder& b) { b.State("A").Clip(std::make_shared<engine::AnimationClip>("Still", 0.0f)); },
+       [](StateGraphBuilder& b) {
+         b.State("A").Clip(std::make_shared<engine::AnimationClip>("Still", 0.0f));
+       },
        "clip \"Still\" has no positive length"},
       {"negative exit time",
        [](StateGraphBuilder& b) { b.State("A"), b.Transition("A", "A").ExitTime(-0.5f); },

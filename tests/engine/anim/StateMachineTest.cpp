@@ -1,5 +1,3 @@
-#include "engine/StateMachine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/StateMachine.h"
 #include "support/LogGuard.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
@@ -55,7 +54,10 @@ TEST_F(StateMachineTest, TriggersFireOneTransitionAndWaitUntilConsumedOrReset) {
   };
   const Case cases[] = {
       {"one trigger fires one transition", {set("Go"), none, none}, "B", {}},
-      {"setting it twice is still one", {[](StateMachine& m) { m.SetTrigger("Go"), m.SetTrigger("Go"); }}, "B", {}},
+      {"setting it twice is still one",
+       {[](StateMachine& m) { m.SetTrigger("Go"), m.SetTrigger("Go"); }},
+       "B",
+       {}},
       {"no matching transition: it stays set", {set("Later"), none, none}, "A", {"Later"}},
       {"a waiting trigger fires once its state is reached", {set("Later"), set("Go"), set("Go")}, "D", {}},
       {"reset before the step", {[](StateMachine& m) { m.SetTrigger("Go"), m.ResetTrigger("Go"); }}, "A", {}},
@@ -95,17 +97,25 @@ TEST_F(StateMachineTest, ConditionsCompareStrictlyAndNeedAllToHold) {
       {"bool true", [](auto t) { t.IfTrue("On"); }, [](StateMachine& m) { m.SetBool("On", true); }, true},
       {"bool true, unset", [](auto t) { t.IfTrue("On"); }, [](StateMachine&) {}, false},
       {"bool false", [](auto t) { t.IfFalse("On"); }, [](StateMachine&) {}, true},
-      {"float above", [](auto t) { t.IfGreater("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.51f); }, true},
-      {"float at is not above", [](auto t) { t.IfGreater("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.5f); }, false},
-      {"float below", [](auto t) { t.IfLess("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.49f); }, true},
-      {"float at is not below", [](auto t) { t.IfLess("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.5f); }, false},
+      {"float above", [](auto t) { t.IfGreater("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.51f); },
+       true},
+      {"float at is not above", [](auto t) { t.IfGreater("F", 0.5); },
+       [](StateMachine& m) { m.SetFloat("F", 0.5f); }, false},
+      {"float below", [](auto t) { t.IfLess("F", 0.5); }, [](StateMachine& m) { m.SetFloat("F", 0.49f); },
+       true},
+      {"float at is not below", [](auto t) { t.IfLess("F", 0.5); },
+       [](StateMachine& m) { m.SetFloat("F", 0.5f); }, false},
       {"int above", [](auto t) { t.IfGreater("N", 2); }, [](StateMachine& m) { m.SetInteger("N", 3); }, true},
-      {"int at is not above", [](auto t) { t.IfGreater("N", 2); }, [](StateMachine& m) { m.SetInteger("N", 2); }, false},
-      {"int below a fraction", [](auto t) { t.IfLess("N", 2.5); }, [](StateMachine& m) { m.SetInteger("N", 2); }, true},
+      {"int at is not above", [](auto t) { t.IfGreater("N", 2); },
+       [](StateMachine& m) { m.SetInteger("N", 2); }, false},
+      {"int below a fraction", [](auto t) { t.IfLess("N", 2.5); },
+       [](StateMachine& m) { m.SetInteger("N", 2); }, true},
       {"int equal", [](auto t) { t.IfEqual("N", 4); }, [](StateMachine& m) { m.SetInteger("N", 4); }, true},
-      {"int not equal, but equal", [](auto t) { t.IfNotEqual("N", 4); }, [](StateMachine& m) { m.SetInteger("N", 4); }, false},
+      {"int not equal, but equal", [](auto t) { t.IfNotEqual("N", 4); },
+       [](StateMachine& m) { m.SetInteger("N", 4); }, false},
       {"int not equal", [](auto t) { t.IfNotEqual("N", 4); }, [](StateMachine&) {}, true},
-      {"all must hold", [](auto t) { t.IfTrue("On").IfEqual("N", 1); }, [](StateMachine& m) { m.SetBool("On", true); }, false},
+      {"all must hold", [](auto t) { t.IfTrue("On").IfEqual("N", 1); },
+       [](StateMachine& m) { m.SetBool("On", true); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -328,7 +338,8 @@ TEST_F(StateMachineTest, PlayJumpsAtTheNextStep) {
   auto& first = Attach(b.Build());
   first.Play("B");
   Frames(1);
-  EXPECT_EQ(log, (Strings{"B.enter", "B.update"})) << "played before the first step: the default never enters";
+  EXPECT_EQ(log, (Strings{"B.enter", "B.update"}))
+      << "played before the first step: the default never enters";
 
   log.clear();
   first.Play("C");
@@ -446,7 +457,8 @@ TEST_F(StateMachineTest, AHookThatDeactivatesOrFreesItsMachineEndsTheStep) {
     StateGraphBuilder b;
     b.State("A").Behaviour<Saboteur>([&](Saboteur& s) { s.onEnter = c.act; }).Behaviour<Probe>(Recording());
     auto graph = b.Build();
-    rt.scenes.Register("Level", [this, graph](engine::Scene& scene) { Attach(graph, &scene.CreateRoot("Doomed")); });
+    rt.scenes.Register("Level",
+                       [this, graph](engine::Scene& scene) { Attach(graph, &scene.CreateRoot("Doomed")); });
     rt.scenes.LoadImmediately("Level", engine::LoadMode::Additive);
     log.clear();
     Frames(1);
