@@ -1,0 +1,34 @@
+#pragma once
+// A box in its object's plane that point and ray queries find. It follows the object's transform,
+// rotation and scale included; a disabled collider or one on an inactive object is never found.
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Physics2D;
+
+class BoxCollider2D : public Component {
+ public:
+  BoxCollider2D() = default;
+  explicit BoxCollider2D(glm::vec2 boxSize, glm::vec2 boxOffset = glm::vec2(0)) : size(boxSize), offset(boxOffset) {}
+  ~BoxCollider2D() override;
+
+  glm::vec2 size{1, 1};    // in the object's local units
+  glm::vec2 offset{0, 0};  // centre of the box from the object's origin, local units
+
+  /// The box's corners in world space (x, y), counter-clockwise from the local bottom left.
+  void WorldCorners(glm::vec2 out[4]) const;
+  /// Whether the world point (x, y) lies in the box, edges included; ignores the enabled flag.
+  bool ContainsPoint(glm::vec2 world) const;
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  friend class Physics2D;
+  Physics2D* physics_ = nullptr;
+};
+
+}  // namespace engine
