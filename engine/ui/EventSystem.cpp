@@ -78,7 +78,7 @@ bool EventSystem::IsPointerOverUi(glm::vec2 screen) { return !RaycastAll(screen)
 Button* EventSystem::ButtonOf(const UiRaycastResult& hit) {
   for (SceneObject* o = hit.Object(); o; o = o->Parent())
     for (Button* b : o->GetComponents<Button>())
-      if (b->IsActiveAndEnabled()) return b;
+      if (b->IsActiveAndEnabled() && !b->IsPendingDestroy()) return b;
   return nullptr;
 }
 

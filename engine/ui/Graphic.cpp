@@ -16,7 +16,7 @@ Canvas* Graphic::GetCanvas() const {
 float Graphic::EffectiveAlpha() const { return color.w * CanvasGroup::GroupAlpha(Object()); }
 
 bool Graphic::AcceptsHits() const {
-  return raycastTarget && IsActiveAndEnabled() && CanvasGroup::GroupsBlockRaycasts(Object());
+  return raycastTarget && IsActiveAndEnabled() && !IsPendingDestroy() && CanvasGroup::GroupsBlockRaycasts(Object());
 }
 
 void Graphic::OnCreated() { RectTransform::Of(Object()); }

@@ -17,7 +17,8 @@ Physics2D::Physics2D(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(
 Physics2D::~Physics2D() {
   runtime_.RemoveSystem(*this);
   for (BoxCollider2D* c : colliders_) c->physics_ = nullptr;
-  for (Rigidbody2D* b : bodies_) b->physics_ = nullptr;
+  for (Rigidbody2D* b : bodies_)
+    if (b) b->physics_ = nullptr;
 }
 
 Physics2D& Physics2D::Current() { return Runtime::Current().Service<Physics2D>(); }
@@ -133,7 +134,8 @@ void Physics2D::Sync() {
 }
 
 bool Physics2D::Accepts(const BoxCollider2D& collider, LayerMask mask) const {
-  return collider.IsActiveAndEnabled() && (mask == LayerMask::All() || mask.Contains(collider.Object().layer));
+  return collider.IsActiveAndEnabled() && !collider.IsPendingDestroy() &&
+         (mask == LayerMask::All() || mask.Contains(collider.Object().layer));
 }
 
 int Physics2D::OverlapPointAll(glm::vec2 point, std::vector<BoxCollider2D*>& out, LayerMask mask) {
