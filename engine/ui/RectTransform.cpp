@@ -127,11 +127,11 @@ Rect Bounds2D(const glm::mat4& m, Rect r) {
 }  // namespace
 
 Rect RectTransform::CanvasRect() const {
+  if (Canvas* c = GetCanvas()) c->Refresh();
   const Canvas* canvas = nullptr;
   glm::mat4 m = ToCanvas(canvas);
   Rect r = Bounds2D(m, LocalRect());
   if (canvas) {
-    canvas->Refresh();
     Rect whole = RectTransform::Of(canvas->Object()).LocalRect();
     r.x -= whole.x;
     r.y -= whole.y;
@@ -191,10 +191,10 @@ void RectTransform::SetWorldPosition(glm::vec3 world) {
 void RectTransform::SetWorldPosition(glm::vec2 world) { SetWorldPosition(glm::vec3(world, WorldPosition().z)); }
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
+  if (Canvas* c = GetCanvas()) c->Refresh();
   const Canvas* canvas = nullptr;
   glm::mat4 m = ToCanvas(canvas);
   if (!canvas) return false;
-  canvas->Refresh();
   Rect whole = RectTransform::Of(canvas->Object()).LocalRect();
   glm::vec2 onCanvas = canvas->ScreenToCanvasPoint(screen) + glm::vec2(whole.x, whole.y);
   // The view looks along the canvas's +z: follow that line into the rectangle's plane.
