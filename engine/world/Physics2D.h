@@ -69,43 +69,56 @@ class Physics2D : public FrameSystem {
   friend class BoxCollider2D;
   friend class Rigidbody2D;
 
-  // One transform of the tree above the colliders; parents come before their children.
-  struct Node {
-    Ref<SceneObject> object;
-    SceneObject* parent = nullptr;
-    int parentNode = -1;
+  // The local pose of one transform as last read.
+  struct Pose {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1};
-    glm::mat4 world{1};
-    bool changed = true;
+  };
+  // One transform of the tree above the colliders; parents come before their children.
+  struct Node {
+    SceneObject* pointer = nullptr;  // trusted without resolving when it carries a registered collider
+    SceneObject* parent = nullptr;
+    Ref<SceneObject> object;
+    int parentNode = -1;
+    uint32_t changedAt = 0;  // the sync that last found it (or a parent) moved
+    bool holdsCollider = false;
+    Pose pose;
   };
   // A collider's box in world space: centre plus half-axes, their inverse, and the bounds.
   struct Shape {
+    BoxCollider2D* collider = nullptr;
     int node = -1;
-    glm::vec2 size{0}, offset{0};
     glm::vec2 center{0}, axisX{0}, axisY{0};
     glm::mat2 inverse{1};
-    glm::vec2 min{0}, max{0};
     bool solid = false;  // false when the box has no area
     bool dirty = true;
+  };
+  struct Box {
+    glm::vec2 min{0}, max{0};
   };
 
   void Add(BoxCollider2D& collider);
   void Remove(BoxCollider2D& collider);
+  void MarkDirty(BoxCollider2D& collider);
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
   /// Brings the world boxes up to date with the transforms.
   void Sync();
-  bool SyncNodes();
+  bool SyncNodes(bool all);
   void Rebuild();
   bool Accepts(const BoxCollider2D& collider, LayerMask mask) const;
   bool Cast(std::size_t index, glm::vec2 origin, glm::vec2 dir, float maxDistance, RaycastHit2D& hit) const;
+  /// Cheap rejection: whether the ray can reach the box's bounds at all.
+  bool MayHit(std::size_t index, glm::vec2 origin, glm::vec2 invDir, float maxDistance) const;
 
   Runtime& runtime_;
   std::vector<BoxCollider2D*> colliders_;
   std::vector<Shape> shapes_;  // parallel to colliders_
+  std::vector<Box> boxes_;     // world bounds, parallel to colliders_ (scanned by every query)
   std::vector<Node> nodes_;
+  std::vector<glm::mat4> worlds_;  // parallel to nodes_
+  uint32_t syncCount_ = 0;
   bool structureDirty_ = true;
   std::vector<Rigidbody2D*> bodies_;
 };

@@ -68,7 +68,7 @@ TEST_F(Physics2DTest, RotatedAndScaledBoxesContainTheRightPoints) {
 
 TEST_F(Physics2DTest, AYTurnOfHalfATurnMirrorsTheBox) {
   auto& box = Box("Box", {0, 0}, {1, 1});
-  box.offset = {1, 0};
+  box.SetOffset({1, 0});
   box.Object().transform.SetEulerAngles({0, 180, 0});
   EXPECT_EQ(NamesAt({-1, 0}), std::vector<std::string>{"Box"});
   EXPECT_TRUE(NamesAt({1, 0}).empty());
@@ -147,9 +147,9 @@ TEST_F(Physics2DTest, QueriesFollowTransformsAsTheyAreNow) {
   EXPECT_EQ(NamesAt({1, 4}), std::vector<std::string>{"Unit"});
   lane.transform.SetLocalScale({3, 1, 1});
   EXPECT_EQ(NamesAt({3, 4}), std::vector<std::string>{"Unit"});
-  unit.size = {0.1f, 0.1f};
+  unit.SetSize({0.1f, 0.1f});
   EXPECT_TRUE(NamesAt({3.3f, 4}).empty());
-  unit.size = {1, 1};
+  unit.SetSize({1, 1});
   auto& other = rt.CreateObject("Other");
   other.transform.SetPosition({-10, 0, 0});
   unit.Object().SetParent(&other, false);  // keeps its local pose under the new parent
