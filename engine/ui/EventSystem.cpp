@@ -17,9 +17,17 @@ SceneObject* UiRaycastResult::Object() const { return graphic ? &graphic->Object
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime), input_(runtime.Service<Input>()) {
   // Created after the input service, so its step runs after the input is gathered.
   runtime_.AddSystem(FramePhase::Input, *this);
+  runtime_.AddSystem(FramePhase::Render, refresh_);
 }
 
-EventSystem::~EventSystem() { runtime_.RemoveSystem(*this); }
+EventSystem::~EventSystem() {
+  runtime_.RemoveSystem(refresh_);
+  runtime_.RemoveSystem(*this);
+}
+
+void EventSystem::CanvasRefresh::Step(Runtime&) {
+  for (Canvas* canvas : events.CanvasesFrontFirst()) canvas->Refresh();
+}
 
 EventSystem& EventSystem::Current() { return Runtime::Current().Service<EventSystem>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The UI's event system: the hit test of a screen point against every UI element that takes hits, and
-// the dispatch of presses to buttons in the frame's input phase (after the input is gathered).
+// the dispatch of presses to buttons in the frame's input phase (after the input is gathered). Canvases
+// are laid over their cameras in the input phase, before every UI query, and again before drawing.
 //
 // Hit test: root canvases front first (sorting layer, then sort order, then the later one); inside a
 // canvas, later in tree order is in front. A graphic takes hits when it is active, enabled, a raycast
@@ -70,8 +71,16 @@ class EventSystem : public FrameSystem {
   void Release(int pointerId, glm::vec2 screen, bool click);
   Button* ButtonAt(glm::vec2 screen);
 
+  // Lays the canvases over their cameras again just before drawing, after this frame's camera moves.
+  struct CanvasRefresh : FrameSystem {
+    explicit CanvasRefresh(EventSystem& e) : events(e) {}
+    void Step(Runtime&) override;
+    EventSystem& events;
+  };
+
   Runtime& runtime_;
   Input& input_;
+  CanvasRefresh refresh_{*this};
   std::vector<Canvas*> canvases_;  // in the order they were enabled
   std::map<int, Ref<Button>> pressed_;
   std::vector<UiRaycastResult> scratch_;
