@@ -6,6 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/Screen.h"
+#include "engine/world/Bounds.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -13,16 +16,50 @@ struct Texture {
   std::string name;  // file or description, for logs
   int width = 0;
   int height = 0;
-  std::shared_ptr<void> pixels;  // backend data (an SDL surface or texture), owned by the renderer
+  /// Decoded pixels: an SDL_Surface in RGBA32 for a loaded file, freed with the texture; the renderer
+  /// uploads it. Null for an empty texture or one the renderer made itself.
+  std::shared_ptr<void> pixels;
+
+  SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }
+  bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
 
 struct Sprite {
+  std::string name;
   std::shared_ptr<Texture> texture;
   Rect region;  // in texture pixels, origin at the bottom left
   float pixelsPerUnit = 100;
   glm::vec2 pivot{0.5f, 0.5f};  // 0..1 from the region's bottom left
 
+  /// A sprite of the whole texture (or of `region` when given a non-empty one).
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, glm::vec2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100, Rect region = {}) {
+    auto s = std::make_shared<Sprite>();
+    if (texture) s->name = texture->name;
+    if (region.width <= 0 || region.height <= 0)
+      region = texture ? Rect{0, 0, float(texture->width), float(texture->height)} : Rect{};
+    s->texture = std::move(texture);
+    s->region = region;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    return s;
+  }
+
   glm::vec2 SizeInUnits() const { return {region.width / pixelsPerUnit, region.height / pixelsPerUnit}; }
+  /// The pivot in region pixels.
+  glm::vec2 PivotPixels() const { return pivot * glm::vec2(region.width, region.height); }
+  /// Local bounds in world units around the pivot (depth 0).
+  Bounds LocalBounds() const {
+    glm::vec2 size = SizeInUnits();
+    glm::vec2 center = (glm::vec2(0.5f) - pivot) * size;
+    return {glm::vec3(center, 0), glm::vec3(size, 0)};
+  }
+  /// The region in texture coordinates 0..1 (x, y from the bottom left); empty for an empty texture.
+  Rect UvRect() const {
+    if (!texture || texture->IsEmpty()) return {};
+    float w = float(texture->width), h = float(texture->height);
+    return {region.x / w, region.y / h, region.width / w, region.height / h};
+  }
 };
 
 }  // namespace engine

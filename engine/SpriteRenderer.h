@@ -1,5 +1,6 @@
 #pragma once
-// Draws a sprite at its object's transform, ordered by sorting layer, order in layer, then depth.
+// Draws a sprite at its object's transform, ordered by sorting layer, order in layer, then depth
+// (see SortingLayers).
 #include <memory>
 #include <string>
 
@@ -7,6 +8,8 @@
 
 #include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "engine/world/Bounds.h"
+#include "engine/world/Material.h"
 
 namespace engine {
 
@@ -18,6 +21,20 @@ class SpriteRenderer : public Component {
   glm::vec4 color{1, 1, 1, 1};
   bool flipX = false;
   bool flipY = false;
+  std::shared_ptr<Material> material;  // shared with whoever set it; none draws with the default
+
+  /// This renderer's own copy of its material, made on first use (parameters set on it reach no one else).
+  Material& InstanceMaterial() { return OwnMaterial(material, ownMaterial_); }
+
+  /// The sprite's corners through the object's transform, as world bounds; a point at the object without a sprite.
+  Bounds WorldBounds() const;
+  /// Enabled, on an active object, with a sprite, and inside the view of a camera that draws its layers.
+  bool IsVisible() const;
+  /// Whether this renderer draws before (behind) `other`.
+  bool DrawsBefore(const SpriteRenderer& other) const;
+
+ private:
+  bool ownMaterial_ = false;
 };
 
 }  // namespace engine

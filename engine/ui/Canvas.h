@@ -1,0 +1,54 @@
+#pragma once
+// A screen-space canvas: the root of a UI tree, laid over a camera's view (the main camera unless one is
+// given). It scales the reference resolution to the camera's pixel rectangle (matching width, height or
+// a blend, in log space) and places its object so that one UI unit covers the matching part of the
+// view: every UI rectangle under it therefore has a world position, the point where it is drawn.
+// Canvases draw and take hits by sorting layer, then sort order; a canvas nested in another is part of it.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Screen.h"
+
+namespace engine {
+
+class Camera;
+
+class Canvas : public Component {
+ public:
+  Ref<Camera> worldCamera;  // none: the main camera
+  float planeDistance = 10;  // world distance of the canvas plane in front of the camera
+  std::string sortingLayerName = "UI";
+  int sortingOrder = 0;
+  glm::vec2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;       // 0 matches the width, 1 the height
+  float referencePixelsPerUnit = 100;  // sprite pixels per UI unit at 100 pixels per world unit
+
+  /// The camera it is laid over, or null (then it covers the screen without a world position).
+  Camera* GetCamera() const;
+  bool IsRootCanvas() const;
+  Canvas* RootCanvas();
+  /// Screen pixels per UI unit.
+  float ScaleFactor() const;
+  /// The canvas size in UI units.
+  glm::vec2 Size() const;
+  /// The pixel rectangle it covers.
+  Rect PixelRect() const;
+  /// World units per UI unit.
+  float WorldPerUnit() const;
+  /// Screen pixels to UI units from the canvas's bottom-left corner, and back.
+  glm::vec2 ScreenToCanvasPoint(glm::vec2 screen) const;
+  glm::vec2 CanvasToScreenPoint(glm::vec2 canvas) const;
+
+  /// Lays the canvas over its camera's current view (done every frame and before every UI query).
+  void Refresh() const;
+
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The UI's event system: the hit test of a screen point against every UI element that takes hits, and
+// the dispatch of presses to buttons in the frame's input phase (after the input is gathered). Canvases
+// are laid over their cameras in the input phase, before every UI query, and again before drawing.
+//
+// Hit test: root canvases front first (sorting layer, then sort order, then the later one); inside a
+// canvas, later in tree order is in front. A graphic takes hits when it is active, enabled, a raycast
+// target, not under a canvas group that lets hits through, and its rectangle contains the point.
+// Clicks: a press (touch began, or mouse button 0 down where there is no touch) remembers the button
+// found from the front hit upwards; a release over the same button clicks it if it is interactable and
+// active. A cancelled touch clicks nothing.
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Handle.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class EventSystem;
+class Graphic;
+class Input;
+
+/// A pointer for hit tests, bound to the event system current when it was made.
+struct PointerEventData {
+  explicit PointerEventData(EventSystem* system = nullptr) : eventSystem(system) {}
+  EventSystem* eventSystem;
+  glm::vec2 position{0};  // screen pixels, origin at the bottom left
+  int pointerId = -1;
+};
+
+struct UiRaycastResult {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  int depth = 0;  // tree order inside its canvas
+  glm::vec2 screenPosition{0};
+
+  SceneObject* Object() const;
+};
+
+class EventSystem : public FrameSystem {
+ public:
+  explicit EventSystem(Runtime& runtime);
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  /// The event system of the current runtime.
+  static EventSystem& Current();
+
+  /// Everything under the pointer's position that takes hits, front first (`out` is cleared first).
+  void RaycastAll(const PointerEventData& pointer, std::vector<UiRaycastResult>& out);
+  std::vector<UiRaycastResult> RaycastAll(glm::vec2 screen);
+  bool IsPointerOverUi(glm::vec2 screen);
+  /// The enabled root canvases, front first.
+  std::vector<Canvas*> CanvasesFrontFirst() const;
+  /// The button that a hit reaches: the first active and enabled button on its object or above.
+  static Button* ButtonOf(const UiRaycastResult& hit);
+
+  void Step(Runtime& runtime) override;
+
+ private:
+  friend class Canvas;
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  void Press(int pointerId, glm::vec2 screen);
+  void Release(int pointerId, glm::vec2 screen, bool click);
+  Button* ButtonAt(glm::vec2 screen);
+
+  // Lays the canvases over their cameras again just before drawing, after this frame's camera moves.
+  struct CanvasRefresh : FrameSystem {
+    explicit CanvasRefresh(EventSystem& e) : events(e) {}
+    void Step(Runtime&) override;
+    EventSystem& events;
+  };
+
+  Runtime& runtime_;
+  Input& input_;
+  CanvasRefresh refresh_{*this};
+  std::vector<Canvas*> canvases_;  // in the order they were enabled
+  std::map<int, Ref<Button>> pressed_;
+  std::vector<UiRaycastResult> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/ui/RichTextLabel.h"
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+namespace {
+template <class Fn>
+bool Walk(const SceneObject& object, Fn&& fn) {
+  for (RichTextLabel* label : object.GetComponents<RichTextLabel>())
+    if (fn(*label)) return true;
+  for (SceneObject* child : object.Children())
+    if (child->ActiveSelf() && Walk(*child, fn)) return true;
+  return false;
+}
+}  // namespace
+
+void SetLabelText(SceneObject& object, const std::string& text) {
+  Walk(object, [&](RichTextLabel& label) {
+    label.text = text;
+    return false;
+  });
+}
+
+std::string GetLabelText(const SceneObject& object) {
+  std::string found;
+  Walk(object, [&](RichTextLabel& label) {
+    found = label.text;
+    return true;
+  });
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+
+void ExpectRect(Rect actual, Rect expected, float eps = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, eps);
+  EXPECT_NEAR(actual.y, expected.y, eps);
+  EXPECT_NEAR(actual.width, expected.width, eps);
+  EXPECT_NEAR(actual.height, expected.height, eps);
+}
+
+struct AnchorCase {
+  const char* name;
+  glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+  Rect inParent;       // the child's rectangle in its parent's local units, parent 400 x 200 centred
+  Rect inBigParent;    // the same once the parent is 800 x 400
+};
+
+class Anchoring : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(Anchoring, RectangleInParentAndAfterTheParentGrows) {
+  const auto& c = GetParam();
+  engine::Runtime rt;
+  auto& parent = RectTransform::Of(rt.CreateObject("Parent"));
+  parent.SetSizeDelta({400, 200});
+  auto& child = RectTransform::CreateChild(parent.Object(), "Child");
+  child.SetAnchors(c.anchorMin, c.anchorMax);
+  child.SetPivot(c.pivot);
+  child.SetSizeDelta(c.sizeDelta);
+  child.SetAnchoredPosition(c.anchored);
+  auto inParent = [&] {
+    Rect r = child.LocalRect();
+    glm::vec3 p = child.Object().transform.LocalPosition();
+    return Rect{p.x + r.x, p.y + r.y, r.width, r.height};
+  };
+  ExpectRect(inParent(), c.inParent);
+  parent.SetSizeDelta({800, 400});
+  ExpectRect(inParent(), c.inBigParent);
+  EXPECT_NEAR(child.AnchoredPosition().x, c.anchored.x, 1e-3f);
+  EXPECT_NEAR(child.AnchoredPosition().y, c.anchored.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Anchoring,
+    ::testing::Values(
+        AnchorCase{"Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20},
+                   {-40, -5, 100, 50}, {-40, -5, 100, 50}},
+        AnchorCase{"BottomLeft", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {5, 5}, {-195, -95, 100, 50},
+                   {-395, -195, 100, 50}},
+        AnchorCase{"TopRight", {1, 1}, {1, 1}, {1, 1}, {50, 50}, {-10, -10}, {140, 40, 50, 50},
+                   {340, 140, 50, 50}},
+        AnchorCase{"StretchWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-190, -95, 380, 190},
+                   {-390, -195, 780, 390}},
+        AnchorCase{"StretchPivotCorner", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {-200, -100, 400, 200},
+                   {-400, -200, 800, 400}},
+        AnchorCase{"TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0}, {-200, 60, 400, 40},
+                   {-400, 160, 800, 40}},
+        AnchorCase{"LeftHalfRaised", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 30}, {-200, -70, 200, 200},
+                   {-400, -170, 400, 400}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectTransform, NestedStretchFollowsTheWholeChainAndTheTransformStaysTheTruth) {
+  engine::Runtime rt;
+  auto& root = RectTransform::Of(rt.CreateObject("Root"));
+  root.SetSizeDelta({1000, 1000});
+  auto& panel = RectTransform::CreateChild(root.Object(), "Panel");
+  panel.SetAnchors({0, 0}, {1, 1});
+  panel.SetSizeDelta({-100, -100});
+  auto& corner = RectTransform::CreateChild(panel.Object(), "Corner");
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetAnchoredPosition({-10, -10});
+  EXPECT_EQ(glm::vec2(corner.Object().transform.LocalPosition()), glm::vec2(440, 440));
+  root.SetSizeDelta({2000, 1000});
+  EXPECT_EQ(glm::vec2(corner.Object().transform.LocalPosition()), glm::vec2(940, 440));
+  // Moving the transform directly moves the rectangle; the anchored position follows.
+  corner.Object().transform.SetLocalPosition({0, 0, 5});
+  EXPECT_EQ(corner.AnchoredPosition(), glm::vec2(-950, -450));
+  panel.SetPivot({0, 0});  // keeps the panel's anchored position: the panel moves, the corner with it
+  EXPECT_EQ(corner.Object().transform.LocalPosition(), glm::vec3(950, 450, 5));
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& camObj = rt.CreateObject("Main Camera");
+    camObj.transform.SetPosition({0, 0, -10});
+    camera = &camObj.AddComponent<engine::Camera>();
+    camera->isMain = true;
+    canvas = &rt.CreateObject("Canvas").AddComponent<engine::Canvas>();
+    box = &RectTransform::CreateChild(canvas->Object(), "Box");
+    box->SetAnchors({0, 0}, {0, 0});
+    box->SetPivot({0, 0});
+    box->SetSizeDelta({108, 192});
+    box->SetAnchoredPosition({0, 0});
+  }
+  engine::Runtime rt;
+  engine::Camera* camera = nullptr;
+  engine::Canvas* canvas = nullptr;
+  RectTransform* box = nullptr;
+};
+
+TEST_F(CanvasTest, MapsReferenceUnitsOntoTheMainCameraView) {
+  struct Case {
+    const char* name;
+    int w, h;
+    glm::vec3 cameraPos;
+    Rect canvasRect, worldRect, screenRect;
+  } cases[] = {
+      {"reference", 1080, 1920, {0, 0, -10}, {0, 0, 108, 192}, {-5.4f, -9.6f, 1.08f, 1.92f}, {0, 0, 108, 192}},
+      {"half-size screen", 540, 960, {0, 0, -10}, {0, 0, 108, 192}, {-5.4f, -9.6f, 1.08f, 1.92f}, {0, 0, 54, 96}},
+      {"moved camera", 1080, 1920, {3, 2, -10}, {0, 0, 108, 192}, {-2.4f, -7.6f, 1.08f, 1.92f}, {0, 0, 108, 192}},
+      // Taller screen, width matched: the canvas is 2340 units high and a unit is 19.2 / 2340 world units.
+      {"tall screen", 1080, 2340, {0, 0, -10}, {0, 0, 108, 192},
+       {-5.4f * 1920 / 2340, -9.6f, 108 * 19.2f / 2340, 192 * 19.2f / 2340}, {0, 0, 108, 192}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.screen.Resize(c.w, c.h);
+    camera->Object().transform.SetPosition(c.cameraPos);
+    ExpectRect(box->CanvasRect(), c.canvasRect);
+    ExpectRect(box->WorldRect(), c.worldRect);
+    ExpectRect(box->ScreenRect(), c.screenRect);
+  }
+}
+
+TEST_F(CanvasTest, BoxesPlacedAtWorldPointsAndWorldPointsOfBoxes) {
+  auto& popup = RectTransform::CreateChild(canvas->Object(), "Popup");
+  popup.SetSizeDelta({100, 100});
+  popup.SetWorldPosition(glm::vec2(1, 2));
+  glm::vec3 world = popup.WorldPosition();
+  EXPECT_NEAR(world.x, 1, 1e-4f);
+  EXPECT_NEAR(world.y, 2, 1e-4f);
+  EXPECT_NEAR(world.z, 0, 1e-4f);  // stays in the canvas plane, plane distance 10 in front of the camera
+  EXPECT_NEAR(popup.AnchoredPosition().x, 100, 1e-2f);
+  EXPECT_NEAR(popup.AnchoredPosition().y, 200, 1e-2f);
+  glm::vec3 screen = camera->WorldToScreenPoint(world);
+  EXPECT_TRUE(popup.ContainsScreenPoint(glm::vec2(screen) + glm::vec2(49, -49)));
+  EXPECT_FALSE(popup.ContainsScreenPoint(glm::vec2(screen) + glm::vec2(51, 0)));
+  // The canvas follows the camera: a shaken camera carries the whole UI.
+  camera->Object().transform.SetPosition({0.5f, 0, -10});
+  EXPECT_NEAR(popup.WorldPosition().x, 1.5f, 1e-4f);
+}
+
+TEST_F(CanvasTest, SetNativeSizeUsesSpritePixelsAndPinsTheAnchors) {
+  auto& obj = RectTransform::CreateChild(canvas->Object(), "Picture").Object();
+  auto& image = obj.AddComponent<engine::Image>();
+  auto& rt2 = *obj.GetComponent<RectTransform>();
+  rt2.SetAnchors({0.2f, 0.3f}, {0.8f, 0.9f});
+  auto texture = std::make_shared<engine::Texture>();
+  texture->width = 200;
+  texture->height = 100;
+  image.sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 50);
+  image.SetNativeSize();
+  EXPECT_EQ(rt2.AnchorMax(), glm::vec2(0.2f, 0.3f));
+  EXPECT_EQ(rt2.Size(), glm::vec2(400, 200));
+  image.preserveAspect = true;
+  rt2.SetSizeDelta({400, 400});
+  ExpectRect(image.DrawRect(), {-200, -100, 400, 200});
+}
+
+}  // namespace
