@@ -30,13 +30,20 @@ Rect BannerRect(AdSize size, AdPosition position, const Screen& screen) {
   float left = area.x, centre = area.x + (area.width - w) / 2, right = area.x + area.width - w;
   float bottom = area.y, middle = area.y + (area.height - h) / 2, top = area.y + area.height - h;
   switch (position) {
-    case AdPosition::Top: return {centre, top, w, h};
-    case AdPosition::Bottom: return {centre, bottom, w, h};
-    case AdPosition::TopLeft: return {left, top, w, h};
-    case AdPosition::TopRight: return {right, top, w, h};
-    case AdPosition::BottomLeft: return {left, bottom, w, h};
-    case AdPosition::BottomRight: return {right, bottom, w, h};
-    case AdPosition::Center: return {centre, middle, w, h};
+    case AdPosition::Top:
+      return {centre, top, w, h};
+    case AdPosition::Bottom:
+      return {centre, bottom, w, h};
+    case AdPosition::TopLeft:
+      return {left, top, w, h};
+    case AdPosition::TopRight:
+      return {right, top, w, h};
+    case AdPosition::BottomLeft:
+      return {left, bottom, w, h};
+    case AdPosition::BottomRight:
+      return {right, bottom, w, h};
+    case AdPosition::Center:
+      return {centre, middle, w, h};
   }
   return {centre, bottom, w, h};
 }
@@ -210,18 +217,20 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
   for (auto& weak : banners_)
     if (auto banner = weak.lock())
       if (!banner->destroyed_ && banner->visible_ && banner->hasAd_)
-        panels.push_back({banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
-                          BannerRect(banner->size_, banner->position_, screen), kAdTitle, banner->adUnitId_});
+        panels.push_back(
+            {banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
+             BannerRect(banner->size_, banner->position_, screen), kAdTitle, banner->adUnitId_});
   if (fullScreen_) {
     bool rewarded = fullScreen_->rewarded;
     double remaining = fullScreen_->remaining;
-    std::string text = !rewarded        ? "Interstitial " + fullScreen_->adUnitId
+    std::string text = !rewarded       ? "Interstitial " + fullScreen_->adUnitId
                        : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
                                        : "Reward earned";
     panels.push_back({rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
                       Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
     bool closable = CanCloseLocked();
-    panels.push_back({AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});
+    panels.push_back(
+        {AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});
   }
   return panels;
 }

@@ -6,7 +6,8 @@
 // drawn from the service's own seeded generator, and every SDK event is raised on that thread. Time is the
 // main loop's unscaled time, which the service's input-phase step hands to its thread each frame; with
 // `sync` set that step also waits until the events that have come due are raised, so a run repeats exactly.
-// Events from requests made during a frame come due at the next frame's step at the earliest.
+// With `sync`, events from requests made during a frame come due at the next frame's step at the earliest;
+// without it they may come at any moment, as a real SDK's do.
 //
 // The visible part is a small model: banners with their rectangles and visibility, and at most one
 // full-screen ad with its countdown (in unscaled time) and close control. Panels() is its snapshot.
@@ -50,8 +51,8 @@ class AdService : public FrameSystem {
   std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId);
   /// The one rewarded-video object; it lives as long as the service.
   RewardBasedVideoAd& RewardBasedVideo();
-  std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& partnerId, const std::string& mediaId,
-                                                       const std::string& spotId);
+  std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& partnerId,
+                                                       const std::string& mediaId, const std::string& spotId);
 
   /// The panels on screen, banners first, then the full-screen ad and its close control (main thread).
   std::vector<AdPanel> Panels() const;

@@ -71,9 +71,12 @@ const std::vector<std::pair<std::string_view, Setter>>& Keys() {
       {"latency", Real(&AdSettings::latency, 0, kMax, true, "expected seconds, 0 or more")},
       {"sync",
        [](AdSettings& s, std::string_view text) -> std::optional<std::string> {
-         if (text == "1" || text == "true") s.sync = true;
-         else if (text == "0" || text == "false") s.sync = false;
-         else return "expected 0 or 1";
+         if (text == "1" || text == "true")
+           s.sync = true;
+         else if (text == "0" || text == "false")
+           s.sync = false;
+         else
+           return "expected 0 or 1";
          return std::nullopt;
        }},
       {"seed",
@@ -84,7 +87,8 @@ const std::vector<std::pair<std::string_view, Setter>>& Keys() {
          s.seed = v;
          return std::nullopt;
        }},
-      {"rewarded_seconds", Real(&AdSettings::rewardedSeconds, 0, kMax, false, "expected seconds, more than 0")},
+      {"rewarded_seconds",
+       Real(&AdSettings::rewardedSeconds, 0, kMax, false, "expected seconds, more than 0")},
       {"interstitial_seconds",
        Real(&AdSettings::interstitialSeconds, 0, kMax, false, "expected seconds, more than 0")},
       {"reward_type",
@@ -124,7 +128,8 @@ bool AdSettings::IsKnownKey(std::string_view key) { return FindKey(key) != nullp
 std::optional<std::string> AdSettings::Set(std::string_view key, std::string_view value) {
   const Setter* setter = FindKey(key);
   if (!setter) return "unknown setting '" + std::string(key) + "'";
-  if (auto error = (*setter)(*this, value)) return std::string(key) + ": " + *error + ", not '" + std::string(value) + "'";
+  if (auto error = (*setter)(*this, value))
+    return std::string(key) + ": " + *error + ", not '" + std::string(value) + "'";
   return std::nullopt;
 }
 
@@ -138,7 +143,8 @@ std::optional<std::string> AdSettings::ApplyFlag(std::string_view text) {
     pos = comma + 1;
     std::size_t eq = item.find('=');
     if (eq == std::string_view::npos) return "--ads: expected key=value, not '" + std::string(item) + "'";
-    if (auto error = result.Set(Trim(item.substr(0, eq)), Trim(item.substr(eq + 1)))) return "--ads: " + *error;
+    if (auto error = result.Set(Trim(item.substr(0, eq)), Trim(item.substr(eq + 1))))
+      return "--ads: " + *error;
   }
   *this = std::move(result);
   return std::nullopt;
@@ -162,7 +168,8 @@ bool AdSettings::ApplyFile(const std::string& path) {
       Log::Warning(where + "unknown setting '" + std::string(key) + "' is ignored");
       continue;
     }
-    if (auto error = Set(key, Trim(line.substr(eq + 1)))) Log::Error(where + *error + "; the setting keeps its value");
+    if (auto error = Set(key, Trim(line.substr(eq + 1))))
+      Log::Error(where + *error + "; the setting keeps its value");
   }
   return true;
 }
@@ -170,7 +177,8 @@ bool AdSettings::ApplyFile(const std::string& path) {
 AdSettings AdSettings::FromDataFolder(const std::string& dataDir) {
   AdSettings settings;
   std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-  if (std::filesystem::exists(path) && !settings.ApplyFile(path)) Log::Error("Cannot read the ad settings " + path);
+  if (std::filesystem::exists(path) && !settings.ApplyFile(path))
+    Log::Error("Cannot read the ad settings " + path);
   return settings;
 }
 

@@ -57,7 +57,8 @@ void InterstitialAd::Show() {
   AdService* service = service_;
   std::lock_guard lock(service->mutex_);
   if (destroyed_ || !loaded_) return;
-  if (!service->ShowFullScreenLocked({false, weak_from_this(), adUnitId_, service->settings_.interstitialSeconds}))
+  if (!service->ShowFullScreenLocked(
+          {false, weak_from_this(), adUnitId_, service->settings_.interstitialSeconds}))
     return;
   loaded_ = false;
   PostEventLocked(&InterstitialAd::onAdOpening);

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-NativeAd::NativeAd(std::string title, std::string description, std::string sponsor, std::shared_ptr<Texture> image)
+NativeAd::NativeAd(std::string title, std::string description, std::string sponsor,
+                   std::shared_ptr<Texture> image)
     : title_(std::move(title)),
       description_(std::move(description)),
       sponsor_(std::move(sponsor)),

@@ -24,8 +24,12 @@ constexpr int kImageHeight = 314;
 
 }  // namespace
 
-NativeAdLoader::NativeAdLoader(AdService& service, std::string partnerId, std::string mediaId, std::string spotId)
-    : service_(&service), partnerId_(std::move(partnerId)), mediaId_(std::move(mediaId)), spotId_(std::move(spotId)) {}
+NativeAdLoader::NativeAdLoader(AdService& service, std::string partnerId, std::string mediaId,
+                               std::string spotId)
+    : service_(&service),
+      partnerId_(std::move(partnerId)),
+      mediaId_(std::move(mediaId)),
+      spotId_(std::move(spotId)) {}
 
 void NativeAdLoader::LoadAds(int count) {
   if (!service_) return;
@@ -47,8 +51,8 @@ void NativeAdLoader::LoadAds(int count) {
     AdList ads;
     for (int i = 0; i < count; ++i) {
       const HouseAd& house = kHouseAds[i % kHouseAds.size()];
-      auto image = std::make_shared<Texture>(
-          Texture{"house-ad-" + std::to_string(i % kHouseAds.size() + 1), kImageWidth, kImageHeight, nullptr});
+      auto image = std::make_shared<Texture>(Texture{"house-ad-" + std::to_string(i % kHouseAds.size() + 1),
+                                                     kImageWidth, kImageHeight, nullptr});
       ads.push_back(std::make_shared<NativeAd>(house.title, house.description, kSponsor, std::move(image)));
     }
     self->onAdsLoaded.Raise(ads);

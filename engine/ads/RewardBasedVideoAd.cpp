@@ -44,7 +44,8 @@ void RewardBasedVideoAd::Show() {
   if (!service_) return;
   AdService* service = service_;
   std::lock_guard lock(service->mutex_);
-  if (!loaded_ || !service->ShowFullScreenLocked({true, {}, adUnitId_, service->settings_.rewardedSeconds})) return;
+  if (!loaded_ || !service->ShowFullScreenLocked({true, {}, adUnitId_, service->settings_.rewardedSeconds}))
+    return;
   loaded_ = false;
   service->PostLocked(0, [this] { onAdOpening.Raise(); });
   service->PostLocked(0, [this] { onAdStarted.Raise(); });

@@ -12,7 +12,8 @@ AdsFolder* GlobalParam::ads() { return Lookup<AdsFolder>(ObjectType::Ads); }
 namespace {
 
 GoogleMobileAdsBanner& AddBanner(engine::SceneObject& parent, const char* name, std::string androidId,
-                                 std::string iOSId, engine::AdPosition position, bool isRectangle, bool hidden) {
+                                 std::string iOSId, engine::AdPosition position, bool isRectangle,
+                                 bool hidden) {
   auto& banner = parent.AddChild(name).AddComponent<GoogleMobileAdsBanner>();
   banner.androidId = std::move(androidId);
   banner.iOSId = std::move(iOSId);
@@ -27,12 +28,14 @@ GoogleMobileAdsBanner& AddBanner(engine::SceneObject& parent, const char* name, 
 AdsFolder& AdsFolder::Build(engine::SceneObject& object) {
   engine::AdSettings settings = object.Rt().Service<engine::AdService>().Settings();
   auto& folder = object.AddComponent<AdsFolder>();
-  folder.bottomBanner = &AddBanner(object, "BottomBanner", settings.bottomBannerUnit, settings.bottomBannerIosUnit,
-                                   engine::AdPosition::Bottom, false, false);
-  folder.bottomLeftBanner = &AddBanner(object, "BottomLeftBanner", settings.bottomLeftBannerUnit,
-                                       settings.bottomLeftBannerIosUnit, engine::AdPosition::BottomLeft, false, true);
-  folder.rectangleBanner = &AddBanner(object, "RectangleBanner", settings.rectangleBannerUnit,
-                                      settings.rectangleBannerIosUnit, engine::AdPosition::Center, true, true);
+  folder.bottomBanner = &AddBanner(object, "BottomBanner", settings.bottomBannerUnit,
+                                   settings.bottomBannerIosUnit, engine::AdPosition::Bottom, false, false);
+  folder.bottomLeftBanner =
+      &AddBanner(object, "BottomLeftBanner", settings.bottomLeftBannerUnit, settings.bottomLeftBannerIosUnit,
+                 engine::AdPosition::BottomLeft, false, true);
+  folder.rectangleBanner =
+      &AddBanner(object, "RectangleBanner", settings.rectangleBannerUnit, settings.rectangleBannerIosUnit,
+                 engine::AdPosition::Center, true, true);
   auto& native = object.AddChild("NativeAds").AddComponent<IMobileNativeAds>();
   native.partnerId = settings.nativePartnerId;
   native.androidMediaId = settings.nativeAndroidMediaId;

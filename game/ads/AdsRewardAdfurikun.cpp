@@ -15,10 +15,11 @@ void AdsRewardAdfurikun::Subscribe() {
       [this](const engine::AdFailedToLoadEventArgs& args) { HandleRewardBasedVideoFailedToLoad(args); }));
   subscriptions_.push_back(video.onAdOpening.Subscribe([this] { HandleRewardBasedVideoOpened(); }));
   subscriptions_.push_back(video.onAdStarted.Subscribe([this] { HandleRewardBasedVideoStarted(); }));
-  subscriptions_.push_back(
-      video.onAdRewarded.Subscribe([this](const engine::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }));
+  subscriptions_.push_back(video.onAdRewarded.Subscribe(
+      [this](const engine::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }));
   subscriptions_.push_back(video.onAdClosed.Subscribe([this] { HandleRewardBasedVideoClosed(); }));
-  subscriptions_.push_back(video.onAdLeavingApplication.Subscribe([this] { HandleRewardBasedVideoLeftApplication(); }));
+  subscriptions_.push_back(
+      video.onAdLeavingApplication.Subscribe([this] { HandleRewardBasedVideoLeftApplication(); }));
   subscriptions_.push_back(video.onAdCompleted.Subscribe([this] { HandleRewardBasedVideoCompleted(); }));
 }
 

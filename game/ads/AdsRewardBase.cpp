@@ -10,8 +10,9 @@ void AdsRewardBase::Show() {
   Invoke(funcShow);
 }
 
-void AdsRewardBase::SetFunc(std::function<void()> show, std::function<void()> start, std::function<void()> success,
-                            std::function<void()> failed, std::function<void()> close) {
+void AdsRewardBase::SetFunc(std::function<void()> show, std::function<void()> start,
+                            std::function<void()> success, std::function<void()> failed,
+                            std::function<void()> close) {
   funcShow = std::move(show);
   funcStart = std::move(start);
   funcSuccess = std::move(success);

@@ -5,7 +5,8 @@
 
 void FolderInterstitial::OnCreated() {
   for (engine::SceneObject* child : Object().Children())
-    if (auto* provider = child->GetComponent<AdsInterstitialBase>()) provider->controlSequence = controlSequence;
+    if (auto* provider = child->GetComponent<AdsInterstitialBase>())
+      provider->controlSequence = controlSequence;
 }
 
 AdsInterstitialBase* FolderInterstitial::GetUseAds() const {

@@ -22,8 +22,10 @@ void FolderReward::Show() {
   if (AdsRewardBase* provider = GetUseReward()) provider->Show();
 }
 
-void FolderReward::SetFunc(std::function<void()> show, std::function<void()> start, std::function<void()> success,
-                           std::function<void()> failed, std::function<void()> close) {
+void FolderReward::SetFunc(std::function<void()> show, std::function<void()> start,
+                           std::function<void()> success, std::function<void()> failed,
+                           std::function<void()> close) {
   if (AdsRewardBase* provider = GetUseReward())
-    provider->SetFunc(std::move(show), std::move(start), std::move(success), std::move(failed), std::move(close));
+    provider->SetFunc(std::move(show), std::move(start), std::move(success), std::move(failed),
+                      std::move(close));
 }
