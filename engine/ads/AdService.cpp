@@ -1,0 +1,292 @@
+#include "engine/ads/AdService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/ads/InterstitialAd.h"
+#include "engine/ads/NativeAdLoader.h"
+#include "engine/ads/RewardBasedVideoAd.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kAdTitle = "[AD] House ad";
+constexpr int kDrawSteps = 1 << 20;  // draws in [0, 1) so that a chance of 1 always and 0 never happens
+
+bool Contains(const Rect& r, glm::vec2 p) {
+  return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+// The SDK's sizes in density-independent pixels, with the reference screen 360 of them wide.
+Rect BannerRect(AdSize size, AdPosition position, const Screen& screen) {
+  float density = float(screen.width) / 360.0f;
+  glm::vec2 dp = size == AdSize::MediumRectangle ? glm::vec2(300, 250) : glm::vec2(320, 50);
+  const Rect& area = screen.safeArea;
+  float w = std::min(dp.x * density, area.width);
+  float h = std::min(dp.y * density, area.height);
+  float left = area.x, centre = area.x + (area.width - w) / 2, right = area.x + area.width - w;
+  float bottom = area.y, middle = area.y + (area.height - h) / 2, top = area.y + area.height - h;
+  switch (position) {
+    case AdPosition::Top:
+      return {centre, top, w, h};
+    case AdPosition::Bottom:
+      return {centre, bottom, w, h};
+    case AdPosition::TopLeft:
+      return {left, top, w, h};
+    case AdPosition::TopRight:
+      return {right, top, w, h};
+    case AdPosition::BottomLeft:
+      return {left, bottom, w, h};
+    case AdPosition::BottomRight:
+      return {right, bottom, w, h};
+    case AdPosition::Center:
+      return {centre, middle, w, h};
+  }
+  return {centre, bottom, w, h};
+}
+
+std::string Seconds(double remaining) { return std::to_string(static_cast<int>(std::ceil(remaining))); }
+
+}  // namespace
+
+AdService::AdService(Runtime& runtime)
+    : runtime_(runtime), random_(settings_.seed), now_(runtime.time.unscaledTime), tick_(0) {
+  rewarded_ = std::shared_ptr<RewardBasedVideoAd>(new RewardBasedVideoAd(*this));
+  runtime_.AddSystem(FramePhase::Input, *this);
+  worker_ = std::thread([this] { Worker(); });
+}
+
+AdService::~AdService() {
+  runtime_.RemoveSystem(*this);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+  // Ad objects that outlive the service do nothing from here on.
+  for (auto& weak : banners_)
+    if (auto banner = weak.lock()) banner->service_ = nullptr;
+  for (auto& weak : interstitials_)
+    if (auto ad = weak.lock()) ad->service_ = nullptr;
+  for (auto& weak : nativeLoaders_)
+    if (auto loader = weak.lock()) loader->service_ = nullptr;
+  rewarded_->service_ = nullptr;
+}
+
+void AdService::Configure(const AdSettings& settings) {
+  std::lock_guard lock(mutex_);
+  settings_ = settings;
+  random_.Seed(settings.seed);
+}
+
+AdSettings AdService::Settings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+std::shared_ptr<BannerView> AdService::CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                        AdPosition position) {
+  std::shared_ptr<BannerView> banner(new BannerView(*this, adUnitId, size, position));
+  std::lock_guard lock(mutex_);
+  std::erase_if(banners_, [](auto& weak) { return weak.expired(); });
+  banners_.push_back(banner);
+  return banner;
+}
+
+std::shared_ptr<InterstitialAd> AdService::CreateInterstitialAd(const std::string& adUnitId) {
+  std::shared_ptr<InterstitialAd> ad(new InterstitialAd(*this, adUnitId));
+  std::lock_guard lock(mutex_);
+  std::erase_if(interstitials_, [](auto& weak) { return weak.expired(); });
+  interstitials_.push_back(ad);
+  return ad;
+}
+
+RewardBasedVideoAd& AdService::RewardBasedVideo() { return *rewarded_; }
+
+std::shared_ptr<NativeAdLoader> AdService::CreateNativeAdLoader(const std::string& partnerId,
+                                                                const std::string& mediaId,
+                                                                const std::string& spotId) {
+  std::shared_ptr<NativeAdLoader> loader(new NativeAdLoader(*this, partnerId, mediaId, spotId));
+  std::lock_guard lock(mutex_);
+  std::erase_if(nativeLoaders_, [](auto& weak) { return weak.expired(); });
+  nativeLoaders_.push_back(loader);
+  return loader;
+}
+
+void AdService::PostLocked(double delay, std::function<void()> run) {
+  jobs_.push_back({now_ + delay, nextOrder_++, tick_, std::move(run)});
+  wake_.notify_all();
+}
+
+void AdService::PostAnswerLocked(std::function<void(std::optional<std::string> error)> answer) {
+  // Drawn when asked, so the answers follow the order of the requests whatever the timing.
+  std::optional<std::string> error = DrawAnswerLocked();
+  PostLocked(settings_.latency, [answer = std::move(answer), error] { answer(error); });
+}
+
+std::optional<std::string> AdService::DrawAnswerLocked() {
+  double failDraw = random_.Range(0, kDrawSteps) / double(kDrawSteps);
+  double fillDraw = random_.Range(0, kDrawSteps) / double(kDrawSteps);
+  if (failDraw < settings_.fail) return "Network error";
+  if (fillDraw >= settings_.fill) return "No fill";
+  return std::nullopt;
+}
+
+bool AdService::ShowFullScreenLocked(FullScreen ad) {
+  if (fullScreen_) return false;
+  fullScreen_ = std::move(ad);
+  return true;
+}
+
+bool AdService::CanCloseLocked() const {
+  return fullScreen_ && (fullScreen_->rewarded || fullScreen_->remaining <= 0);
+}
+
+bool AdService::CloseLocked() {
+  if (!CanCloseLocked()) return false;
+  std::weak_ptr<InterstitialAd> interstitial = fullScreen_->interstitial;
+  bool rewarded = fullScreen_->rewarded;
+  fullScreen_.reset();
+  if (rewarded) {
+    PostLocked(0, [this] { rewarded_->onAdClosed.Raise(); });
+  } else {
+    PostLocked(0, [interstitial] {
+      if (auto ad = interstitial.lock()) ad->onAdClosed.Raise();
+    });
+  }
+  return true;
+}
+
+bool AdService::IsFullScreenAdShowing() const {
+  std::lock_guard lock(mutex_);
+  return fullScreen_.has_value();
+}
+
+bool AdService::CanClose() const {
+  std::lock_guard lock(mutex_);
+  return CanCloseLocked();
+}
+
+bool AdService::ClickClose() {
+  std::lock_guard lock(mutex_);
+  return CloseLocked();
+}
+
+Rect AdService::CloseRect() const {
+  const Screen& screen = runtime_.screen;
+  float size = float(screen.width) / 10;
+  float margin = size / 4;
+  const Rect& area = screen.safeArea;
+  return {area.x + area.width - size - margin, area.y + area.height - size - margin, size, size};
+}
+
+bool AdService::HandleClick(glm::vec2 screenPoint) {
+  std::lock_guard lock(mutex_);
+  if (fullScreen_) {
+    if (Contains(CloseRect(), screenPoint)) {
+      CloseLocked();
+    } else if (fullScreen_->rewarded) {
+      PostLocked(0, [this] { rewarded_->onAdLeavingApplication.Raise(); });
+    } else {
+      PostLocked(0, [interstitial = fullScreen_->interstitial] {
+        if (auto ad = interstitial.lock()) ad->onAdLeavingApplication.Raise();
+      });
+    }
+    return true;
+  }
+  for (auto& weak : banners_)
+    if (auto banner = weak.lock())
+      if (!banner->destroyed_ && banner->visible_ && banner->hasAd_ &&
+          Contains(BannerRect(banner->size_, banner->position_, runtime_.screen), screenPoint))
+        return true;
+  return false;
+}
+
+std::vector<AdPanel> AdService::Panels() const {
+  std::lock_guard lock(mutex_);
+  return PanelsLocked();
+}
+
+std::vector<AdPanel> AdService::PanelsLocked() const {
+  std::vector<AdPanel> panels;
+  const Screen& screen = runtime_.screen;
+  for (auto& weak : banners_)
+    if (auto banner = weak.lock())
+      if (!banner->destroyed_ && banner->visible_ && banner->hasAd_)
+        panels.push_back(
+            {banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
+             BannerRect(banner->size_, banner->position_, screen), kAdTitle, banner->adUnitId_});
+  if (fullScreen_) {
+    bool rewarded = fullScreen_->rewarded;
+    double remaining = fullScreen_->remaining;
+    std::string text = !rewarded       ? "Interstitial " + fullScreen_->adUnitId
+                       : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
+                                       : "Reward earned";
+    panels.push_back({rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
+                      Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    bool closable = CanCloseLocked();
+    panels.push_back(
+        {AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});
+  }
+  return panels;
+}
+
+bool AdService::IsRunnableLocked(const Job& job) const {
+  return job.due <= now_ && (!settings_.sync || job.postedTick < tick_);
+}
+
+bool AdService::HasRunnableLocked() const {
+  return std::any_of(jobs_.begin(), jobs_.end(), [this](const Job& job) { return IsRunnableLocked(job); });
+}
+
+void AdService::Step(Runtime& runtime) {
+  std::unique_lock lock(mutex_);
+  if (fullScreen_ && fullScreen_->remaining > 0) {
+    fullScreen_->remaining -= runtime.time.unscaledDeltaTime;
+    if (fullScreen_->remaining <= 0) {
+      fullScreen_->remaining = 0;
+      if (fullScreen_->rewarded) {
+        Reward reward{settings_.rewardType, settings_.rewardAmount};
+        PostLocked(0, [this] { rewarded_->onAdCompleted.Raise(); });
+        PostLocked(0, [this, reward] { rewarded_->onAdRewarded.Raise(reward); });
+      }
+    }
+  }
+  now_ = runtime.time.unscaledTime;
+  ++tick_;
+  wake_.notify_all();
+  if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+}
+
+void AdService::Worker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || HasRunnableLocked(); });
+    if (stopping_) return;
+    auto next = jobs_.end();
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+      if (IsRunnableLocked(*it) &&
+          (next == jobs_.end() || std::tie(it->due, it->order) < std::tie(next->due, next->order)))
+        next = it;
+    Job job = std::move(*next);
+    jobs_.erase(next);
+    busy_ = true;
+    lock.unlock();
+    try {
+      job.run();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("An ad event handler failed: ") + e.what());
+    } catch (...) {
+      Log::Error("An ad event handler failed");
+    }
+    lock.lock();
+    busy_ = false;
+    idle_.notify_all();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// The local ad service that stands in for the mobile ads SDK and the native-ad SDK on the desktop: banner
+// views, interstitials, the process-wide rewarded video and native ads, served as house ads.
+//
+// Requests are answered on the service's own thread after the configured latency, with fill and failure
+// drawn from the service's own seeded generator, and every SDK event is raised on that thread. Time is the
+// main loop's unscaled time, which the service's input-phase step hands to its thread each frame; with
+// `sync` set that step also waits until the events that have come due are raised, so a run repeats exactly.
+// With `sync`, events from requests made during a frame come due at the next frame's step at the earliest;
+// without it they may come at any moment, as a real SDK's do.
+//
+// The visible part is a small model: banners with their rectangles and visibility, and at most one
+// full-screen ad with its countdown (in unscaled time) and close control. Panels() is its snapshot.
+// Full-screen ads: an interstitial can be closed once its countdown is over; a rewarded video can be closed
+// at any time, and grants its reward (completed, then rewarded) when its countdown runs out.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/ads/AdPanel.h"
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/BannerView.h"
+
+namespace engine {
+
+class InterstitialAd;
+class NativeAdLoader;
+class RewardBasedVideoAd;
+
+class AdService : public FrameSystem {
+ public:
+  explicit AdService(Runtime& runtime);
+  ~AdService() override;
+  AdService(const AdService&) = delete;
+  AdService& operator=(const AdService&) = delete;
+
+  void Configure(const AdSettings& settings);
+  AdSettings Settings() const;
+
+  std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position);
+  std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId);
+  /// The one rewarded-video object; it lives as long as the service.
+  RewardBasedVideoAd& RewardBasedVideo();
+  std::shared_ptr<NativeAdLoader> CreateNativeAdLoader(const std::string& partnerId,
+                                                       const std::string& mediaId, const std::string& spotId);
+
+  /// The panels on screen, banners first, then the full-screen ad and its close control (main thread).
+  std::vector<AdPanel> Panels() const;
+  bool IsFullScreenAdShowing() const;
+  /// Whether the full-screen ad's close control would close it now.
+  bool CanClose() const;
+  /// The player's click on the close control; false when nothing was closed.
+  bool ClickClose();
+  /// A click or tap at a screen point (main thread). True when an ad took it: a full-screen ad takes every
+  /// click (its close control closes it when it can, elsewhere reports leaving the application), a visible
+  /// banner the clicks on it.
+  bool HandleClick(glm::vec2 screenPoint);
+
+  std::thread::id WorkerThreadId() const { return worker_.get_id(); }
+
+  void Step(Runtime& runtime) override;
+
+ private:
+  friend class BannerView;
+  friend class InterstitialAd;
+  friend class NativeAdLoader;
+  friend class RewardBasedVideoAd;
+
+  struct Job {
+    double due;
+    uint64_t order;
+    long postedTick;
+    std::function<void()> run;
+  };
+  struct FullScreen {
+    bool rewarded = false;
+    std::weak_ptr<InterstitialAd> interstitial;  // none for the rewarded video
+    std::string adUnitId;
+    double remaining = 0;
+  };
+
+  // The caller holds mutex_ for everything ending in Locked.
+  void PostLocked(double delay, std::function<void()> run);
+  void PostAnswerLocked(std::function<void(std::optional<std::string> error)> answer);
+  std::optional<std::string> DrawAnswerLocked();
+  bool ShowFullScreenLocked(FullScreen ad);
+  bool CloseLocked();
+  bool CanCloseLocked() const;
+  std::vector<AdPanel> PanelsLocked() const;
+  Rect CloseRect() const;
+  bool IsRunnableLocked(const Job& job) const;
+  bool HasRunnableLocked() const;
+  void Worker();
+
+  Runtime& runtime_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  AdSettings settings_;
+  Random random_;
+  std::vector<Job> jobs_;
+  uint64_t nextOrder_ = 0;
+  double now_ = 0;
+  long tick_ = 0;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::vector<std::weak_ptr<BannerView>> banners_;
+  std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
+  std::vector<std::weak_ptr<NativeAdLoader>> nativeLoaders_;
+  std::shared_ptr<RewardBasedVideoAd> rewarded_;
+  std::optional<FullScreen> fullScreen_;
+  std::thread worker_;
+};
+
+}  // namespace engine

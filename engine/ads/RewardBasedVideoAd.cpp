@@ -1,0 +1,54 @@
+#include "engine/ads/RewardBasedVideoAd.h"
+
+#include "engine/Runtime.h"
+#include "engine/ads/AdService.h"
+
+namespace engine {
+
+RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
+  return Runtime::Current().Service<AdService>().RewardBasedVideo();
+}
+
+void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
+  if (!service_) return;
+  AdService* service = service_;
+  std::lock_guard lock(service->mutex_);
+  if (loading_) return;
+  adUnitId_ = adUnitId;
+  if (loaded_) {
+    service->PostLocked(0, [this] { onAdLoaded.Raise(); });
+    return;
+  }
+  loading_ = true;
+  // The video lives as long as the service, and so longer than the service's jobs.
+  service->PostAnswerLocked([this, service](std::optional<std::string> error) {
+    {
+      std::lock_guard lock(service->mutex_);
+      loading_ = false;
+      loaded_ = !error;
+    }
+    if (error)
+      onAdFailedToLoad.Raise({*error});
+    else
+      onAdLoaded.Raise();
+  });
+}
+
+bool RewardBasedVideoAd::IsLoaded() const {
+  if (!service_) return false;
+  std::lock_guard lock(service_->mutex_);
+  return loaded_;
+}
+
+void RewardBasedVideoAd::Show() {
+  if (!service_) return;
+  AdService* service = service_;
+  std::lock_guard lock(service->mutex_);
+  if (!loaded_ || !service->ShowFullScreenLocked({true, {}, adUnitId_, service->settings_.rewardedSeconds}))
+    return;
+  loaded_ = false;
+  service->PostLocked(0, [this] { onAdOpening.Raise(); });
+  service->PostLocked(0, [this] { onAdStarted.Raise(); });
+}
+
+}  // namespace engine
