@@ -1,6 +1,7 @@
 #include "content/Content.h"
 #include "content/SoundScene.h"
 #include "engine/Assets.h"
+#include "game/ads/AdsFolder.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/core/PlayerMisc.h"
@@ -21,6 +22,7 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("ComboData").AddComponent<ComboData>().fileData = engine::Assets::Text("tables/combo.csv");
   scene.CreateRoot("QuestData").AddComponent<QuestData>().fileData = engine::Assets::Text("tables/quest.csv");
   AddSoundController(scene);
+  AdsFolder::Build(scene.CreateRoot("Ads"));
 }
 
 }  // namespace content

@@ -66,8 +66,7 @@ class World {
     });
   }
   ~World() {
-    AdsHooks::pauseBGM = nullptr;
-    AdsHooks::setTrigger = nullptr;
+    AdsHooks::Restore();
   }
 
   /// The data scene; with no latency its banners have loaded when this returns.
