@@ -31,10 +31,10 @@ class LoaderWorld {
       rt.scenes.Register(name, [this, name](engine::Scene&) { arrivals.push_back(name); });
     const std::pair<const char*, Stage> stages[] = {
         {"Stage01", Stage::Tsukiji}, {"Stage02", Stage::Hokkaido}, {"Stage03", Stage::Okinawa}};
-    for (auto [name, type] : stages)
-      rt.scenes.Register(name, [this, name, type](engine::Scene& s) {
-        arrivals.push_back(name);
-        content::BuildStageScene(s, type);
+    for (const auto& stage : stages)
+      rt.scenes.Register(stage.first, [this, stage](engine::Scene& s) {
+        arrivals.push_back(stage.first);
+        content::BuildStageScene(s, stage.second);
       });
     rt.scenes.LoadImmediately("Data");
     rt.Step(kFrame);
