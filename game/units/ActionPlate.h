@@ -1,0 +1,9 @@
+#pragma once
+// Marks the plate of a sushi unit.
+#include "game/units/ActionBase.h"
+
+class ActionPlate : public ActionBase {
+ public:
+  void Start() override {}
+  void Update() override {}
+};
