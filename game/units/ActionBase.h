@@ -9,8 +9,8 @@ class ActionBase : public engine::Component {
   /// The renderer whose picture the factory sets.
   engine::Ref<engine::SpriteRenderer> bodyRenderer;
 
+  // No frame hook of its own, so that plates cost nothing per frame.
   void Start() override {}
-  void Update() override {}
   virtual engine::SpriteRenderer* GetRenderer();
   virtual void SetShadow(bool flag);
   /// True without a sprite renderer of its own, else whether that renderer is seen by a camera.

@@ -2,8 +2,4 @@
 // Marks the plate of a sushi unit.
 #include "game/units/ActionBase.h"
 
-class ActionPlate : public ActionBase {
- public:
-  void Start() override {}
-  void Update() override {}
-};
+class ActionPlate : public ActionBase {};
