@@ -37,10 +37,14 @@ void MyInput::Update() {
   }
 
   engine::TouchPhase phase;
-  if (input.GetMouseButtonUp(0)) phase = engine::TouchPhase::Ended;
-  else if (input.GetMouseButtonDown(0)) phase = engine::TouchPhase::Began;
-  else if (input.GetMouseButton(0)) phase = engine::TouchPhase::Moved;
-  else return;
+  if (input.GetMouseButtonUp(0))
+    phase = engine::TouchPhase::Ended;
+  else if (input.GetMouseButtonDown(0))
+    phase = engine::TouchPhase::Began;
+  else if (input.GetMouseButton(0))
+    phase = engine::TouchPhase::Moved;
+  else
+    return;
   glm::vec2 mouse = input.MousePosition();
   UpdateTouch("0", mouse, phase);
   if (debugMouseDuplicate) {

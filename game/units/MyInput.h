@@ -2,10 +2,9 @@
 // The play's touch tracker: once per frame it turns the device's touches (or the left mouse button where
 // there is no touch screen) into a table of touch records keyed by finger. Readers walk `touchDic` of the
 // current frame and never keep it.
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
