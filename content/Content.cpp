@@ -14,6 +14,7 @@ std::string AssetFolder() {
 void RegisterContent(engine::Runtime& runtime) {
   engine::Assets::SetRoot(AssetFolder());
   runtime.scenes.Register("Data", BuildDataScene);
+  runtime.scenes.Register("Demo", BuildDemoScene);
 }
 
 }  // namespace content

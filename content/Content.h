@@ -10,5 +10,7 @@ void RegisterContent(engine::Runtime& runtime);
 std::string AssetFolder();
 
 void BuildDataScene(engine::Scene& scene);
+/// "Demo": a still scene of sprites and labels for looking at the drawing.
+void BuildDemoScene(engine::Scene& scene);
 
 }  // namespace content
