@@ -57,7 +57,9 @@ std::string Usage() {
          "  --screen WxH      size of the headless screen in pixels (default 1080x1920)\n"
          "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: scaled)\n"
          "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
-         "  --scene NAME      load this scene additively after \"Data\"\n";
+         "  --scene NAME      load this scene additively after \"Data\"\n"
+         "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
+         "  --plays N         stop once N plays have finished and the map is back\n";
 }
 
 std::string DefaultDataDir() {
@@ -119,6 +121,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return Fail("--scene needs a scene name");
       o.scene = std::string(v);
+    } else if (arg == "--lang") {
+      if (!value(v) || (v != "ja" && v != "en")) return Fail("--lang needs ja or en");
+      o.lang = v == "ja" ? engine::SystemLanguage::Japanese : engine::SystemLanguage::English;
+    } else if (arg == "--plays") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
+      o.plays = n;
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Screen.h"
+#include "engine/Application.h"
 
 namespace app {
 
@@ -23,6 +24,9 @@ struct Options {
   int screenHeight = engine::Screen::kReferenceHeight;
   std::optional<engine::Rect> safeArea;
   std::string scene;  // loaded additively after "Data"
+  // Play options.
+  std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
+  std::optional<long> plays;                   // stop once this many plays have finished
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/BootScene.h"
+#include "content/GetScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
 #include "game/data/StageDataTypes.h"
@@ -18,6 +19,7 @@ void RegisterContent(engine::Runtime& runtime) {
   engine::Assets::SetRoot(AssetFolder());
   runtime.scenes.Register("Data", BuildDataScene);
   runtime.scenes.Register("Boot", BuildBootScene);
+  runtime.scenes.Register("Get", BuildGetScene);
   using Stage = StageDataTypes::StageType;
   runtime.scenes.Register("Stage01", [](engine::Scene& s) { BuildStageScene(s, Stage::Tsukiji); });
   runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });
