@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "content/BootScene.h"
+#include "content/StageScenes.h"
 #include "engine/Assets.h"
+#include "game/data/StageDataTypes.h"
 
 namespace content {
 
@@ -14,6 +17,11 @@ std::string AssetFolder() {
 void RegisterContent(engine::Runtime& runtime) {
   engine::Assets::SetRoot(AssetFolder());
   runtime.scenes.Register("Data", BuildDataScene);
+  runtime.scenes.Register("Boot", BuildBootScene);
+  using Stage = StageDataTypes::StageType;
+  runtime.scenes.Register("Stage01", [](engine::Scene& s) { BuildStageScene(s, Stage::Tsukiji); });
+  runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });
+  runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "game/ads/AdsFolder.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/MultiSceneLoader.h"
 #include "game/core/MyDebug.h"
 #include "game/core/PlayerMisc.h"
 #include "game/data/ComboData.h"
@@ -21,6 +22,7 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("StageData").AddComponent<StageData>().fileData = engine::Assets::Text("tables/stage.csv");
   scene.CreateRoot("ComboData").AddComponent<ComboData>().fileData = engine::Assets::Text("tables/combo.csv");
   scene.CreateRoot("QuestData").AddComponent<QuestData>().fileData = engine::Assets::Text("tables/quest.csv");
+  scene.CreateRoot("MultiSceneLoader").AddComponent<MultiSceneLoader>();
   AddSoundController(scene);
   AdsFolder::Build(scene.CreateRoot("Ads"));
 }

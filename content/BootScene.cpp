@@ -1,0 +1,83 @@
+#include "content/BootScene.h"
+
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/world/Material.h"
+#include "engine/world/SpriteLibrary.h"
+#include "game/core/LogoAnim.h"
+#include "game/core/LogoFadeout.h"
+#include "game/core/SkeletonAnimation.h"
+
+namespace content {
+namespace {
+
+constexpr glm::vec4 kBackground{1, 1, 1, 1};
+constexpr glm::vec4 kReadOutColor{0.35f, 0.35f, 0.35f, 1};
+constexpr int kReadOutFontSize = 32;
+// The fade image lies over everything the first scene draws.
+constexpr int kFadeSortingOrder = 1000;
+
+/// A rectangle that fills its parent.
+engine::RectTransform& Stretch(engine::RectTransform& rect) {
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  return rect;
+}
+
+}  // namespace
+
+void BuildBootScene(engine::Scene& scene) {
+  engine::SceneObject& cameraObject = scene.CreateRoot("Main Camera");
+  cameraObject.transform.SetPosition({0, 0, -10});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.backgroundColor = kBackground;
+
+  engine::SceneObject& logo = scene.CreateRoot("Logo");
+  logo.AddComponent<engine::SpriteRenderer>().sprite = logo.Rt().Service<engine::SpriteLibrary>().Get("logo");
+  auto& skeleton = logo.AddComponent<SkeletonAnimation>();
+
+  engine::SceneObject& canvas = scene.CreateRoot("Canvas");
+  engine::RectTransform::Of(canvas);
+  canvas.AddComponent<engine::Canvas>();
+  engine::RectTransform& readOutRect = engine::RectTransform::CreateChild(canvas, "DebugText");
+  readOutRect.SetAnchors({0, 1}, {0, 1});
+  readOutRect.SetPivot({0, 1});
+  readOutRect.SetSizeDelta({600, 200});
+  readOutRect.SetAnchoredPosition({24, -24});
+  auto& readOut = readOutRect.Object().AddComponent<engine::Text>();
+  readOut.fontSize = kReadOutFontSize;
+  readOut.color = kReadOutColor;
+  readOut.raycastTarget = false;
+
+  engine::SceneObject& fadeRoot = scene.CreateRoot("LogoFadeout");
+  auto& fadeout = fadeRoot.AddComponent<LogoFadeout>();
+  fadeout.renderCamera = &fadeRoot.AddChild("RenderCamera").AddComponent<engine::Camera>();
+  engine::SceneObject& fadeCanvas = fadeRoot.AddChild("FadeCanvas");
+  engine::RectTransform::Of(fadeCanvas);
+  fadeCanvas.AddComponent<engine::Canvas>().sortingOrder = kFadeSortingOrder;
+  engine::RectTransform& fadeRect = Stretch(engine::RectTransform::CreateChild(fadeCanvas, "FadeImage"));
+  fadeRect.Object().SetActive(false);
+  auto& fadeImage = fadeRect.Object().AddComponent<engine::Image>();
+  fadeImage.raycastTarget = false;
+  fadeImage.material = std::make_shared<engine::Material>("LogoFadeout");
+  fadeImage.material->SetFloat("_Aspect", 1);
+  fadeImage.material->SetFloat("_DebugTime", 0);
+  fadeout.fadeImage = &fadeImage;
+
+  auto& boot = scene.CreateRoot("LogoAnim").AddComponent<LogoAnim>();
+  boot.skeletonAnimation = &skeleton;
+  boot.logoFadeout = &fadeout;
+  boot.debugText = &readOut;
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+#include "game/presentation/AnimCamera.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+#include "engine/StateMachine.h"
+
+void AnimCamera::Start() { orgPos = GetTransform().Position(); }
+
+void AnimCamera::Update() { GetTransform().SetPosition({orgPos.x, orgPos.y + shakeValue * power, orgPos.z}); }
+
+void AnimCamera::SetShake(int n) {
+  power = std::max(powerMin, std::min(powerMax, static_cast<float>(n) * kPowerPerPiece));
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Shake");
+}

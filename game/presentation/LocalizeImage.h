@@ -1,0 +1,13 @@
+#pragma once
+// Shows the Japanese version of its object's picture when the game speaks Japanese.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+class LocalizeImage : public engine::Component {
+ public:
+  std::shared_ptr<engine::Sprite> spriteJP;
+
+  void Start() override;
+};
