@@ -22,6 +22,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Stage01", [](engine::Scene& s) { BuildStageScene(s, Stage::Tsukiji); });
   runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });
   runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
+  runtime.scenes.Register("UnitGallery", BuildUnitGallery);
 }
 
 }  // namespace content

@@ -10,5 +10,7 @@ void RegisterContent(engine::Runtime& runtime);
 std::string AssetFolder();
 
 void BuildDataScene(engine::Scene& scene);
+/// Every sushi kind on its plate and units of 3, 5 and 7 pieces, for a picture of the units.
+void BuildUnitGallery(engine::Scene& scene);
 
 }  // namespace content

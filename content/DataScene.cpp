@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/SoundScene.h"
+#include "content/UnitTemplates.h"
 #include "engine/Assets.h"
 #include "game/ads/AdsFolder.h"
 #include "game/core/GlobalParam.h"
@@ -25,6 +26,7 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("MultiSceneLoader").AddComponent<MultiSceneLoader>();
   AddSoundController(scene);
   AdsFolder::Build(scene.CreateRoot("Ads"));
+  AddSushiFactory(scene);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/FolderControl.h"
 #include "game/core/UtilEnum.h"
+#include "game/play/ControlSequence.h"
 
 using engine::SceneObject;
 using engine::SpriteRenderer;
@@ -72,16 +73,14 @@ TEST(ExtensionGamoeObjectTest, SubtreeWalksReachEveryRenderer) {
 
 TEST(FolderControlTest, TrimsTheOldestChildrenOnlyWhileAPlayIsSet) {
   engine::Runtime rt;
-  SceneObject& owner = rt.CreateObject("sequence");
+  auto& sequence = rt.CreateObject("Sequence").AddComponent<ControlSequence>();
   SceneObject& folder = rt.CreateObject("folder");
   auto& control = folder.AddComponent<FolderControl>();
   control.max = 3;
   for (int i = 0; i < 5; ++i) folder.AddChild("c" + std::to_string(i));
   rt.Step(1.0f / 60);
   EXPECT_EQ(folder.ChildCount(), 5) << "no play controller, no limit";
-  // Any live object stands in for the controller: only whether the handle is set matters here.
-  control.controlSequence = engine::Ref<ControlSequence>();
-  *reinterpret_cast<engine::SlotId*>(&control.controlSequence) = owner.Slot();
+  control.controlSequence = &sequence;
   rt.Step(1.0f / 60);
   ASSERT_EQ(folder.ChildCount(), 3);
   EXPECT_EQ(folder.GetChild(0)->name, "c2");

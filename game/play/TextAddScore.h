@@ -1,0 +1,33 @@
+#pragma once
+// The pop-up with the points of one join: it floats over the joined unit, flies to the score label, and
+// adds its points to the play's score when its flight ends.
+#include "engine/Handle.h"
+#include "engine/ui/RectTransform.h"
+#include "game/play/TextBase.h"
+
+class ControlSequence;
+class UnitSushi;
+
+class TextAddScore : public TextBase {
+ public:
+  static constexpr const char* kTargetX = "TargetPX";
+  static constexpr const char* kTargetY = "TargetPY";
+  static constexpr float kHeightOverUnit = 2;
+
+  engine::Ref<UnitSushi> unitSushi;
+  engine::Ref<engine::RectTransform> rectTransform;
+  /// Whether the pop-up still follows its unit (its animation clears this before the flight).
+  bool useSushiPos = true;
+  int add = 0;
+
+  void AttachUnit(UnitSushi* us, int add);
+  /// Adds the points to the play's score and lets the score label count up.
+  void AddScore();
+
+  void Update() override;
+
+ private:
+  void Follow();
+  // Taken at the join, so that the points still arrive when the unit has left before the flight ends.
+  engine::Ref<ControlSequence> _controlSequence;
+};

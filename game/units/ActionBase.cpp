@@ -1,0 +1,12 @@
+#include "game/units/ActionBase.h"
+
+#include "engine/SceneObject.h"
+
+engine::SpriteRenderer* ActionBase::GetRenderer() { return nullptr; }
+
+void ActionBase::SetShadow(bool) {}
+
+bool ActionBase::IsVisibleAll() {
+  auto* renderer = GetComponent<engine::SpriteRenderer>();
+  return !renderer || renderer->IsVisible();
+}
