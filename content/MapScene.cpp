@@ -364,6 +364,9 @@ engine::StateGraphRef MapButtonGraph() {
     b.Transition("Idle", "Decide").IfTrigger("Tap").IfFalse("ExistDialog");
     b.Transition("Detail", "Chosen").ExitTime(1);
     b.Transition("Decide", "Chosen").ExitTime(1);
+    // Taps that reach a chosen button (its dialog's bubble taps it too) are used up here, so that none is
+    // left to choose it again when the buttons restart at idle.
+    b.Transition("Chosen", "Chosen").IfTrigger("Tap");
     return b.Build();
   }();
   return graph;

@@ -12,6 +12,7 @@
 #include "game/data/StageData.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
+#include "game/map/MapLoading.h"
 #include "game/map/QuestDialog.h"
 
 namespace {
@@ -38,11 +39,15 @@ engine::Button* StartControl(const QuestDialog& dialog) {
 }
 
 engine::Button* Target(MainMap& map) {
+  if (map.mapLoading && map.mapLoading->Object().ActiveInHierarchy()) return nullptr;
   std::vector<MapButton*> buttons = map.canvas->Object().GetComponentsInChildren<MapButton>();
   for (MapButton* button : buttons) {
     QuestDialog* dialog = button->questDialog.Get();
     if (!dialog) continue;
     if (dialog->isDialog()) return StartControl(*dialog);
+    // A bubble whose button is off is already opening.
+    auto* control = button->GetComponent<engine::Button>();
+    if (!control || !control->Enabled()) return nullptr;
     return dialog->baseTransform ? dialog->baseTransform->GetComponent<engine::Button>() : nullptr;
   }
   StageData* stages = GlobalParam::stageData();

@@ -110,6 +110,17 @@ TEST_F(QuestDialogTest, TappingTheBubbleOpensItAsTheButtonWould) {
   EXPECT_FALSE(MapWorld::Control(world.Button("Stage01")).Enabled());
 }
 
+TEST_F(QuestDialogTest, ASecondTapOnTheOpeningBubbleDoesNotReopenTheClosedDialog) {
+  world.Tap(*dialog->baseTransform);
+  world.Tap(*dialog->baseTransform);
+  world.Frames(40);
+  ASSERT_TRUE(dialog->isDialog());
+  world.Tap(*dialog->cancelButton);
+  world.Frames(40);
+  EXPECT_FALSE(dialog->isDialog());
+  EXPECT_TRUE(MapWorld::Machine(*button).IsInState("Idle"));
+}
+
 TEST_F(QuestDialogTest, ClosingByTheCancelControlOrTheBackgroundReenablesTheButtons) {
   for (const char* control : {"cancel", "background"}) {
     SCOPED_TRACE(control);
