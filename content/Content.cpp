@@ -27,6 +27,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
   runtime.scenes.Register("Map", BuildMapScene);
   runtime.scenes.Register("Collection", BuildCollectionStandIn);
+  runtime.scenes.Register("Demo", BuildDemoScene);
 }
 
 }  // namespace content

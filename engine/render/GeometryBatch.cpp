@@ -1,15 +1,61 @@
 #include "engine/render/GeometryBatch.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+namespace {
+// The point at (s, t) of the quad whose corners go around as 0 (s 0, t 0), 1 (0, 1), 2 (1, 1), 3 (1, 0).
+SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
+  float x = (p[0].x * (1 - t) + p[1].x * t) * (1 - s) + (p[3].x * (1 - t) + p[2].x * t) * s;
+  float y = (p[0].y * (1 - t) + p[1].y * t) * (1 - s) + (p[3].y * (1 - t) + p[2].y * t) * s;
+  return {x, y};
+}
+}  // namespace
+
+void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
+  Flush();
+  renderer_ = renderer;
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color) {
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;
   blend_ = blend;
+  int cuts = 1;
+  if (software_ && texture) {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, corners[i].x);
+      x1 = std::max(x1, corners[i].x);
+      y0 = std::min(y0, corners[i].y);
+      y1 = std::max(y1, corners[i].y);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    double load = double(x1 - x0) * double(y1 - y0) * std::max(tw, th);
+    if (load > kSoftwareLimit) cuts = static_cast<int>(std::ceil(std::sqrt(load / kSoftwareLimit)));
+  }
   const int base = static_cast<int>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{corners[i], color, uv[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  if (cuts == 1) {
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return;
+  }
+  const int row = cuts + 1;
+  for (int i = 0; i <= cuts; ++i)
+    for (int j = 0; j <= cuts; ++j) {
+      float s = float(i) / float(cuts), t = float(j) / float(cuts);
+      vertices_.push_back(SDL_Vertex{Bilinear(corners, s, t), color, Bilinear(uv, s, t)});
+    }
+  for (int i = 0; i < cuts; ++i)
+    for (int j = 0; j < cuts; ++j) {
+      int a = base + i * row + j;  // (s, t); the quad's corners around: a, a + 1, a + row + 1, a + row
+      for (int k : {a, a + 1, a + row + 1, a, a + row + 1, a + row}) indices_.push_back(k);
+    }
 }
 
 void GeometryBatch::Flush() {

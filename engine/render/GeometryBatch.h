@@ -1,6 +1,9 @@
 #pragma once
 // Collects textured quads that share a texture and a blend mode, and draws them with one
 // SDL_RenderGeometry call when either changes or when asked.
+// SDL's software triangle filler (2.26) overflows, reading outside the texture, once a triangle's pixel
+// area times the texture's size passes about 2^29; on the software renderer large quads are therefore cut
+// into a grid of smaller ones, which draws the same picture.
 #include <SDL.h>
 
 #include <vector>
@@ -9,10 +12,7 @@ namespace engine {
 
 class GeometryBatch {
  public:
-  void SetRenderer(SDL_Renderer* renderer) {
-    Flush();
-    renderer_ = renderer;
-  }
+  void SetRenderer(SDL_Renderer* renderer);
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
   void AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color);
@@ -22,7 +22,10 @@ class GeometryBatch {
   void ResetCalls() { calls_ = 0; }
 
  private:
+  static constexpr double kSoftwareLimit = double(1 << 27);  // pixel area x texture size, with room to spare
+
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> vertices_;
