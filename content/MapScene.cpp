@@ -39,6 +39,7 @@ using engine::SceneObject;
 
 constexpr glm::vec4 kInk{0.24f, 0.14f, 0.08f, 1};  // the art's dark brown outline
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kPaper{1, 0.97f, 0.9f, 1};  // the panels' cream
 constexpr glm::vec4 kShade{0.05f, 0.08f, 0.16f, 0.6f};
 
 // The stage buttons float a little above their spots on the map picture, so the bottom banner never
@@ -246,8 +247,8 @@ void AddStageLabel(SceneObject& canvas, const StageButtonSpec& spec, MapButton& 
 void AddCollectionButton(SceneObject& canvas) {
   MapButton& button = AddMapButton(canvas, "Collection", kCollectionAt, "panel");
   AddImage(Element(button.Object(), "Picture", {0, 22}, {168, 132}), "sushi_Maguro");
-  RectTransform& rect = Element(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {220, 60});
-  AddText(rect, "COLLECTION", "ずかん", 34, kInk);
+  RectTransform& rect = Element(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {200, 60});
+  AddText(rect, "COLLECTION", "ずかん", 30, kInk);
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
 }
 
@@ -283,9 +284,10 @@ AdsResume& AddResumePanel(engine::Scene& scene) {
   auto& resume = panel.AddComponent<AdsResume>();
   resume.existBottom = true;
   AddShade(panel, "Shade", kShade);
-  AddImage(Element(panel, "Frame", {0, 0}, {980, 1160}), "panel");
+  AddImage(Element(panel, "Frame", {0, 0}, {980, 1160}), "").color = kInk;
+  AddImage(Element(panel, "Paper", {0, 0}, {950, 1130}), "").color = kPaper;
   AddText(Element(panel, "Title", {0, 470}, {900, 90}), "WELCOME BACK!", "おかえりなさい！", 56, kInk);
-  RectTransform& close = Element(panel, "Close", {0, -480}, {360, 150});
+  RectTransform& close = Element(panel, "Close", {0, -460}, {360, 150});
   AddImage(close, "button_red", true);
   auto& closeButton = close.Object().AddComponent<engine::Button>();
   AddClickSound(closeButton, ControlSound::SEType::Click);
