@@ -27,9 +27,13 @@ class Game {
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
   int FinishScreenshot();
+  // Play options, looked at after every frame.
+  void ApplyLanguage();
+  bool PlaysDone() const;
 
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
+  bool languageApplied_ = false;
 };
 
 /// `--prefs`: the store of the data folder as sorted key=value lines.
