@@ -1,23 +1,19 @@
 #pragma once
-// A play without lanes for the tests of the play's flow: the shipped data scene with ads answering at once,
-// the shipped stage scene "Stage01" adopted by a play scene whose "Sequence" carries the shipped flow
-// (state graph, menus, panels, messages), a score label, a touch tracker and a main camera. "Map" is an
-// empty stand-in that notes its arrivals.
+// The shipped play for the tests of its flow: the data scene with ads answering quickly, then the stage
+// scene "Stage01" and the play's main scene "GameMain" as the map's loader brings them in. "Map" is an empty
+// stand-in that notes its arrivals.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "content/Content.h"
-#include "content/PlayFlow.h"
-#include "content/UnitTemplates.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/StateMachine.h"
 #include "engine/ads/AdService.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/GlobalParam.h"
@@ -27,8 +23,7 @@
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
 #include "game/play/MyScore.h"
-#include "game/play/TextScore.h"
-#include "game/units/MyInput.h"
+#include "game/play/TextBase.h"
 
 namespace play_flow_test {
 
@@ -46,8 +41,11 @@ class PlayWorld {
       ++mapLoads;
       s.CreateRoot("MapStandIn");
     });
-    rt.scenes.Register("TestPlay", [this](engine::Scene& s) { BuildPlay(s); });
-    rt.scenes.LoadImmediately("Data");
+    // The registry measures the screen through a camera when it starts, as it does under the boot's.
+    engine::SceneObject& camera = rt.CreateObject("Boot Camera");
+    camera.transform.SetPosition({0, 0, -10});
+    camera.AddComponent<engine::Camera>().isMain = true;
+    rt.scenes.LoadImmediately("Data", engine::LoadMode::Additive);
     Frames(1);  // the tables read themselves
   }
 
@@ -61,7 +59,7 @@ class PlayWorld {
   void StartPlay(std::shared_ptr<QuestDataCell> quest = nullptr) {
     GlobalParam::questData()->currentQuest = std::move(quest);
     rt.scenes.LoadImmediately("Stage01", engine::LoadMode::Additive);
-    rt.scenes.LoadImmediately("TestPlay");
+    rt.scenes.LoadImmediately("GameMain");
     engine::SceneObject* object = rt.Find("Sequence");
     ASSERT_TRUE(object);
     sequence = object->GetComponent<ControlSequence>();
@@ -80,10 +78,11 @@ class PlayWorld {
   void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
   /// Steps until the state machine is in `state`, at most `limit` seconds; false if it never got there.
   bool RunUntil(const char* state, float limit = 120) {
-    for (int i = 0; i < static_cast<int>(limit * 60) && !machine->IsInState(state); ++i) rt.Step(kFrame);
-    return machine->IsInState(state);
+    for (int i = 0; i < static_cast<int>(limit * 60) && State() != state; ++i) rt.Step(kFrame);
+    return State() == state;
   }
-  std::string State() const { return std::string(machine->CurrentStateInfo().name); }
+  /// The play's state; empty once the play has gone.
+  std::string State() const { return machine ? std::string(machine->CurrentStateInfo().name) : std::string(); }
 
   MenuManager& Menu(ControlSequence::MenuType type) const {
     return *sequence->menuArray[static_cast<std::size_t>(type)];
@@ -96,8 +95,8 @@ class PlayWorld {
   engine::Button& MenuButton(ControlSequence::MenuType type, const char* name) const {
     return *Menu(type).Object().FindChild(name)->GetComponent<engine::Button>();
   }
-  /// A screen point in the middle of the lanes' area, clear of every control.
-  glm::vec2 OpenPoint() const { return {540, 700}; }
+  /// A screen point clear of every control, below the lanes.
+  glm::vec2 OpenPoint() const { return {540, 300}; }
 
   engine::Runtime rt;
   engine::InputDriver input{rt};
@@ -105,32 +104,6 @@ class PlayWorld {
   engine::Ref<engine::StateMachine> machine;
   int mapLoads = 0;
 
- private:
-  void BuildPlay(engine::Scene& s) {
-    engine::SceneObject& cameraObject = s.CreateRoot("Main Camera");
-    cameraObject.transform.SetPosition({0, 0, -10});
-    cameraObject.AddComponent<engine::Camera>().isMain = true;
-
-    engine::SceneObject& root = s.CreateRoot("Sequence");
-    auto& score = root.AddComponent<MyScore>();
-    auto& controller = root.AddComponent<ControlSequence>();
-    controller.score = &score;
-    controller.input = &root.AddChild("Input").AddComponent<MyInput>();
-
-    engine::SceneObject& canvas = s.CreateRoot("Canvas");
-    engine::RectTransform::Of(canvas);
-    canvas.AddComponent<engine::Canvas>();
-    engine::RectTransform& scoreRect = engine::RectTransform::CreateChild(canvas, "Score");
-    scoreRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    scoreRect.SetSizeDelta({600, 140});
-    scoreRect.SetAnchoredPosition({0, -120});
-    scoreRect.Object().AddComponent<engine::RichTextLabel>().raycastTarget = false;
-    auto& label = scoreRect.Object().AddComponent<TextScore>();
-    label.score = &score;
-    label.animator = &scoreRect.Object().AddComponent<engine::StateMachine>(content::ScoreLabelGraph());
-    controller.textArray = {&label};
-    content::AddPlayFlow(controller, canvas);
-  }
 };
 
 }  // namespace play_flow_test
