@@ -11,13 +11,28 @@
 
 namespace engine {
 
+namespace {
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings, std::string& error) {
+  // SDL falls back on drivers that draw nowhere; only one asked for by name counts as a display.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!(asked && *asked) && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    error = "no video display";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool nowhere = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+  if (SDL_GetNumVideoDisplays() < 1 || (nowhere && !(asked && SDL_strcasecmp(asked, driver) == 0))) {
+    error = driver ? std::string("only SDL's ") + driver + " video driver is available" : "no video display";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
