@@ -308,6 +308,7 @@ void Renderer::DrawFrame() {
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, &screenArea_);
   stats_.geometryCalls = batch_.Calls();
+  stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
 }
 

@@ -63,6 +63,7 @@ class Renderer : public FrameSystem {
     int labels = 0;
     int layouts = 0;  // labels laid out anew
     int geometryCalls = 0;
+    int copies = 0;  // upright quads copied as rectangles (software renderer)
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
