@@ -201,3 +201,29 @@ TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
 
 }  // namespace
 }  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// SDL's software triangle filler reads outside the texture for a triangle this large; the renderer cuts it up.
+TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
+  Runtime rt;
+  SceneObject& cam = rt.CreateObject("Main Camera");
+  cam.transform.SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().isMain = true;
+  Renderer& renderer = rt.Service<Renderer>();
+  ASSERT_TRUE(renderer.UseOffscreen());
+  SceneObject& o = rt.CreateObject("picture");
+  o.transform.SetLocalEulerAngles({0, 0, 5});
+  o.transform.SetLocalScale({1.2f, 1.2f, 1});
+  o.AddComponent<SpriteRenderer>().sprite = Sprite::Create(SolidTexture(1080, 1920, kGreen, kGreen));
+  rt.Step(1.0f / 60);
+  auto screen = renderer.ReadScreen();
+  ASSERT_TRUE(screen);
+  for (auto [x, y] : {std::pair{540, 960}, std::pair{100, 100}, std::pair{980, 1820}})
+    EXPECT_TRUE(Near(PixelAt(*screen, x, y), kGreen)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  EXPECT_GE(renderer.LastFrame().geometryCalls, 1);
+}
+
+}  // namespace
+}  // namespace engine::render_test
