@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/SpriteLibrary.h"
-#include "content/Content.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ void BM_Draw5000SpritesRawCopies(benchmark::State& state) {
     SDL_RenderClear(target);
     SDL_RenderSetViewport(target, &screen);
     SDL_RenderFillRect(target, nullptr);
-    for (const SDL_FRect& r : rects) SDL_RenderCopyExF(target, texture, nullptr, &r, 0, nullptr, SDL_FLIP_NONE);
+    for (const SDL_FRect& r : rects)
+      SDL_RenderCopyExF(target, texture, nullptr, &r, 0, nullptr, SDL_FLIP_NONE);
     SDL_RenderFlush(target);
   }
   SDL_DestroyTexture(texture);
@@ -174,7 +175,8 @@ void BM_LayOutRichLabel(benchmark::State& state) {
   engine::TextLayout layout(world.renderer->Fonts());
   const engine::RichText text = engine::RichText::Parse(
       "12<size=72%><cspace=-0.4em>こ<space=-0.9em>ん<space=-0.4em>ぼ</cspace></size>\n"
-      "サ\n<space=-4.0em><rotate=-90>ー</rotate>\nモ\nン\n<line-height=70%>か\n<line-height=100%><space=1.2em>っ\n"
+      "サ\n<space=-4.0em><rotate=-90>ー</"
+      "rotate>\nモ\nン\n<line-height=70%>か\n<line-height=100%><space=1.2em>っ\n"
       "ぱまきシャリのすし");
   engine::TextLayout::Options options;
   options.fontSize = 104;

@@ -38,8 +38,9 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings,
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,7 +60,10 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings,
 }
 
 Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, SDL_Renderer* renderer)
-    : runtime_(runtime), settings_(settings), window_(window), renderer_(renderer),
+    : runtime_(runtime),
+      settings_(settings),
+      window_(window),
+      renderer_(renderer),
       input_(std::make_shared<EventInputSource>()) {
   input_->touchSupported = SDL_GetNumTouchDevices() > 0;
   runtime_.Service<Input>().SetSource(input_);
@@ -69,7 +73,8 @@ Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, S
 
 Window::~Window() {
   if (auto* r = runtime_.FindService<engine::Renderer>()) r->Detach();
-  if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get()) input->SetSource(nullptr);
+  if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get())
+    input->SetSource(nullptr);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,7 +100,8 @@ void Window::UpdateLayout() {
     const Rect& s = *settings_.safeArea;
     screen.safeArea = {s.x * k.x, s.y * k.y, s.width * k.x, s.height * k.y};
   }
-  if (auto* r = runtime_.FindService<engine::Renderer>(); r && r->Target() == renderer_) r->SetScreenArea(area_);
+  if (auto* r = runtime_.FindService<engine::Renderer>(); r && r->Target() == renderer_)
+    r->SetScreenArea(area_);
 }
 
 void Window::MapIntoScreen(SDL_Event& e) const {

@@ -19,7 +19,9 @@ namespace {
 struct FitCase {
   int width, height;
   SDL_Rect expected;
-  friend std::ostream& operator<<(std::ostream& os, const FitCase& c) { return os << c.width << "x" << c.height; }
+  friend std::ostream& operator<<(std::ostream& os, const FitCase& c) {
+    return os << c.width << "x" << c.height;
+  }
 };
 
 class LetterboxFit : public testing::TestWithParam<FitCase> {};
@@ -34,8 +36,10 @@ TEST_P(LetterboxFit, LargestCentredNineBySixteen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawables, LetterboxFit,
-                         testing::Values(FitCase{540, 960, {0, 0, 540, 960}}, FitCase{1080, 1920, {0, 0, 1080, 1920}},
-                                         FitCase{900, 700, {253, 0, 394, 700}}, FitCase{500, 2000, {0, 555, 500, 889}},
+                         testing::Values(FitCase{540, 960, {0, 0, 540, 960}},
+                                         FitCase{1080, 1920, {0, 0, 1080, 1920}},
+                                         FitCase{900, 700, {253, 0, 394, 700}},
+                                         FitCase{500, 2000, {0, 555, 500, 889}},
                                          FitCase{0, 960, {0, 0, 0, 0}}));
 
 class PauseProbe : public Component {
