@@ -6,6 +6,9 @@
 #include "content/Content.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioService.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/FrameClock.h"
+#include "engine/window/Window.h"
 
 namespace app {
 
@@ -14,9 +17,11 @@ Game::Game(Options options) : options_(std::move(options)) {
     engine::Log::Error("Cannot write the log file " + options_.logFile);
   runtime_ = std::make_unique<engine::Runtime>();
   // A run without a window opens no audio device.
-  if (options_.headless) runtime_->Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Recording);
-  uint64_t seed = options_.seed ? *options_.seed
-                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (options_.headless)
+    runtime_->Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Recording);
+  uint64_t seed = options_.seed
+                      ? *options_.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   runtime_->random.Seed(seed);
   runtime_->SetPrefStore(engine::OpenPrefStore(options_.dataDir));
   content::RegisterContent(*runtime_);
@@ -27,12 +32,61 @@ Game::~Game() {
   engine::Log::SetFile("");
 }
 
-int Game::Run() {
+int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
+
+bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
+  if (!options_.scene.empty() && !rt.scenes.Has(options_.scene)) {
+    engine::Log::Error("Unknown scene: " + options_.scene);
+    return false;
+  }
   rt.scenes.LoadImmediately("Data", engine::LoadMode::Single);
+  if (!options_.scene.empty()) rt.scenes.LoadImmediately(options_.scene, engine::LoadMode::Additive);
+  return true;
+}
+
+int Game::FinishScreenshot() {
+  if (options_.screenshot.empty()) return 0;
+  return runtime_->Service<engine::Renderer>().SaveScreenshot(options_.screenshot) ? 0 : 1;
+}
+
+int Game::RunHeadless() {
+  engine::Runtime& rt = *runtime_;
+  rt.screen.Resize(options_.screenWidth, options_.screenHeight);
+  if (options_.safeArea) rt.screen.safeArea = *options_.safeArea;
+  if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
+  if (!LoadScenes()) return 2;
   long frames = options_.frames.value_or(kDefaultFrames);
   for (long i = 0; i < frames && !rt.app.QuitRequested(); ++i) rt.Step(kHeadlessStep);
-  return 0;
+  return FinishScreenshot();
+}
+
+int Game::RunWindow() {
+  engine::Runtime& rt = *runtime_;
+  engine::Window::Settings settings;
+  settings.width = options_.windowWidth;
+  settings.height = options_.windowHeight;
+  settings.fullscreen = options_.fullscreen;
+  settings.safeArea = options_.safeArea;
+  settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(rt, settings, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "sushi: no display to open a window on (%s); run with --headless to play without one\n",
+                 error.c_str());
+    return 1;
+  }
+  if (!LoadScenes()) return 2;
+  engine::FrameClock clock;
+  const long limit = options_.frames.value_or(-1);
+  for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested(); ++i) {
+    if (!window->PumpEvents()) break;
+    rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
+    window->Present();
+    clock.WaitForNextFrame(rt.time.targetFrameRate);
+  }
+  return FinishScreenshot();
 }
 
 int PrintPrefs(const std::string& dataDir) {

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the game: sets up the runtime from the options, loads the first scene and steps frames.
+// Runs the game: sets up the runtime from the options, loads the first scenes and steps frames, in a window
+// (real frame time, capped, at the target frame rate) or headless (fixed steps, drawing offscreen when a
+// screenshot is asked for).
 #include <memory>
 
 #include "app/Options.h"
@@ -12,7 +14,7 @@ class Game {
   explicit Game(Options options);
   ~Game();
 
-  /// Runs until the frame limit or a quit request; returns the exit code.
+  /// Runs until the frame limit, a quit request or the window's closing; returns the exit code.
   int Run();
   engine::Runtime& Rt() { return *runtime_; }
 
@@ -20,6 +22,12 @@ class Game {
   static constexpr long kDefaultFrames = 120;
 
  private:
+  int RunHeadless();
+  int RunWindow();
+  /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
+  bool LoadScenes();
+  int FinishScreenshot();
+
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
 };

@@ -13,6 +13,27 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// "540x960": two positive whole numbers.
+bool ParseSize(std::string_view text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+// "0,96,1080,1728": four whole numbers, the size positive.
+bool ParseRect(std::string_view text, engine::Rect& out) {
+  int values[4];
+  for (int i = 0; i < 4; ++i) {
+    auto comma = text.find(',');
+    if ((i < 3) != (comma != std::string_view::npos)) return false;
+    if (!ParseNumber(text.substr(0, comma), values[i]) || values[i] < 0) return false;
+    text = i < 3 ? text.substr(comma + 1) : std::string_view{};
+  }
+  if (values[2] <= 0 || values[3] <= 0) return false;
+  out = {float(values[0]), float(values[1]), float(values[2]), float(values[3])};
+  return true;
+}
+
 ParseResult Fail(const std::string& why) {
   ParseResult r;
   r.exitCode = 2;
@@ -26,11 +47,19 @@ std::string Usage() {
   return "Usage: sushi [options]\n"
          "  --help            show this help\n"
          "  --headless        no window and no audio device; each frame steps 1/60 s\n"
-         "  --frames N        stop after N frames\n"
+         "  --frames N        stop after N frames (default: 120 with --headless; a window runs until "
+         "closed)\n"
          "  --data-dir DIR    where progress and player files live (also SUSHI_DATA_DIR)\n"
          "  --seed N          seed of the random generator (default: from the clock)\n"
          "  --log FILE        also write the log to FILE\n"
-         "  --prefs           print the saved progress as key=value lines and exit\n";
+         "  --prefs           print the saved progress as key=value lines and exit\n"
+         "  --window WxH      size of the window (default 540x960); the game keeps 9:16 inside it\n"
+         "  --fullscreen      fill the desktop\n"
+         "  --screen WxH      size of the headless screen in pixels (default 1080x1920)\n"
+         "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: "
+         "scaled)\n"
+         "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
+         "  --scene NAME      load this scene additively after \"Data\"\n";
 }
 
 std::string DefaultDataDir() {
@@ -44,6 +73,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   ParseResult result;
   Options& o = result.options;
   o.dataDir = DefaultDataDir();
+  bool screenGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {
@@ -74,10 +104,36 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--log") {
       if (!value(v) || v.empty()) return Fail("--log needs a file");
       o.logFile = std::string(v);
+    } else if (arg == "--window") {
+      if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
+        return Fail("--window needs a size like 540x960");
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--screen") {
+      if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight))
+        return Fail("--screen needs a size like 1080x1920");
+      screenGiven = true;
+    } else if (arg == "--safe-area") {
+      engine::Rect area;
+      if (!value(v) || !ParseRect(v, area))
+        return Fail("--safe-area needs X,Y,W,H in pixels, like 0,96,1080,1728");
+      o.safeArea = area;
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return Fail("--screenshot needs a file");
+      o.screenshot = std::string(v);
+    } else if (arg == "--scene") {
+      if (!value(v) || v.empty()) return Fail("--scene needs a scene name");
+      o.scene = std::string(v);
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }
   }
+  if (screenGiven && !o.headless)
+    return Fail("--screen sets the headless screen; a window's size is --window");
+  if (o.safeArea && (o.safeArea->x + o.safeArea->width > float(o.screenWidth) ||
+                     o.safeArea->y + o.safeArea->height > float(o.screenHeight)))
+    return Fail("--safe-area must lie inside the " + std::to_string(o.screenWidth) + "x" +
+                std::to_string(o.screenHeight) + " screen");
   return result;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Screen.h"
+
 namespace app {
 
 struct Options {
@@ -13,6 +15,14 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string logFile;
   bool printPrefs = false;
+  int windowWidth = 540;  // desktop units
+  int windowHeight = 960;
+  bool fullscreen = false;
+  std::string screenshot;                             // PNG of the last frame, written when the run ends
+  int screenWidth = engine::Screen::kReferenceWidth;  // the headless screen, and the frame of --safe-area
+  int screenHeight = engine::Screen::kReferenceHeight;
+  std::optional<engine::Rect> safeArea;
+  std::string scene;  // loaded additively after "Data"
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });
   runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
+  runtime.scenes.Register("Demo", BuildDemoScene);
 }
 
 }  // namespace content

@@ -12,5 +12,7 @@ std::string AssetFolder();
 void BuildDataScene(engine::Scene& scene);
 /// Every sushi kind on its plate and units of 3, 5 and 7 pieces, for a picture of the units.
 void BuildUnitGallery(engine::Scene& scene);
+/// "Demo": a still scene of sprites and labels for looking at the drawing.
+void BuildDemoScene(engine::Scene& scene);
 
 }  // namespace content

@@ -314,7 +314,7 @@ engine::TemplateRef MakeComboTemplate() {
     engine::RichTextLabel& label = AddPopupLabel(root, {1, 0.45f, 0.2f, 1});
     label.fontSize = 72;
     // The Japanese suffix counts its spacing in ems of a tenth of the size (enable with the em scale):
-    // label.emScale = 0.1f;
+    label.emScale = 0.1f;
     auto& popup = root.AddComponent<TextCombo>();
     popup.rectTransform = root.GetComponent<engine::RectTransform>();
     root.AddComponent<engine::StateMachine>(ComboGraph());

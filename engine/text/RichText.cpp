@@ -104,11 +104,13 @@ std::optional<RichText::Length> ToLength(const Number& number, bool allowPercent
 
 class Parser {
  public:
+  explicit Parser(bool markup) : markup_(markup) {}
+
   std::vector<RichText::Item> Run(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
       const char c = s[i];
-      if (c == '<') {
+      if (markup_ && c == '<') {
         const size_t close = s.find_first_of("<>\n", i + 1);
         if (close != std::string_view::npos && s[close] == '>' && ApplyTag(s.substr(i + 1, close - i - 1))) {
           i = close + 1;
@@ -196,6 +198,7 @@ class Parser {
     return true;
   }
 
+  bool markup_;
   std::vector<RichText::Item> items_;
   Stack<RichText::Size> size_;
   Stack<RichText::Length> cspace_;
@@ -207,7 +210,13 @@ class Parser {
 
 RichText RichText::Parse(std::string_view utf8) {
   RichText text;
-  text.items_ = Parser{}.Run(utf8);
+  text.items_ = Parser(true).Run(utf8);
+  return text;
+}
+
+RichText RichText::Plain(std::string_view utf8) {
+  RichText text;
+  text.items_ = Parser(false).Run(utf8);
   return text;
 }
 

@@ -49,6 +49,8 @@ class RichText {
   RichText() = default;
   /// Never fails: what cannot be read as markup is text; bad UTF-8 bytes become U+FFFD.
   static RichText Parse(std::string_view utf8);
+  /// Every character as written, tags included; only line feeds break lines (plain labels).
+  static RichText Plain(std::string_view utf8);
 
   const std::vector<Item>& Items() const { return items_; }
   /// The characters and line feeds without markup.

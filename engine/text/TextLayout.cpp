@@ -100,7 +100,7 @@ void TextLayout::Resolve(const RichText& text, const Options& options, float bas
     auto pixels = [&](const RichText::Length& length) {
       switch (length.unit) {
         case RichText::Length::Unit::Em:
-          return length.value * size;
+          return length.value * size * options.emScale;
         case RichText::Length::Unit::Percent:
           return length.value / 100.0f * normalLineSkip;
         case RichText::Length::Unit::Pixels:
@@ -235,7 +235,8 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
       box.descent = static_cast<float>(face.descent);
       naturalStep = static_cast<float>(face.lineSkip);
     }
-    box.step = styled.lineHeight >= 0 ? styled.lineHeight : naturalStep;
+    box.step =
+        (styled.lineHeight >= 0 ? styled.lineHeight : naturalStep) + options.lineSpacing / 100.0f * baseSize;
     result.contentWidth = std::max(result.contentWidth, box.width);
   }
 

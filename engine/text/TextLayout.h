@@ -16,7 +16,7 @@ class TextLayout {
   enum class VerticalAlign { Top, Middle, Bottom };
 
   struct Options {
-    float fontSize = 32;  // the label's base size in pixels: the em of untagged text
+    float fontSize = 32;  // the label's base size in pixels: the size of untagged text
     float width = 0;      // the rectangle; 0 or less leaves that direction unbounded (and
     float height = 0;     // centres or right-aligns about 0)
     HorizontalAlign horizontal = HorizontalAlign::Left;
@@ -24,6 +24,8 @@ class TextLayout {
     bool wordWrap = false;    // break at spaces and next to CJK characters to stay within width
     bool autoShrink = false;  // lower the base size (every size in the text with it) until it fits
     float minFontSize = 8;    // auto-shrink stops here
+    float emScale = 1;        // an em in tags is this fraction of the font size in force
+    float lineSpacing = 0;    // added to every line step, in hundredths of the base size
   };
 
   struct Rect {

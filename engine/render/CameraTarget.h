@@ -1,0 +1,20 @@
+#pragma once
+// Which render texture a camera draws into; it lives on the camera's object, so it goes with it.
+// Set through RenderTexture::AttachTo.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+
+class Camera;
+class RenderTexture;
+
+class CameraTarget : public Component {
+ public:
+  Ref<Camera> camera;
+  std::shared_ptr<RenderTexture> texture;
+};
+
+}  // namespace engine

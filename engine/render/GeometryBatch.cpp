@@ -1,0 +1,123 @@
+#include "engine/render/GeometryBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+// The point at (s, t) of the quad whose corners go around as 0 (s 0, t 0), 1 (0, 1), 2 (1, 1), 3 (1, 0).
+SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
+  float x = (p[0].x * (1 - t) + p[1].x * t) * (1 - s) + (p[3].x * (1 - t) + p[2].x * t) * s;
+  float y = (p[0].y * (1 - t) + p[1].y * t) * (1 - s) + (p[3].y * (1 - t) + p[2].y * t) * s;
+  return {x, y};
+}
+}  // namespace
+
+void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
+  Flush();
+  renderer_ = renderer;
+  SDL_RendererInfo info;
+  software_ =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint c[4],
+                                    const SDL_FPoint uv[4], SDL_Color color) {
+  // Corners go bottom-left, top-left, top-right, bottom-right of the picture; upright means the first edge
+  // is vertical on screen and the second horizontal.
+  constexpr float kSlack = 0.01f;
+  auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
+  if (!same(c[0].x, c[1].x) || !same(c[2].x, c[3].x) || !same(c[1].y, c[2].y) || !same(c[0].y, c[3].y))
+    return false;
+  if (!same(uv[0].x, uv[1].x) || !same(uv[2].x, uv[3].x) || !same(uv[1].y, uv[2].y) ||
+      !same(uv[0].y, uv[3].y))
+    return false;
+  SDL_FRect dst{std::min(c[1].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[1].x),
+                std::abs(c[0].y - c[1].y)};
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  int flip = SDL_FLIP_NONE;
+  if ((c[2].x < c[1].x) != (uv[2].x < uv[1].x)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((c[0].y < c[1].y) != (uv[0].y < uv[1].y)) flip |= SDL_FLIP_VERTICAL;
+  Flush();
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+  } else {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(uv[1].x, uv[2].x), u1 = std::max(uv[1].x, uv[2].x);
+    float v0 = std::min(uv[1].y, uv[0].y), v1 = std::max(uv[1].y, uv[0].y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * float(tw))), static_cast<int>(std::lround(v0 * float(th))),
+                 static_cast<int>(std::lround((u1 - u0) * float(tw))),
+                 static_cast<int>(std::lround((v1 - v0) * float(th)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  ++copies_;
+  return true;
+}
+
+void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
+                            const SDL_FPoint uv[4], SDL_Color color) {
+  if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return;
+  if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
+  texture_ = texture;
+  blend_ = blend;
+  int cuts = 1;
+  if (software_ && texture) {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, corners[i].x);
+      x1 = std::max(x1, corners[i].x);
+      y0 = std::min(y0, corners[i].y);
+      y1 = std::max(y1, corners[i].y);
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    double load = double(x1 - x0) * double(y1 - y0) * std::max(tw, th);
+    if (load > kSoftwareLimit) cuts = static_cast<int>(std::ceil(std::sqrt(load / kSoftwareLimit)));
+  }
+  const int base = static_cast<int>(vertices_.size());
+  if (cuts == 1) {
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return;
+  }
+  const int row = cuts + 1;
+  for (int i = 0; i <= cuts; ++i)
+    for (int j = 0; j <= cuts; ++j) {
+      float s = float(i) / float(cuts), t = float(j) / float(cuts);
+      vertices_.push_back(SDL_Vertex{Bilinear(corners, s, t), color, Bilinear(uv, s, t)});
+    }
+  for (int i = 0; i < cuts; ++i)
+    for (int j = 0; j < cuts; ++j) {
+      int a = base + i * row + j;  // (s, t); the quad's corners around: a, a + 1, a + row + 1, a + row
+      for (int k : {a, a + 1, a + row + 1, a, a + row + 1, a + row}) indices_.push_back(k);
+    }
+}
+
+void GeometryBatch::Flush() {
+  if (vertices_.empty() || !renderer_) {
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
+  if (texture_) {
+    SDL_SetTextureBlendMode(texture_, blend_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  }
+  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++calls_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,618 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextDraw.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/Text.h"
+#include "engine/world/SortingLayers.h"
+
+namespace engine {
+namespace {
+
+constexpr SDL_FPoint kFullUv[4] = {
+    {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+constexpr long kPruneEvery = 120;
+
+float MaterialAlpha(const Material* m) {
+  if (!m) return 1;
+  float a = 1;
+  if (m->HasFloat("_Alpha")) a *= m->GetFloat("_Alpha");
+  if (m->HasFloat("_ParentAlpha")) a *= m->GetFloat("_ParentAlpha");
+  if (m->HasFloat("_Dissolve")) a *= 1 - std::clamp(m->GetFloat("_Dissolve"), 0.0f, 1.0f);
+  return a;
+}
+
+SDL_BlendMode MaterialBlend(const Material* m) {
+  return m && m->shader.find("Additive") != std::string::npos ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToColor(glm::vec4 c, float alpha) {
+  return {Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w * alpha)};
+}
+
+// Texture coordinates of a region given in pixels from the bottom left, in the corner order of kFullUv.
+void RegionUv(Rect uv, SDL_FPoint out[4]) {
+  float u0 = uv.x, u1 = uv.x + uv.width;
+  float top = 1 - (uv.y + uv.height), bottom = 1 - uv.y;
+  out[0] = {u0, bottom};
+  out[1] = {u0, top};
+  out[2] = {u1, top};
+  out[3] = {u1, bottom};
+}
+
+uint64_t SlotKey(const Tracked* t) {
+  if (!t) return 0;
+  SlotId id = t->Slot();
+  return (uint64_t(id.index) << 32) | id.generation;
+}
+
+TextLayout::HorizontalAlign Horizontal(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Top:
+    case TextAlignment::Center:
+    case TextAlignment::Bottom:
+      return TextLayout::HorizontalAlign::Center;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      return TextLayout::HorizontalAlign::Right;
+    default:
+      return TextLayout::HorizontalAlign::Left;
+  }
+}
+
+TextLayout::VerticalAlign Vertical(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Left:
+    case TextAlignment::Center:
+    case TextAlignment::Right:
+      return TextLayout::VerticalAlign::Middle;
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      return TextLayout::VerticalAlign::Bottom;
+    default:
+      return TextLayout::VerticalAlign::Top;
+  }
+}
+
+bool SameOptions(const TextLayout::Options& a, const TextLayout::Options& b) {
+  return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height &&
+         a.horizontal == b.horizontal && a.vertical == b.vertical && a.wordWrap == b.wordWrap &&
+         a.emScale == b.emScale && a.lineSpacing == b.lineSpacing;
+}
+
+glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); }
+
+}  // namespace
+
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(FramePhase::Render, *this); }
+
+Renderer::~Renderer() {
+  runtime_.RemoveSystem(*this);
+  Detach();
+}
+
+FontLibrary& Renderer::Fonts() {
+  if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
+  return *fonts_;
+}
+
+void Renderer::Attach(SDL_Renderer* target, SDL_Rect screenArea) {
+  if (target != target_) {
+    Detach();
+    target_ = target;
+    textures_.SetRenderer(target);
+    batch_.SetRenderer(target);
+    textDraw_ = std::make_unique<TextDraw>(Fonts(), target);
+  }
+  SetScreenArea(screenArea);
+}
+
+void Renderer::SetScreenArea(SDL_Rect screenArea) {
+  if (screenArea.w != screenArea_.w || screenArea.h != screenArea_.h) {
+    // Labels come back at the new pixel sizes; the old glyph sizes would only pile up.
+    labels_.clear();
+    if (textDraw_) textDraw_->Clear();
+  }
+  screenArea_ = screenArea;
+}
+
+bool Renderer::UseOffscreen() {
+  const Screen& screen = runtime_.screen;
+  auto offscreen = OffscreenTarget::Create(screen.width, screen.height);
+  if (!offscreen) {
+    Log::Error("Cannot make an offscreen image of " + std::to_string(screen.width) + "x" +
+               std::to_string(screen.height) + ": " + SDL_GetError());
+    return false;
+  }
+  Attach(offscreen->Renderer(), {0, 0, screen.width, screen.height});
+  offscreen_ = std::move(offscreen);
+  return true;
+}
+
+void Renderer::Detach() {
+  if (!target_) return;
+  batch_.SetRenderer(nullptr);
+  textDraw_.reset();
+  textures_.SetRenderer(nullptr);
+  ClearTargets();
+  labels_.clear();
+  target_ = nullptr;
+  offscreen_.reset();
+  screenArea_ = {0, 0, 0, 0};
+}
+
+void Renderer::ClearTargets() {
+  for (auto& [key, entry] : targets_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  targets_.clear();
+}
+
+void Renderer::Step(Runtime&) {
+  if (target_) DrawFrame();
+}
+
+SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
+  auto it = targets_.find(texture.get());
+  if (it != targets_.end()) {
+    if (!it->second.owner.owner_before(texture) && !texture.owner_before(it->second.owner))
+      return it->second.texture;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    targets_.erase(it);
+  }
+  SDL_Texture* made = nullptr;
+  if (SDL_RenderTargetSupported(target_)) {
+    made = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture->Width(),
+                             texture->Height());
+  }
+  if (made) {
+    SDL_SetRenderTarget(target_, made);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 0);
+    SDL_RenderClear(target_);
+  } else if (!warnedTargets_) {
+    warnedTargets_ = true;
+    Log::Warning(std::string("Cameras cannot draw into textures here: ") + SDL_GetError());
+  }
+  targets_.emplace(texture.get(), TargetEntry{texture, made});
+  return made;
+}
+
+void Renderer::Prune() {
+  textures_.Prune();
+  std::erase_if(targets_, [](auto& pair) {
+    if (!pair.second.owner.expired()) return false;
+    if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+    return true;
+  });
+  std::erase_if(labels_, [&](auto& pair) { return frame_ - pair.second.usedFrame > kPruneEvery; });
+}
+
+// ---- gathering ------------------------------------------------------------------------------------------
+
+void Renderer::Gather() {
+  items_.clear();
+  corners_.clear();
+  quads_.clear();
+  screenCanvases_.clear();
+  SceneManager& scenes = runtime_.scenes;
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    for (SceneObject* root : scenes.GetSceneAt(i)->RootObjects()) GatherObject(*root);
+  for (SceneObject* root : scenes.PersistentScene().RootObjects()) GatherObject(*root);
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return (a.kind == Kind::Canvas) < (b.kind == Kind::Canvas);
+  });
+}
+
+void Renderer::GatherObject(SceneObject& object) {
+  if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
+  for (const auto& owned : object.AllComponents()) {
+    Component* c = owned.get();
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+      const Sprite* sprite = sr->sprite.get();
+      if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) continue;
+      SDL_Texture* texture = textures_.Get(sprite->texture);
+      if (!texture) continue;
+      glm::mat4 m = object.transform.LocalToWorld();
+      glm::vec2 pivot = sprite->PivotPixels();
+      float ppu = sprite->pixelsPerUnit;
+      float x0 = -pivot.x / ppu, x1 = (sprite->region.width - pivot.x) / ppu;
+      float y0 = -pivot.y / ppu, y1 = (sprite->region.height - pivot.y) / ppu;
+      // A flip mirrors the quad about the pivot while its texture coordinates stay.
+      if (sr->flipX) x0 = -x0, x1 = -x1;
+      if (sr->flipY) y0 = -y0, y1 = -y1;
+      int first = static_cast<int>(corners_.size());
+      for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)})
+        corners_.push_back(glm::vec3(m * glm::vec4(p, 0, 1)));
+      Quad q;
+      q.texture = texture;
+      q.blend = MaterialBlend(sr->material.get());
+      RegionUv(sprite->UvRect(), q.uv);
+      q.color = ToColor(sr->color, MaterialAlpha(sr->material.get()));
+      quads_.push_back(q);
+      items_.push_back({Kind::Sprite, SortingLayers::Index(sr->sortingLayerName), sr->sortingOrder, m[3].z,
+                        static_cast<int>(items_.size()), sr, first});
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+      if (ps->Particles().empty()) continue;
+      items_.push_back({Kind::Particles, SortingLayers::Index(ps->sortingLayerName), ps->sortingOrder,
+                        object.transform.Position().z, static_cast<int>(items_.size()), ps, -1});
+    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+      if (!canvas->IsRootCanvas()) continue;
+      canvas->Refresh();
+      if (!canvas->GetCamera()) {
+        screenCanvases_.push_back(canvas);
+        continue;
+      }
+      items_.push_back({Kind::Canvas, SortingLayers::Index(canvas->sortingLayerName), canvas->sortingOrder,
+                        object.transform.Position().z, static_cast<int>(items_.size()), canvas, -1});
+    }
+  }
+  for (SceneObject* child : object.Children()) GatherObject(*child);
+}
+
+// ---- drawing --------------------------------------------------------------------------------------------
+
+void Renderer::DrawFrame() {
+  if (!target_) return;
+  const Screen& screen = runtime_.screen;
+  if (offscreen_ && (offscreen_->Width() != screen.width || offscreen_->Height() != screen.height)) {
+    if (!UseOffscreen()) return;
+  }
+  ++frame_;
+  stats_ = {};
+  batch_.ResetCalls();
+  Gather();
+
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetViewport(target_, nullptr);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+  SDL_RenderClear(target_);
+
+  std::vector<const void*> cleared;
+  for (Camera* camera : Camera::AllCameras())
+    if (&camera->Rt() == &runtime_) DrawCamera(*camera, cleared);
+
+  if (!screenCanvases_.empty()) {
+    SDL_SetRenderTarget(target_, nullptr);
+    SDL_RenderSetViewport(target_, &screenArea_);
+    View view;
+    view.size = {float(screenArea_.w), float(screenArea_.h)};
+    std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(), [](Canvas* a, Canvas* b) {
+      int la = SortingLayers::Index(a->sortingLayerName), lb = SortingLayers::Index(b->sortingLayerName);
+      return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+    });
+    for (Canvas* canvas : screenCanvases_) DrawCanvas(*canvas, view);
+    batch_.Flush();
+  }
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetViewport(target_, &screenArea_);
+  stats_.geometryCalls = batch_.Calls();
+  stats_.copies = batch_.Copies();
+  if (frame_ % kPruneEvery == 0) Prune();
+}
+
+void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
+  std::shared_ptr<RenderTexture> texture = RenderTexture::Of(camera);
+  SDL_Texture* target = texture ? TargetTexture(texture) : nullptr;
+  if (texture && !target) return;
+  SDL_SetRenderTarget(target_, target);
+  const float targetHeight = texture ? float(texture->Height()) : float(runtime_.screen.height);
+  Rect px = camera.PixelRect();
+  if (px.width <= 0 || px.height <= 0) return;
+  SDL_Rect viewport{static_cast<int>(std::lround(px.x)),
+                    static_cast<int>(std::lround(targetHeight - px.y - px.height)),
+                    static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+  if (!texture) {
+    viewport.x += screenArea_.x;
+    viewport.y += screenArea_.y;
+  }
+  SDL_RenderSetViewport(target_, &viewport);
+  const void* key = texture.get();
+  if (std::find(cleared.begin(), cleared.end(), key) == cleared.end()) {
+    cleared.push_back(key);
+    glm::vec4 bg = camera.backgroundColor;
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
+    SDL_RenderFillRect(target_, nullptr);
+  }
+  ++stats_.cameras;
+
+  const Transform& t = camera.GetTransform();
+  glm::mat4 pose = glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+  float halfH = camera.orthographicSize;
+  float halfW = halfH * camera.Aspect();
+  glm::mat4 toPixels(1);
+  toPixels[0][0] = px.width / (2 * halfW);
+  toPixels[1][1] = -px.height / (2 * halfH);
+  toPixels[3][0] = px.width / 2;
+  toPixels[3][1] = px.height / 2;
+  View view;
+  view.camera = &camera;
+  view.worldToPixel = toPixels * glm::inverse(pose);
+  view.size = {px.width, px.height};
+  DrawItems(view);
+  batch_.Flush();
+}
+
+void Renderer::DrawItems(const View& view) {
+  Camera& camera = *view.camera;
+  for (const Item& item : items_) {
+    switch (item.kind) {
+      case Kind::Sprite: {
+        auto* sr = static_cast<SpriteRenderer*>(item.component);
+        if (camera.Culls(sr->Object(), sr->sortingLayerName)) break;
+        DrawSprite(item, view);
+        break;
+      }
+      case Kind::Particles: {
+        auto* ps = static_cast<ParticleSystem*>(item.component);
+        if (camera.Culls(ps->Object(), ps->sortingLayerName)) break;
+        DrawParticles(*ps, view);
+        break;
+      }
+      case Kind::Canvas: {
+        auto* canvas = static_cast<Canvas*>(item.component);
+        if (camera.Culls(canvas->Object(), canvas->sortingLayerName)) break;
+        DrawCanvas(*canvas, view);
+        break;
+      }
+    }
+  }
+}
+
+void Renderer::DrawSprite(const Item& item, const View& view) {
+  SDL_FPoint corners[4];
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    glm::vec4 p = view.worldToPixel * glm::vec4(corners_[item.first + i], 1);
+    corners[i] = {p.x, p.y};
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (maxX < 0 || maxY < 0 || minX > view.size.x || minY > view.size.y) return;
+  const Quad& q = quads_[item.first / 4];
+  batch_.AddQuad(q.texture, q.blend, corners, q.uv, q.color);
+  ++stats_.sprites;
+}
+
+void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
+  SDL_Texture* texture = nullptr;
+  SDL_FPoint uv[4];
+  std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
+  if (ps.sprite && ps.sprite->texture) {
+    texture = textures_.Get(ps.sprite->texture);
+    if (texture) RegionUv(ps.sprite->UvRect(), uv);
+  }
+  const float alpha = MaterialAlpha(ps.material.get());
+  const SDL_BlendMode blend = MaterialBlend(ps.material.get());
+  // Squares facing the camera: their size is in world units, along the view's own axes.
+  const float scaleX = glm::length(glm::vec2(view.worldToPixel[0])), scaleY = scaleX;
+  for (const ParticleSystem::Particle& p : ps.Particles()) {
+    glm::vec4 c = view.worldToPixel * glm::vec4(ps.WorldPosition(p), 1);
+    float hx = 0.5f * p.size * scaleX, hy = 0.5f * p.size * scaleY;
+    if (c.x + hx < 0 || c.y + hy < 0 || c.x - hx > view.size.x || c.y - hy > view.size.y) continue;
+    SDL_FPoint corners[4] = {
+        {c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
+    batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha));
+    ++stats_.particles;
+  }
+}
+
+void Renderer::DrawCanvas(Canvas& canvas, const View& view) {
+  if (view.camera) {
+    DrawCanvasObject(canvas.Object(), view, view.worldToPixel);
+    return;
+  }
+  // No camera: canvas units map straight onto the screen.
+  Rect whole = RectTransform::Of(canvas.Object()).LocalRect();
+  Rect px = canvas.PixelRect();
+  float s = canvas.ScaleFactor();
+  glm::mat4 toScreen(1);
+  toScreen[0][0] = s;
+  toScreen[1][1] = -s;
+  toScreen[3][0] = px.x - whole.x * s;
+  toScreen[3][1] = view.size.y - px.y + whole.y * s;
+  DrawCanvasObject(canvas.Object(), view, toScreen * canvas.Object().transform.WorldToLocal());
+}
+
+void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel) {
+  if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
+  for (const auto& owned : object.AllComponents())
+    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled())
+      DrawGraphic(*g, view, toPixel);
+  for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
+}
+
+void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0,
+                        float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
+  SDL_FPoint corners[4];
+  int i = 0;
+  for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
+    glm::vec2 s = Apply(toPixel, p.x, p.y);
+    corners[i++] = {s.x, s.y};
+  }
+  batch_.AddQuad(texture, blend, corners, uv, color);
+}
+
+void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel) {
+  RectTransform* rt = graphic.GetRectTransform();
+  if (!rt) return;
+  const glm::mat4 m = toPixel * graphic.Object().transform.LocalToWorld();
+  const float alpha = CanvasGroup::GroupAlpha(graphic.Object()) * MaterialAlpha(graphic.material.get());
+  const SDL_BlendMode blend = MaterialBlend(graphic.material.get());
+  const SDL_Color color = ToColor(graphic.color, alpha);
+  if (auto* label = dynamic_cast<RichTextLabel*>(&graphic)) {
+    LabelStyle style{label->fontSize, label->alignment, label->wordWrap, label->lineSpacing, label->emScale};
+    DrawLabel(graphic, label->text, false, style, color, view, m);
+  } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+    LabelStyle style{float(text->fontSize), text->alignment, true, 0, 1};
+    DrawLabel(graphic, text->text, true, style, color, view, m);
+  } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
+    Rect r = image->DrawRect();
+    SDL_Texture* texture = nullptr;
+    SDL_FPoint uv[4];
+    std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
+    if (image->sprite) {
+      texture = textures_.Get(image->sprite->texture);
+      if (!texture) return;
+      RegionUv(image->sprite->UvRect(), uv);
+    }
+    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
+  } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+    Rect r = rt->LocalRect();
+    SDL_Texture* texture = nullptr;
+    SDL_FPoint uv[4];
+    std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
+    if (raw->texture) {
+      texture = textures_.Get(raw->texture);
+      if (!texture) return;
+      RegionUv(raw->uvRect, uv);
+    }
+    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
+  } else {
+    return;
+  }
+  ++stats_.graphics;
+}
+
+void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style,
+                         SDL_Color color, const View& view, const glm::mat4& toPixel) {
+  if (text.empty() || !textDraw_) return;
+  Rect r = graphic.GetRectTransform()->LocalRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  // The rectangle on screen: its top-left corner and its two edges, in pixels (y down).
+  glm::vec2 topLeft = Apply(toPixel, r.x, r.y + r.height);
+  glm::vec2 topRight = Apply(toPixel, r.x + r.width, r.y + r.height);
+  glm::vec2 bottomLeft = Apply(toPixel, r.x, r.y);
+  glm::vec2 across = (topRight - topLeft) / r.width;
+  glm::vec2 down = (bottomLeft - topLeft) / r.height;
+  if (across.x * down.y - across.y * down.x < 0) {
+    // Mirrored (turned about y): text stays readable, over the same area.
+    topLeft = topRight;
+    across = -across;
+  }
+  float scaleX = glm::length(across), scaleY = glm::length(down);
+  if (scaleX < 1e-6f || scaleY < 1e-6f) return;
+  float minX = std::min({topLeft.x, topRight.x, bottomLeft.x}),
+        maxX = std::max({topLeft.x, topRight.x, bottomLeft.x});
+  float minY = std::min({topLeft.y, topRight.y, bottomLeft.y}),
+        maxY = std::max({topLeft.y, topRight.y, bottomLeft.y});
+  float reach = style.fontSize * scaleY;  // rotated rectangles and overhanging text
+  if (maxX + reach < 0 || maxY + reach < 0 || minX - reach > view.size.x || minY - reach > view.size.y)
+    return;
+
+  TextLayout::Options options;
+  options.fontSize = style.fontSize * scaleY;
+  options.width = r.width * scaleX;
+  options.height = r.height * scaleY;
+  options.horizontal = Horizontal(style.alignment);
+  options.vertical = Vertical(style.alignment);
+  options.wordWrap = style.wordWrap;
+  options.emScale = style.emScale;
+  options.lineSpacing = style.lineSpacing;
+
+  LabelEntry& entry = labels_[LabelKey{SlotKey(&graphic), SlotKey(view.camera)}];
+  if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain ||
+      !SameOptions(entry.options, options)) {
+    if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
+    entry.result = layout_->Layout(plain ? RichText::Plain(text) : RichText::Parse(text), options);
+    entry.text = text;
+    entry.plain = plain;
+    entry.options = options;
+    ++stats_.layouts;
+  }
+  entry.usedFrame = frame_;
+
+  batch_.Flush();
+  TextDraw::Params params;
+  params.color = color;
+  params.rotation = glm::degrees(std::atan2(-across.y, across.x));
+  if (std::abs(params.rotation) < 0.01f) params.rotation = 0;
+  textDraw_->Draw(entry.result, topLeft.x, topLeft.y, params);
+  ++stats_.labels;
+  ++stats_.graphics;
+}
+
+// ---- reading back ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Texture> Renderer::ReadScreen() {
+  if (!target_ || screenArea_.w <= 0 || screenArea_.h <= 0) return nullptr;
+  batch_.Flush();
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, screenArea_.w, screenArea_.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetViewport(target_, nullptr);
+  SDL_RenderReadPixels(target_, &screenArea_, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+  SDL_RenderSetViewport(target_, &screenArea_);
+  auto texture = std::make_shared<Texture>();
+  texture->name = "screen";
+  texture->width = surface->w;
+  texture->height = surface->h;
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  return texture;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  if (!target_) {
+    Log::Error("No screenshot: nothing is drawn in this run");
+    return false;
+  }
+  DrawFrame();
+  std::shared_ptr<Texture> screen = ReadScreen();
+  if (!screen || IMG_SavePNG(screen->Surface(), path.c_str()) != 0) {
+    Log::Error("Cannot write the screenshot " + path + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& source) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto it = targets_.find(&source);
+  if (target_ && it != targets_.end() && it->second.texture && it->second.owner.lock().get() == &source) {
+    batch_.Flush();
+    SDL_SetRenderTarget(target_, it->second.texture);
+    SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    SDL_SetRenderTarget(target_, nullptr);
+    SDL_RenderSetViewport(target_, &screenArea_);
+  }
+  auto texture = std::make_shared<Texture>();
+  texture->name = source.name + " copy";
+  texture->width = surface->w;
+  texture->height = surface->h;
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  return texture;
+}
+
+}  // namespace engine

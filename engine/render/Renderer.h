@@ -1,0 +1,187 @@
+#pragma once
+// Draws the world and its UI through SDL2's 2D renderer, in the frame's render phase. It draws only while a
+// backend is attached (a window's renderer, or an offscreen image), so runs and tests without one pay
+// nothing.
+//
+// A frame:
+//  - The screen area is cleared to black (outside it, a window's letterbox bars stay black).
+//  - Cameras draw in increasing depth, each into its render texture (RenderTexture::AttachTo) or the screen,
+//    inside its viewport. The first camera to draw into a target in a frame fills its viewport with its
+//    background colour; later ones draw over what is there.
+//  - What a camera draws: sprites, particle systems and root canvases that it does not cull (object layer in
+//    its mask, sorting layer among its sorting layers) and that overlap its view, by sorting layer, then
+//    order in layer, then depth (higher z first, so the lower z is in front), then tree order. A canvas
+//    counts with its sorting layer, its sort order and the depth of its plane; its graphics follow in tree
+//    order. Canvases without any camera cover the screen after the last camera.
+//  - Sprites are quads through their object's whole transform (a 180° turn about y mirrors them); particles
+//    are squares facing the camera.
+//  - Labels are laid out at the pixel size they are drawn at, and the layout is kept until the text, the
+//    size or the rectangle changes.
+// Material parameters honoured: "_Alpha" and "_ParentAlpha" multiply the opacity, "_Dissolve" (0..1) fades
+// it out; a shader name containing "Additive" blends additively. Other parameters are left to the look.
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/Sprite.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/TextAlignment.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class FontLibrary;
+class Graphic;
+class OffscreenTarget;
+class ParticleSystem;
+class RenderTexture;
+class SpriteRenderer;
+class TextDraw;
+class Material;
+
+class Renderer : public FrameSystem {
+ public:
+  explicit Renderer(Runtime& runtime);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// What the last frame drew.
+  struct Stats {
+    int cameras = 0;
+    int sprites = 0;
+    int particles = 0;
+    int graphics = 0;  // images, raw images and labels
+    int labels = 0;
+    int layouts = 0;  // labels laid out anew
+    int geometryCalls = 0;
+    int copies = 0;  // upright quads copied as rectangles (software renderer)
+  };
+
+  /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
+  /// SDL renderer alive until Detach (or until this renderer goes).
+  void Attach(SDL_Renderer* target, SDL_Rect screenArea);
+  /// Where the screen lies in the attached output (a window's letterboxed area).
+  void SetScreenArea(SDL_Rect screenArea);
+  /// Draws into an image of its own, of the screen's size, with a software renderer; no display is needed.
+  /// False (with an error line) when it cannot be made.
+  bool UseOffscreen();
+  /// Stops drawing and frees what was made for the attached output.
+  void Detach();
+  bool IsAttached() const { return target_ != nullptr; }
+  SDL_Renderer* Target() const { return target_; }
+  SDL_Rect ScreenArea() const { return screenArea_; }
+
+  /// Draws the current state of the world (the render phase does this every frame while attached).
+  void DrawFrame();
+  /// The screen as drawn last (RGBA32, top row first); null when nothing is attached.
+  std::shared_ptr<Texture> ReadScreen();
+  /// Draws the current state again and writes the screen to a PNG file; false with an error line on failure.
+  bool SaveScreenshot(const std::string& path);
+  /// A new texture (RGBA32) holding what the render texture holds now, the same size; transparent where no
+  /// camera has drawn into it (always so without a backend).
+  std::shared_ptr<Texture> ReadPixels(const RenderTexture& texture);
+
+  /// The font of every label.
+  FontLibrary& Fonts();
+  const Stats& LastFrame() const { return stats_; }
+
+  void Step(Runtime& runtime) override;
+
+ private:
+  enum class Kind { Sprite, Particles, Canvas };
+  struct Item {
+    Kind kind;
+    int layer;
+    int order;
+    float z;
+    int sequence;
+    Component* component;
+    int first;  // first of its 4 corners in corners_ (sprites)
+  };
+  struct Quad {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    SDL_FPoint uv[4];
+    SDL_Color color;
+  };
+  struct View {
+    Camera* camera = nullptr;  // null: the screen itself, for canvases without a camera
+    glm::mat4 worldToPixel{1};
+    glm::vec2 size{0};  // viewport in pixels
+  };
+  struct LabelStyle {
+    float fontSize;
+    TextAlignment alignment;
+    bool wordWrap;
+    float lineSpacing;
+    float emScale;
+  };
+  struct LabelKey {
+    uint64_t label;
+    uint64_t camera;
+    friend bool operator==(const LabelKey&, const LabelKey&) = default;
+  };
+  struct LabelKeyHash {
+    std::size_t operator()(const LabelKey& k) const { return std::hash<uint64_t>()(k.label * 31 + k.camera); }
+  };
+  struct LabelEntry {
+    std::string text;
+    bool plain = false;
+    TextLayout::Options options;
+    long usedFrame = 0;
+    TextLayout::Result result;
+  };
+
+  void Gather();
+  void GatherObject(SceneObject& object);
+  void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
+  void DrawItems(const View& view);
+  void DrawSprite(const Item& item, const View& view);
+  void DrawParticles(ParticleSystem& particles, const View& view);
+  void DrawCanvas(Canvas& canvas, const View& view);
+  void DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel);
+  void DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel);
+  void DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style,
+                 SDL_Color color, const View& view, const glm::mat4& toPixel);
+  void DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
+                float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
+  SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
+  void ClearTargets();
+  void Prune();
+
+  Runtime& runtime_;
+  SDL_Renderer* target_ = nullptr;
+  SDL_Rect screenArea_{0, 0, 0, 0};
+  std::unique_ptr<OffscreenTarget> offscreen_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<TextDraw> textDraw_;
+  TextureCache textures_;
+  GeometryBatch batch_;
+  struct TargetEntry {
+    std::weak_ptr<RenderTexture> owner;
+    SDL_Texture* texture = nullptr;
+  };
+  std::unordered_map<const RenderTexture*, TargetEntry> targets_;
+  std::unordered_map<LabelKey, LabelEntry, LabelKeyHash> labels_;
+  std::unique_ptr<TextLayout> layout_;
+
+  // The frame being drawn.
+  std::vector<Item> items_;
+  std::vector<glm::vec3> corners_;
+  std::vector<Quad> quads_;  // parallel to the sprite items, by their `first / 4`
+  std::vector<Canvas*> screenCanvases_;
+  long frame_ = 0;
+  Stats stats_;
+  bool warnedTargets_ = false;
+};
+
+}  // namespace engine

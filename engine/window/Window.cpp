@@ -1,0 +1,182 @@
+#include "engine/window/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Runtime.h"
+#include "engine/input/EventInputSource.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Letterbox.h"
+
+namespace engine {
+
+namespace {
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings, std::string& error) {
+  // SDL falls back on drivers that draw nowhere; only one asked for by name counts as a display.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!(asked && *asked) && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool nowhere = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+  if (SDL_GetNumVideoDisplays() < 1 || (nowhere && !(asked && SDL_strcasecmp(asked, driver) == 0))) {
+    error = driver ? std::string("only SDL's ") + driver + " video driver is available" : "no video display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (settings.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<Window>(new Window(runtime, settings, window, renderer));
+}
+
+Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, SDL_Renderer* renderer)
+    : runtime_(runtime),
+      settings_(settings),
+      window_(window),
+      renderer_(renderer),
+      input_(std::make_shared<EventInputSource>()) {
+  input_->touchSupported = SDL_GetNumTouchDevices() > 0;
+  runtime_.Service<Input>().SetSource(input_);
+  UpdateLayout();
+  runtime_.Service<engine::Renderer>().Attach(renderer_, area_);
+}
+
+Window::~Window() {
+  if (auto* r = runtime_.FindService<engine::Renderer>()) r->Detach();
+  if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get())
+    input->SetSource(nullptr);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateLayout() {
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (dw <= 0 || dh <= 0) return;  // minimised
+  SDL_Rect area = Letterbox::Fit(dw, dh);
+  pointsPerPixel_ = {ww > 0 ? float(ww) / float(dw) : 1.0f, wh > 0 ? float(wh) / float(dh) : 1.0f};
+  input_->windowSize = {std::max(1, int(std::lround(area.w * pointsPerPixel_.x))),
+                        std::max(1, int(std::lround(area.h * pointsPerPixel_.y)))};
+  input_->screenSize = {area.w, area.h};
+  if (area.x == area_.x && area.y == area_.y && area.w == area_.w && area.h == area_.h) return;
+  area_ = area;
+  Screen& screen = runtime_.screen;
+  screen.Resize(area.w, area.h);
+  if (settings_.safeArea) {
+    glm::vec2 k(float(area.w) / float(std::max(settings_.safeAreaScreen.x, 1)),
+                float(area.h) / float(std::max(settings_.safeAreaScreen.y, 1)));
+    const Rect& s = *settings_.safeArea;
+    screen.safeArea = {s.x * k.x, s.y * k.y, s.width * k.x, s.height * k.y};
+  }
+  if (auto* r = runtime_.FindService<engine::Renderer>(); r && r->Target() == renderer_)
+    r->SetScreenArea(area_);
+}
+
+void Window::MapIntoScreen(SDL_Event& e) const {
+  const float offX = float(area_.x) * pointsPerPixel_.x, offY = float(area_.y) * pointsPerPixel_.y;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      e.button.x -= int(std::lround(offX));
+      e.button.y -= int(std::lround(offY));
+      break;
+    case SDL_MOUSEMOTION:
+      e.motion.x -= int(std::lround(offX));
+      e.motion.y -= int(std::lround(offY));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      glm::vec2 size(input_->windowSize);
+      if (ww > 0 && wh > 0) {
+        e.tfinger.x = (e.tfinger.x * float(ww) - offX) / size.x;
+        e.tfinger.y = (e.tfinger.y * float(wh) - offY) / size.y;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Window::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  runtime_.NotifyApplicationPause(paused);
+}
+
+bool Window::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closed_ = true;
+    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized_ = false;
+          break;
+        default:
+          break;
+      }
+    } else {
+      MapIntoScreen(e);
+      input_->PushSdlEvent(e);
+    }
+  }
+  SetPaused(!focused_ || minimized_);
+  UpdateLayout();
+  return !closed_;
+}
+
+void Window::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+// Sprites on the offscreen renderer: where they land, which one is in front, how transforms, colours,
+// materials and camera culling show. World (x, y) lands on pixel (50 + 10x, 50 - 10y) from the top-left.
+#include <gtest/gtest.h>
+
+#include "engine/ParticleSystem.h"
+#include "engine/Transform.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/world/LayerMask.h"
+#include "engine/world/Material.h"
+
+namespace engine::render_test {
+namespace {
+
+using SpriteDraw = DrawnWorld;
+
+TEST_F(SpriteDraw, SpriteCoversItsPlaceAndTheBackgroundShowsElsewhere) {
+  AddSprite("red", kRed, kRed, {2, 3, 0});
+  auto screen = Frame();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->width, kScreen);
+  EXPECT_EQ(screen->height, kScreen);
+  EXPECT_TRUE(Near(PixelAt(*screen, 70, 20), kRed)) << PixelAt(*screen, 70, 20);  // its centre, up and right
+  EXPECT_TRUE(Near(PixelAt(*screen, 62, 12), kRed))
+      << PixelAt(*screen, 62, 12);  // inside its top-left corner
+  EXPECT_TRUE(Near(PixelAt(*screen, 70, 35), kBlue)) << PixelAt(*screen, 70, 35);  // below it
+  EXPECT_TRUE(Near(PixelAt(*screen, 30, 80), kBlue)) << PixelAt(*screen, 30, 80);  // mirrored place: nothing
+  EXPECT_EQ(renderer->LastFrame().sprites, 1);
+}
+
+struct OrderCase {
+  const char* name;
+  std::string redLayer, greenLayer;
+  int redOrder, greenOrder;
+  float redZ, greenZ;
+  Rgba front;
+  friend std::ostream& operator<<(std::ostream& os, const OrderCase& c) { return os << c.name; }
+};
+
+class SpriteOrder : public DrawnWorld, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SpriteOrder, TheLaterInDrawingOrderIsInFront) {
+  const OrderCase& c = GetParam();
+  auto& red = AddSprite("red", kRed, kRed, {0, 0, c.redZ}, c.redOrder);
+  red.sortingLayerName = c.redLayer;
+  auto& green = AddSprite("green", kGreen, kGreen, {0.5f, 0, c.greenZ}, c.greenOrder);
+  green.sortingLayerName = c.greenLayer;
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 52, 50), c.front)) << PixelAt(*screen, 52, 50);
+  EXPECT_TRUE(Near(PixelAt(*screen, 42, 50), kRed));  // only red there
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayerOrderDepth, SpriteOrder,
+    testing::Values(OrderCase{"HigherOrderOnTop", "Default", "Default", 2, 1, 0, 0, kRed},
+                    OrderCase{"LowerOrderBelow", "Default", "Default", 0, 1, 0, 0, kGreen},
+                    OrderCase{"UiLayerAboveAnyOrder", "UI", "Default", -100, 100, 0, 0, kRed},
+                    OrderCase{"LowerZInFront", "Default", "Default", 0, 0, -1, 0, kRed},
+                    OrderCase{"HigherZBehind", "Default", "Default", 0, 0, 1, 0, kGreen},
+                    OrderCase{"OrderBeatsDepth", "Default", "Default", 1, 0, 5, -5, kRed},
+                    OrderCase{"TreeOrderBreaksTies", "Default", "Default", 0, 0, 0, 0, kGreen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TurnCase {
+  const char* name;
+  glm::vec3 euler;
+  bool flipX;
+  Rgba upLeft;     // at world (-0.6, 0.5); the sprite is red on its left half, green on its right
+  Rgba downRight;  // at world (0.5, -0.6)
+  friend std::ostream& operator<<(std::ostream& os, const TurnCase& c) { return os << c.name; }
+};
+
+class SpriteTurn : public DrawnWorld, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(SpriteTurn, TheWholeTransformApplies) {
+  const TurnCase& c = GetParam();
+  auto& sr = AddSprite("half", kRed, kGreen, {0, 0, 0});
+  sr.GetTransform().SetLocalEulerAngles(c.euler);
+  sr.flipX = c.flipX;
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 44, 45), c.upLeft)) << PixelAt(*screen, 44, 45);
+  EXPECT_TRUE(Near(PixelAt(*screen, 55, 56), c.downRight)) << PixelAt(*screen, 55, 56);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, SpriteTurn,
+                         testing::Values(TurnCase{"Upright", {0, 0, 0}, false, kRed, kGreen},
+                                         TurnCase{"TurnedAboutYMirrors", {0, 180, 0}, false, kGreen, kRed},
+                                         TurnCase{"FlipXMirrors", {0, 0, 0}, true, kGreen, kRed},
+                                         TurnCase{"TurnAndFlipCancel", {0, 180, 0}, true, kRed, kGreen},
+                                         TurnCase{"QuarterTurnAboutZ", {0, 0, 90}, false, kGreen, kRed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteDraw, ScaleGrowsTheQuad) {
+  auto& sr = AddSprite("red", kRed, kRed, {0, 0, 0});
+  sr.GetTransform().SetLocalScale({3, 1, 1});
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 24, 50), kRed));   // 2.6 units left: inside the 6-unit-wide quad
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 36), kBlue));  // 1.4 units up: outside its 2-unit height
+}
+
+TEST_F(SpriteDraw, ColourTintsAndAlphaBlends) {
+  auto& sr = AddSprite("white", kWhite, kWhite, {0, 0, 0});
+  sr.color = {1, 0, 0, 0.5f};
+  camera->backgroundColor = {0, 0, 0, 1};
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), {128, 0, 0, 255}, 3)) << PixelAt(*screen, 50, 50);
+}
+
+struct MaterialCase {
+  const char* name;
+  const char* parameter;
+  float value;
+  Rgba seen;  // white sprite over black
+  friend std::ostream& operator<<(std::ostream& os, const MaterialCase& c) { return os << c.name; }
+};
+
+class SpriteMaterial : public DrawnWorld, public testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(SpriteMaterial, OpacityParametersApply) {
+  const MaterialCase& c = GetParam();
+  auto& sr = AddSprite("white", kWhite, kWhite, {0, 0, 0});
+  sr.InstanceMaterial().SetFloat(c.parameter, c.value);
+  camera->backgroundColor = {0, 0, 0, 1};
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), c.seen, 3)) << PixelAt(*screen, 50, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, SpriteMaterial,
+                         testing::Values(MaterialCase{"AlphaHides", "_Alpha", 0, {0, 0, 0, 255}},
+                                         MaterialCase{"ParentAlphaOneKeeps", "_ParentAlpha", 1, kWhite},
+                                         MaterialCase{
+                                             "HalfDissolved", "_Dissolve", 0.5f, {128, 128, 128, 255}},
+                                         MaterialCase{"OtherParametersIgnored", "_Aspect", 0.25f, kWhite}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteDraw, CameraCullsByLayerMaskAndSortingLayer) {
+  auto& masked = AddSprite("masked", kRed, kRed, {-2, 0, 0});
+  masked.Object().layer = Layers::NameToLayer("Hidden");
+  auto& ui = AddSprite("ui", kGreen, kGreen, {2, 0, 0});
+  ui.sortingLayerName = "UI";
+  AddSprite("plain", kWhite, kWhite, {0, 3, 0});
+  camera->cullingMask = ~LayerMask::GetMask({"Hidden"}).value;
+  camera->sortingLayers = {"Default"};
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 30, 50), kBlue));
+  EXPECT_TRUE(Near(PixelAt(*screen, 70, 50), kBlue));
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 20), kWhite));
+  EXPECT_EQ(renderer->LastFrame().sprites, 1);
+}
+
+TEST_F(SpriteDraw, LaterCameraDrawsOverWithoutClearing) {
+  AddSprite("red", kRed, kRed, {0, 0, 0});
+  auto& green = AddSprite("green", kGreen, kGreen, {0, 0, 0}, -50);
+  green.Object().layer = Layers::NameToLayer("Overlay");
+  camera->cullingMask = ~LayerMask::GetMask({"Overlay"}).value;
+  SceneObject& o = rt.CreateObject("Overlay Camera");
+  auto& overlay = o.AddComponent<Camera>();
+  overlay.CopyFrom(*camera);
+  overlay.depth = 1;
+  overlay.backgroundColor = {1, 1, 1, 1};
+  overlay.cullingMask = LayerMask::GetMask({"Overlay"}).value;
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), kGreen));  // over red, despite its lower order
+  EXPECT_TRUE(Near(PixelAt(*screen, 10, 10), kBlue));   // the first camera's background stays
+  EXPECT_EQ(renderer->LastFrame().cameras, 2);
+}
+
+TEST_F(SpriteDraw, TurnedCameraTurnsTheView) {
+  AddSprite("red", kRed, kRed, {3, 0, 0});
+  camera->GetTransform().SetEulerAngles({0, 0, 90});
+  auto screen = Frame();
+  // A camera turned a quarter counter-clockwise sees what lies to the right at the bottom.
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 80), kRed)) << PixelAt(*screen, 50, 80);
+  EXPECT_TRUE(Near(PixelAt(*screen, 80, 50), kBlue));
+}
+
+TEST_F(SpriteDraw, ParticlesDrawAsSquares) {
+  SceneObject& o = rt.CreateObject("sparks");
+  o.transform.SetPosition({-3, -3, 0});
+  auto& ps = o.AddComponent<ParticleSystem>();
+  ps.burstCount = 5;
+  ps.rateOverTime = 0;
+  ps.startSpeedMin = ps.startSpeedMax = 0;
+  ps.startSize = 1;
+  ps.startColor = ps.endColor = {1, 1, 0, 1};
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 20, 80), {255, 255, 0, 255})) << PixelAt(*screen, 20, 80);
+  EXPECT_TRUE(Near(PixelAt(*screen, 20, 70), kBlue));
+  EXPECT_EQ(renderer->LastFrame().particles, 5);
+}
+
+TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
+  Runtime rt;
+  Renderer& renderer = rt.Service<Renderer>();
+  SceneObject& cam = rt.CreateObject("Main Camera");
+  cam.AddComponent<Camera>().isMain = true;
+  rt.Step(1.0f / 60);
+  EXPECT_FALSE(renderer.IsAttached());
+  EXPECT_EQ(renderer.LastFrame().cameras, 0);
+  EXPECT_EQ(renderer.ReadScreen(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// SDL's software triangle filler reads outside the texture for a triangle this large; the renderer cuts it
+// up.
+TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
+  Runtime rt;
+  SceneObject& cam = rt.CreateObject("Main Camera");
+  cam.transform.SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().isMain = true;
+  Renderer& renderer = rt.Service<Renderer>();
+  ASSERT_TRUE(renderer.UseOffscreen());
+  SceneObject& o = rt.CreateObject("picture");
+  o.transform.SetLocalEulerAngles({0, 0, 5});
+  o.transform.SetLocalScale({1.2f, 1.2f, 1});
+  o.AddComponent<SpriteRenderer>().sprite = Sprite::Create(SolidTexture(1080, 1920, kGreen, kGreen));
+  rt.Step(1.0f / 60);
+  auto screen = renderer.ReadScreen();
+  ASSERT_TRUE(screen);
+  for (auto [x, y] : {std::pair{540, 960}, std::pair{100, 100}, std::pair{980, 1820}})
+    EXPECT_TRUE(Near(PixelAt(*screen, x, y), kGreen)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  EXPECT_GE(renderer.LastFrame().geometryCalls, 1);
+}
+
+}  // namespace
+}  // namespace engine::render_test
