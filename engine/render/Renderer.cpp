@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
@@ -27,7 +26,8 @@
 namespace engine {
 namespace {
 
-constexpr SDL_FPoint kFullUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+constexpr SDL_FPoint kFullUv[4] = {
+    {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 constexpr long kPruneEvery = 120;
 
 float MaterialAlpha(const Material* m) {
@@ -45,7 +45,9 @@ SDL_BlendMode MaterialBlend(const Material* m) {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-SDL_Color ToColor(glm::vec4 c, float alpha) { return {Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w * alpha)}; }
+SDL_Color ToColor(glm::vec4 c, float alpha) {
+  return {Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w * alpha)};
+}
 
 // Texture coordinates of a region given in pixels from the bottom left, in the corner order of kFullUv.
 void RegionUv(Rect uv, SDL_FPoint out[4]) {
@@ -94,9 +96,9 @@ TextLayout::VerticalAlign Vertical(TextAlignment a) {
 }
 
 bool SameOptions(const TextLayout::Options& a, const TextLayout::Options& b) {
-  return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height && a.horizontal == b.horizontal &&
-         a.vertical == b.vertical && a.wordWrap == b.wordWrap && a.emScale == b.emScale &&
-         a.lineSpacing == b.lineSpacing;
+  return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height &&
+         a.horizontal == b.horizontal && a.vertical == b.vertical && a.wordWrap == b.wordWrap &&
+         a.emScale == b.emScale && a.lineSpacing == b.lineSpacing;
 }
 
 glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); }
@@ -173,7 +175,8 @@ void Renderer::Step(Runtime&) {
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
   auto it = targets_.find(texture.get());
   if (it != targets_.end()) {
-    if (!it->second.owner.owner_before(texture) && !texture.owner_before(it->second.owner)) return it->second.texture;
+    if (!it->second.owner.owner_before(texture) && !texture.owner_before(it->second.owner))
+      return it->second.texture;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     targets_.erase(it);
   }
@@ -308,6 +311,7 @@ void Renderer::DrawFrame() {
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, &screenArea_);
   stats_.geometryCalls = batch_.Calls();
+  stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
 }
 
@@ -319,7 +323,8 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   const float targetHeight = texture ? float(texture->Height()) : float(runtime_.screen.height);
   Rect px = camera.PixelRect();
   if (px.width <= 0 || px.height <= 0) return;
-  SDL_Rect viewport{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(targetHeight - px.y - px.height)),
+  SDL_Rect viewport{static_cast<int>(std::lround(px.x)),
+                    static_cast<int>(std::lround(targetHeight - px.y - px.height)),
                     static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
   if (!texture) {
     viewport.x += screenArea_.x;
@@ -412,7 +417,8 @@ void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
     glm::vec4 c = view.worldToPixel * glm::vec4(ps.WorldPosition(p), 1);
     float hx = 0.5f * p.size * scaleX, hy = 0.5f * p.size * scaleY;
     if (c.x + hx < 0 || c.y + hy < 0 || c.x - hx > view.size.x || c.y - hy > view.size.y) continue;
-    SDL_FPoint corners[4] = {{c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
+    SDL_FPoint corners[4] = {
+        {c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
     batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha));
     ++stats_.particles;
   }
@@ -438,12 +444,13 @@ void Renderer::DrawCanvas(Canvas& canvas, const View& view) {
 void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   for (const auto& owned : object.AllComponents())
-    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled()) DrawGraphic(*g, view, toPixel);
+    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled())
+      DrawGraphic(*g, view, toPixel);
   for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
 }
 
-void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
-                        float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
+void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0,
+                        float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
   SDL_FPoint corners[4];
   int i = 0;
   for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
@@ -512,10 +519,13 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   }
   float scaleX = glm::length(across), scaleY = glm::length(down);
   if (scaleX < 1e-6f || scaleY < 1e-6f) return;
-  float minX = std::min({topLeft.x, topRight.x, bottomLeft.x}), maxX = std::max({topLeft.x, topRight.x, bottomLeft.x});
-  float minY = std::min({topLeft.y, topRight.y, bottomLeft.y}), maxY = std::max({topLeft.y, topRight.y, bottomLeft.y});
+  float minX = std::min({topLeft.x, topRight.x, bottomLeft.x}),
+        maxX = std::max({topLeft.x, topRight.x, bottomLeft.x});
+  float minY = std::min({topLeft.y, topRight.y, bottomLeft.y}),
+        maxY = std::max({topLeft.y, topRight.y, bottomLeft.y});
   float reach = style.fontSize * scaleY;  // rotated rectangles and overhanging text
-  if (maxX + reach < 0 || maxY + reach < 0 || minX - reach > view.size.x || minY - reach > view.size.y) return;
+  if (maxX + reach < 0 || maxY + reach < 0 || minX - reach > view.size.x || minY - reach > view.size.y)
+    return;
 
   TextLayout::Options options;
   options.fontSize = style.fontSize * scaleY;
@@ -528,7 +538,8 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   options.lineSpacing = style.lineSpacing;
 
   LabelEntry& entry = labels_[LabelKey{SlotKey(&graphic), SlotKey(view.camera)}];
-  if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain || !SameOptions(entry.options, options)) {
+  if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain ||
+      !SameOptions(entry.options, options)) {
     if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
     entry.result = layout_->Layout(plain ? RichText::Plain(text) : RichText::Parse(text), options);
     entry.text = text;
@@ -553,7 +564,8 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
 std::shared_ptr<Texture> Renderer::ReadScreen() {
   if (!target_ || screenArea_.w <= 0 || screenArea_.h <= 0) return nullptr;
   batch_.Flush();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screenArea_.w, screenArea_.h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, screenArea_.w, screenArea_.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, nullptr);
@@ -563,7 +575,8 @@ std::shared_ptr<Texture> Renderer::ReadScreen() {
   texture->name = "screen";
   texture->width = surface->w;
   texture->height = surface->h;
-  texture->pixels = std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   return texture;
 }
 
@@ -582,7 +595,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& source) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   auto it = targets_.find(&source);
   if (target_ && it != targets_.end() && it->second.texture && it->second.owner.lock().get() == &source) {
@@ -596,7 +610,8 @@ std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& source) {
   texture->name = source.name + " copy";
   texture->width = surface->w;
   texture->height = surface->h;
-  texture->pixels = std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   return texture;
 }
 
