@@ -25,7 +25,8 @@ std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
   return engine::Runtime::Current().Service<engine::SpriteLibrary>().Get(name);
 }
 
-engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
+engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, glm::vec2 position,
+                                glm::vec2 size) {
   engine::RectTransform& rect = engine::RectTransform::CreateChild(parent, name);
   rect.SetSizeDelta(size);
   rect.SetAnchoredPosition(position);
@@ -46,10 +47,12 @@ void Scale(engine::SceneObject& o, float v) { o.transform.SetLocalScale(glm::vec
 
 engine::StateGraphRef GetRevealGraph() {
   auto reveal = std::make_shared<engine::AnimationClip>("GetReveal", 0.8f);
-  reveal->AddCurve("Main",
-                   {{0, 0, Interp::Constant}, {0.15f, 0, Interp::Smooth}, {0.55f, 1.2f, Interp::Smooth}, {0.8f, 1}},
+  reveal->AddCurve(
+      "Main",
+      {{0, 0, Interp::Constant}, {0.15f, 0, Interp::Smooth}, {0.55f, 1.2f, Interp::Smooth}, {0.8f, 1}},
+      Scale);
+  reveal->AddCurve("Canvas/Flash", {{0, 0.2f, Interp::Smooth}, {0.35f, 1.6f, Interp::Smooth}, {0.8f, 1}},
                    Scale);
-  reveal->AddCurve("Canvas/Flash", {{0, 0.2f, Interp::Smooth}, {0.35f, 1.6f, Interp::Smooth}, {0.8f, 1}}, Scale);
   reveal->AddCurve("Canvas/Flash", {{0, 0, Interp::Smooth}, {0.25f, 1, Interp::Smooth}, {0.8f, 0.85f}},
                    [](engine::SceneObject& o, float v) {
                      if (auto* image = o.GetComponent<engine::Image>()) image->color.w = v;
@@ -57,8 +60,12 @@ engine::StateGraphRef GetRevealGraph() {
   reveal->AddCurve("Canvas/Message", {{0, 0, Interp::Constant}, {0.5f, 0, Interp::Smooth}, {0.8f, 1}}, Scale);
   auto idle = std::make_shared<engine::AnimationClip>("GetIdle", 2.0f, true);
   idle->AddCurve("Canvas/Flash", {{0, 1, Interp::Smooth}, {1, 1.08f, Interp::Smooth}, {2, 1}}, Scale);
-  idle->AddCurve("Canvas/Oshushi", {{0, 1, Interp::Smooth}, {0.5f, 1.06f, Interp::Smooth}, {1, 1, Interp::Smooth},
-                                    {1.5f, 1.06f, Interp::Smooth}, {2, 1}},
+  idle->AddCurve("Canvas/Oshushi",
+                 {{0, 1, Interp::Smooth},
+                  {0.5f, 1.06f, Interp::Smooth},
+                  {1, 1, Interp::Smooth},
+                  {1.5f, 1.06f, Interp::Smooth},
+                  {2, 1}},
                  Scale);
 
   engine::StateGraphBuilder b;
@@ -85,12 +92,12 @@ void BuildGetScene(engine::Scene& scene) {
 
   engine::RectTransform& oshushi = Centered(canvasObject, "Oshushi", {0, 60}, {900, 700});
   main.oshushiObj = &oshushi.Object();
-  const glm::vec3 flowers[] = {{-360, 220, 1.4f}, {380, 250, 1.1f}, {-400, -180, 1.0f}, {350, -220, 1.5f},
-                               {0, 330, 0.9f}};
+  const glm::vec3 flowers[] = {
+      {-360, 220, 1.4f}, {380, 250, 1.1f}, {-400, -180, 1.0f}, {350, -220, 1.5f}, {0, 330, 0.9f}};
   int n = 0;
   for (const glm::vec3& f : flowers) {
-    engine::RectTransform& flower =
-        Centered(oshushi.Object(), ("Flower" + std::to_string(++n)).c_str(), {f.x, f.y}, {64 * f.z * 1.6f, 64 * f.z * 1.6f});
+    engine::RectTransform& flower = Centered(oshushi.Object(), ("Flower" + std::to_string(++n)).c_str(),
+                                             {f.x, f.y}, {64 * f.z * 1.6f, 64 * f.z * 1.6f});
     AddImage(flower.Object(), "flower");
   }
 

@@ -51,7 +51,7 @@ using engine::AnimationCurve;
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kInk{0.29f, 0.17f, 0.11f, 1};   // the dark brown of the game's outlines
+const vec4 kInk{0.29f, 0.17f, 0.11f, 1};    // the dark brown of the game's outlines
 const vec4 kDim{0.1f, 0.06f, 0.04f, 0.6f};  // behind open menus
 
 std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
@@ -87,8 +87,8 @@ engine::Image& AddImage(engine::SceneObject& object, std::shared_ptr<engine::Spr
 }
 
 /// A label that never takes hits, so touches through it still reach the play.
-TextBase& AddLabel(engine::SceneObject& object, const std::string& text, const std::string& jpText, float fontSize,
-                   vec4 color = kInk) {
+TextBase& AddLabel(engine::SceneObject& object, const std::string& text, const std::string& jpText,
+                   float fontSize, vec4 color = kInk) {
   auto& label = object.AddComponent<engine::RichTextLabel>();
   label.text = text;
   label.fontSize = fontSize;
@@ -101,7 +101,9 @@ TextBase& AddLabel(engine::SceneObject& object, const std::string& text, const s
 }
 
 /// A subtree that lets every touch through to what lies behind it.
-void LetTouchesThrough(engine::SceneObject& object) { object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }
+void LetTouchesThrough(engine::SceneObject& object) {
+  object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+}
 
 engine::Button& AddButton(engine::SceneObject& parent, const char* name, const char* sprite, vec2 position,
                           std::function<void()> onClick) {
@@ -121,8 +123,8 @@ engine::Button& AddButton(engine::SceneObject& parent, const char* name, const c
 }
 
 /// A menu: a full-screen dimmer that takes every touch, with the panel and its title as the first child.
-MenuManager& AddMenu(engine::SceneObject& canvas, const char* name, vec2 panelSize, const std::string& buttonText,
-                     const std::string& buttonTextJP, bool useBanner) {
+MenuManager& AddMenu(engine::SceneObject& canvas, const char* name, vec2 panelSize,
+                     const std::string& buttonText, const std::string& buttonTextJP, bool useBanner) {
   engine::RectTransform& rect = Stretched(canvas, name);
   AddImage(rect.Object(), nullptr, kDim, true);
   auto& menu = rect.Object().AddComponent<MenuManager>();
@@ -243,7 +245,9 @@ engine::StateGraphRef SequenceGraph() {
     s.messageType = Message::Go;
     s.voiceArray = {Voice::V02p1};
   });
-  b.State("Game").SpeedParameter("GameSpeed").Behaviour<SequenceGame>([](SequenceGame& s) { s.enablePause = true; });
+  b.State("Game").SpeedParameter("GameSpeed").Behaviour<SequenceGame>([](SequenceGame& s) {
+    s.enablePause = true;
+  });
   b.State("RewardCheck").Behaviour<SequenceRewardCheck>();
   b.State("Reward").Behaviour<SequenceReward>();
   b.State("ExtraReadyGo").Length(1.6f).Behaviour<SequenceExtraReadyGo>([](SequenceExtraReadyGo& s) {
@@ -425,7 +429,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
                                                  {Text::Quest, {"", {0, 0}, kResultQuest, 1.0f}}};
   for (auto [type, place] : places) {
     TextBase* label = text(type).Get();
-    if (!label || !label->Object().IsDescendantOf(canvasObject) || label->Object().IsDescendantOf(result.Object()))
+    if (!label || !label->Object().IsDescendantOf(canvasObject) ||
+        label->Object().IsDescendantOf(result.Object()))
       continue;
     place.path = PathBelow(canvasObject, label->Object());
     place.anchored = engine::RectTransform::Of(label->Object()).AnchoredPosition();
@@ -449,7 +454,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   sequence.messageTemplate = MessageTemplate();
 
   if (!sequence.pauseButton) {
-    engine::RectTransform& pause = Rect(canvasObject, "PauseButton", {1, 1}, {1, 1}, {-115, -115}, {150, 150});
+    engine::RectTransform& pause =
+        Rect(canvasObject, "PauseButton", {1, 1}, {1, 1}, {-115, -115}, {150, 150});
     AddImage(pause.Object(), SpriteOf("button_pause"), vec4(1), true);
     sequence.pauseButton = &pause.Object().AddComponent<engine::Button>();
   }
@@ -471,7 +477,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   pauseMenu.cancelButton = &cont;
   sequence.menuArray.push_back(&pauseMenu);
 
-  MenuManager& rewardMenu = AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
+  MenuManager& rewardMenu =
+      AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
   engine::RectTransform& body = Centered(rewardMenu.Object(), "Body", {0, 170}, {760, 260});
   AddLabel(body.Object(), "", "", 60);
   AddButton(rewardMenu.Object(), "Watch", "button_green", {0, -60}, [self] {
@@ -484,7 +491,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   sequence.menuArray.push_back(&rewardMenu);
 
   // The rectangle banner shows in the middle of this panel.
-  MenuManager& resumeMenu = AddMenu(canvasObject, "ResumeMenu", {940, 1300}, kResumeText, kResumeTextJP, true);
+  MenuManager& resumeMenu =
+      AddMenu(canvasObject, "ResumeMenu", {940, 1300}, kResumeText, kResumeTextJP, true);
   engine::Button& resume = AddButton(resumeMenu.Object(), "Continue", "button_green", {0, -480}, [self] {
     if (self) self->CancelResume();
   });

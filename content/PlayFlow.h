@@ -2,10 +2,9 @@
 // The flow of a play on the "Sequence" object: its state graph from ready-go to the exit, the three menus,
 // the pause button, the cover and the loading indicator, the big messages, the result and unlock panels
 // and the ad folders.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
@@ -22,10 +21,10 @@ namespace content {
 engine::StateGraphRef SequenceGraph();
 /// A label of the play screen that the result brings into its panel.
 struct ResultLabel {
-  std::string path;     // below the canvas
-  glm::vec2 anchored;   // its anchored position during the play
-  glm::vec2 target;     // where its centre goes, from the centre of its parent
-  float scale;          // how much it grows on the way
+  std::string path;    // below the canvas
+  glm::vec2 anchored;  // its anchored position during the play
+  glm::vec2 target;    // where its centre goes, from the centre of its parent
+  float scale;         // how much it grows on the way
 };
 
 /// The play screen's UI: the trigger "Result" brings in the result panel with `labels`, "Get" then hides

@@ -61,7 +61,8 @@ void MainGet::ShowSushi(SushiDataTypes::SushiType sushiType) {
   unit->transform.SetPosition(glm::vec3(0, -0.5f, 0));
 
   const SushiDataCell& cell = sushiData->GetData(sushiType);
-  SetMessage(messageText, cell.name_jp + "が" + (cell.name_jp_v.size() >= 2 ? "\n" : "") + "なかまになった！");
+  SetMessage(messageText,
+             cell.name_jp + "が" + (cell.name_jp_v.size() >= 2 ? "\n" : "") + "なかまになった！");
   if (sushiType == SushiDataTypes::SushiType::Maguro && oshushiObj) oshushiObj->SetActive(false);
 }
 
@@ -81,7 +82,8 @@ void MainGet::ShowStage(StageDataTypes::StageType stageType) {
   SetMisc(pin, 1);
   ExtensionGamoeObject::ChangeAllSortingOrder(image, 3100);
   image.transform.SetLocalScale(glm::vec3(0.8f));
-  const glm::vec3 mapPos = index < stageData->mapPosArray.size() ? stageData->mapPosArray[index] : glm::vec3(0);
+  const glm::vec3 mapPos =
+      index < stageData->mapPosArray.size() ? stageData->mapPosArray[index] : glm::vec3(0);
   image.transform.SetLocalPosition(mapPos * 0.01f);
   pin.transform.SetPosition(glm::vec3(0, 0.4f, 0));
 

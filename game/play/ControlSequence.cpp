@@ -53,7 +53,8 @@ void ControlSequence::Start() {
   if (stageData) {
     if (StageController* stage = stageData->loadedStageController.Get()) {
       engine::SceneObject& stageObject = stage->Object();
-      if (auto* canvas = stageObject.GetComponent<engine::Canvas>()) canvas->worldCamera = engine::Camera::Main();
+      if (auto* canvas = stageObject.GetComponent<engine::Canvas>())
+        canvas->worldCamera = engine::Camera::Main();
       stageObject.SetActive(true);
       if (engine::Scene* active = rt.scenes.ActiveScene()) rt.scenes.MoveObjectToScene(stageObject, *active);
       for (const auto& [type, row] : stageData->Rows())
@@ -128,7 +129,8 @@ void ControlSequence::ShowMenu(MenuType menuType, bool flag) {
       MenuManager* menu = menuArray[i].Get();
       if (!menu || !menu->Object().ActiveSelf()) continue;
       // The resume menu with its banner takes the place of an open pause menu.
-      if (menuType == MenuType::Resume && i == static_cast<std::size_t>(MenuType::Pause) && resumeWithBanner) {
+      if (menuType == MenuType::Resume && i == static_cast<std::size_t>(MenuType::Pause) &&
+          resumeWithBanner) {
         menu->Object().SetActive(false);
         continue;
       }

@@ -1,5 +1,6 @@
 #pragma once
-// The ready-go message before the extra time: the lanes stand still while the time text fills up to the extra seconds.
+// The ready-go message before the extra time: the lanes stand still while the time text fills up to the extra
+// seconds.
 #include "game/play/SequenceMessage.h"
 
 class SequenceExtraReadyGo : public SequenceMessage {

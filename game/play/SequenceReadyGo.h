@@ -1,5 +1,6 @@
 #pragma once
-// The ready-go message before the timed game: sets the game's speed from the stage's time and counts the play for the interstitial pacing.
+// The ready-go message before the timed game: sets the game's speed from the stage's time and counts the play
+// for the interstitial pacing.
 #include "game/play/SequenceMessage.h"
 
 class SequenceReadyGo : public SequenceMessage {

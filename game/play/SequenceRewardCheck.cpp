@@ -19,5 +19,6 @@ void SequenceRewardCheck::OnStateEnter(engine::StateMachine& machine, const engi
 
 void SequenceRewardCheck::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {
   if (!machine.GetBool("CheckReward")) return;
-  if (ControlSequence* sequence = Sequence(machine)) sequence->ShowMenu(ControlSequence::MenuType::Reward, true);
+  if (ControlSequence* sequence = Sequence(machine))
+    sequence->ShowMenu(ControlSequence::MenuType::Reward, true);
 }

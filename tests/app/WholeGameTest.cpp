@@ -64,7 +64,9 @@ struct PlaySeen {
   bool rewardOffered = false;  // the reward menu was open
   bool rewardedVideo = false;
   bool interstitial = false;
-  bool Visited(const std::string& s) const { return std::find(states.begin(), states.end(), s) != states.end(); }
+  bool Visited(const std::string& s) const {
+    return std::find(states.begin(), states.end(), s) != states.end();
+  }
 };
 
 /// One launch of the game from the boot on the folder's progress, as the app sets it up.
@@ -132,7 +134,8 @@ class Launch {
 
 int SavedQuests(engine::Runtime& rt) {
   int n = 0;
-  for (const auto& [id, quest] : GlobalParam::questData()->Rows()) n += rt.Prefs().GetInt(quest->GetSaveKey()) != 0;
+  for (const auto& [id, quest] : GlobalParam::questData()->Rows())
+    n += rt.Prefs().GetInt(quest->GetSaveKey()) != 0;
   return n;
 }
 
@@ -150,7 +153,8 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
       const PlaySeen& p = game.plays[i];
       SCOPED_TRACE("play " + std::to_string(i + 1));
       // Between frames: the reward check has always been passed on to the offer or to time over.
-      const std::vector<std::string> start(p.states.begin(), p.states.begin() + std::min<std::size_t>(4, p.states.size()));
+      const std::vector<std::string> start(p.states.begin(),
+                                           p.states.begin() + std::min<std::size_t>(4, p.states.size()));
       EXPECT_EQ(start, (std::vector<std::string>{"Ready", "Go", "Game", i > 0 ? "Reward" : "Over"}));
       EXPECT_GT(p.scoreAtResult, 0) << "the player scored in the timed game";
       best = std::max(best, p.scoreAtResult);
@@ -186,7 +190,8 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
   const std::vector<std::string> lines = folder.AnalyticsLines();
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], R"({"event":"Play Data","values":{"Clear Quest":)" + std::to_string(clearedAfter[i]) + "}}");
+    EXPECT_EQ(lines[i],
+              R"({"event":"Play Data","values":{"Clear Quest":)" + std::to_string(clearedAfter[i]) + "}}");
 
   // The next launch reads what the plays saved.
   Launch again(folder);

@@ -65,7 +65,8 @@ TEST_F(PlayController, PauseRequestsCountOnlyWhileTheStateAllowsPausing) {
   EXPECT_EQ(OpenMenu(), "none");
   ASSERT_TRUE(w.RunUntil("Game"));
   // The player's tap on the pause button.
-  w.input.Tap(w.input.ToScreen(w.sequence->pauseButton->GetComponent<engine::RectTransform>()->WorldPosition()));
+  w.input.Tap(
+      w.input.ToScreen(w.sequence->pauseButton->GetComponent<engine::RectTransform>()->WorldPosition()));
   EXPECT_EQ(OpenMenu(), "Pause");
   w.MenuButton(Menu::Pause, "Continue").Click();
   EXPECT_EQ(OpenMenu(), "none");
@@ -146,7 +147,8 @@ TEST_F(PlayController, MenuLabelsFollowTheLanguageAndAnEmptyTextKeepsTheScenesLa
     const char* cont;
     const char* back;
   };
-  for (const Case& c : {Case{true, "PAUSE", "CONTINUE", "BACK TO MAP"}, Case{false, "ポーズ", "つづける", "マップにもどる"}}) {
+  for (const Case& c : {Case{true, "PAUSE", "CONTINUE", "BACK TO MAP"},
+                        Case{false, "ポーズ", "つづける", "マップにもどる"}}) {
     w.SetEnglish(c.english);
     StartGame();
     w.sequence->ShowMenu(Menu::Pause, true);

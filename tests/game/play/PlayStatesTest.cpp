@@ -5,18 +5,18 @@
 
 #include "engine/Analytics.h"
 #include "engine/ads/AdPanel.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsRewardBase.h"
 #include "game/ads/FolderReward.h"
-#include "game/play/AnimationMessage.h"
 #include "game/core/PlayerMisc.h"
 #include "game/data/QuestDataCell.h"
 #include "game/data/StageDataCell.h"
+#include "game/play/AnimationMessage.h"
+#include "game/play/PlayWorld.h"
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
-#include "game/play/PlayWorld.h"
 
 namespace play_flow_test {
 namespace {
@@ -56,9 +56,12 @@ TEST(PlayResult, RatesTheScoreAtEachThresholdInBothLanguages) {
     Voice voice;
   };
   const Case cases[] = {
-      {0, "GOOD!", "しょぺ…", Voice::V09p2},           {9999, "GOOD!", "しょぺ…", Voice::V09p2},
-      {10000, "VERY GOOD!", "いいね！", Voice::V16p2}, {49999, "VERY GOOD!", "いいね！", Voice::V16p2},
-      {50000, "GREAT!", "しゅごい！", Voice::V14p2},   {100000, "EXCELLENT!", "しゃいこう！", Voice::V21p2},
+      {0, "GOOD!", "しょぺ…", Voice::V09p2},
+      {9999, "GOOD!", "しょぺ…", Voice::V09p2},
+      {10000, "VERY GOOD!", "いいね！", Voice::V16p2},
+      {49999, "VERY GOOD!", "いいね！", Voice::V16p2},
+      {50000, "GREAT!", "しゅごい！", Voice::V14p2},
+      {100000, "EXCELLENT!", "しゃいこう！", Voice::V21p2},
       {199999, "EXCELLENT!", "しゃいこう！", Voice::V21p2},
       {200000, "FANTASTIC!", "しゅばりゃしい！", Voice::V20p1},
   };

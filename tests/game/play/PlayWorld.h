@@ -82,7 +82,9 @@ class PlayWorld {
     return State() == state;
   }
   /// The play's state; empty once the play has gone.
-  std::string State() const { return machine ? std::string(machine->CurrentStateInfo().name) : std::string(); }
+  std::string State() const {
+    return machine ? std::string(machine->CurrentStateInfo().name) : std::string();
+  }
 
   MenuManager& Menu(ControlSequence::MenuType type) const {
     return *sequence->menuArray[static_cast<std::size_t>(type)];
@@ -103,7 +105,6 @@ class PlayWorld {
   engine::Ref<ControlSequence> sequence;
   engine::Ref<engine::StateMachine> machine;
   int mapLoads = 0;
-
 };
 
 }  // namespace play_flow_test

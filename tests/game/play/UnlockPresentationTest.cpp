@@ -50,7 +50,7 @@ TEST(UnlockPresentation, ASushiJoinsWithItsNameOnOneOrTwoLines) {
     bool decoration;
   };
   const Case cases[] = {
-      {Kind::Saba, "さばがなかまになった！", true},            // one column of the vertical name
+      {Kind::Saba, "さばがなかまになった！", true},           // one column of the vertical name
       {Kind::Kappa, "かっぱまきが\nなかまになった！", true},  // two columns
       {Kind::Maguro, "まぐろがなかまになった！", false},
   };
@@ -83,7 +83,8 @@ TEST(UnlockPresentation, AStageShowsItsPictureOnThePin) {
   StageData& stages = *GlobalParam::stageData();
   auto& sprites = w.rt.Service<engine::SpriteLibrary>();
   stages.mapPin = sprites.Get("lock");
-  stages.mapButtonArray = {sprites.Get("button_Stage01"), sprites.Get("button_Stage02"), sprites.Get("button_Stage03")};
+  stages.mapButtonArray = {sprites.Get("button_Stage01"), sprites.Get("button_Stage02"),
+                           sprites.Get("button_Stage03")};
   stages.mapPosArray = {{0, 0, 0}, {120, -40, 0}, {0, 0, 0}};
   MainGet* get = Present(w, StageQuest(Stage::Hokkaido));
   ASSERT_TRUE(get);
