@@ -23,7 +23,8 @@ struct Options {
   int screenWidth = engine::Screen::kReferenceWidth;  // the headless screen, and the frame of --safe-area
   int screenHeight = engine::Screen::kReferenceHeight;
   std::optional<engine::Rect> safeArea;
-  std::string scene;  // loaded additively after "Data"
+  std::string scene;  // with it the run starts with "Data" and this scene, not the boot
+  std::string ads;    // the local ad service's settings over those of ads.ini
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ads/AdService.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/text/FontLibrary.h"
@@ -310,9 +311,50 @@ void Renderer::DrawFrame() {
   }
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, &screenArea_);
+  DrawAdPanels();
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
+}
+
+void Renderer::DrawAdPanels() {
+  AdService* ads = runtime_.FindService<AdService>();
+  if (!ads || !textDraw_) return;
+  std::vector<AdPanel> panels = ads->Panels();
+  if (panels.empty()) return;
+  batch_.Flush();
+  if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
+  const float screenHeight = float(runtime_.screen.height);
+  for (const AdPanel& panel : panels) {
+    // Panels are in screen pixels with the origin at the bottom left; the viewport is the screen, y down.
+    SDL_FRect box{panel.rect.x, screenHeight - panel.rect.y - panel.rect.height, panel.rect.width,
+                  panel.rect.height};
+    SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
+    if (panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo) fill = {16, 18, 30, 245};
+    if (panel.kind == AdPanelKind::CloseControl) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderFillRectF(target_, &box);
+    SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
+    for (float inset = 0; inset < 3; ++inset) {
+      SDL_FRect border{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+      SDL_RenderDrawRectF(target_, &border);
+    }
+    bool close = panel.kind == AdPanelKind::CloseControl;
+    std::string text = close ? panel.text : panel.title + "\n" + panel.text;
+    TextLayout::Options options;
+    options.width = box.w - 8;
+    options.height = box.h - 8;
+    options.fontSize = std::clamp(box.h * (close ? 0.5f : 0.3f), 10.0f, 64.0f);
+    options.horizontal = TextLayout::HorizontalAlign::Center;
+    options.vertical = TextLayout::VerticalAlign::Middle;
+    options.wordWrap = true;
+    options.autoShrink = true;
+    TextLayout::Result result = layout_->Layout(RichText::Plain(text), options);
+    TextDraw::Params params;
+    params.color = close ? SDL_Color{20, 20, 20, 255} : SDL_Color{255, 255, 255, 255};
+    textDraw_->Draw(result, box.x + 4, box.y + 4, params);
+  }
 }
 
 void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {

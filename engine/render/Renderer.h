@@ -97,6 +97,9 @@ class Renderer : public FrameSystem {
   void Step(Runtime& runtime) override;
 
  private:
+  /// The ad service's house-ad panels, over everything else.
+  void DrawAdPanels();
+
   enum class Kind { Sprite, Particles, Canvas };
   struct Item {
     Kind kind;
