@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Screen.h"
 #include "engine/Application.h"
+#include "engine/Screen.h"
 
 namespace app {
 
