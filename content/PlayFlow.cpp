@@ -182,7 +182,7 @@ engine::TextAlignment Centred(engine::TextAlignment a) {
 }
 
 /// Takes a label from its place in the play to its place in the result panel as the value goes from 0 to 1,
-/// growing it and centring its text, whatever size the canvas has taken.
+/// growing it, centring its text and inking it, whatever size the canvas has taken.
 Setter ResultMoveSetter(const ResultLabel& label) {
   return [label](engine::SceneObject& o, float t) {
     auto* rect = o.GetComponent<engine::RectTransform>();
@@ -197,7 +197,10 @@ Setter ResultMoveSetter(const ResultLabel& label) {
     const vec2 from = anchorPoint + label.anchored;
     rect->SetAnchoredPosition(glm::mix(from, target - pivotToCentre, t) - anchorPoint);
     if (t > 0)
-      for (auto* text : o.GetComponents<engine::RichTextLabel>()) text->alignment = Centred(text->alignment);
+      for (auto* text : o.GetComponents<engine::RichTextLabel>()) {
+        text->alignment = Centred(text->alignment);
+        text->color = kInk;  // dark on the light panel
+      }
   };
 }
 
