@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/BootScene.h"
+#include "content/GameMainScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
 #include "game/data/StageDataTypes.h"
@@ -24,6 +25,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
   runtime.scenes.Register("Demo", BuildDemoScene);
+  runtime.scenes.Register("GameMain", BuildGameMainScene);
 }
 
 }  // namespace content
