@@ -87,6 +87,7 @@ void BuildGameMainScene(engine::Scene& scene) {
   lanes.mainTemplate = MakeMainLaneTemplate();
   lanes.nextTemplate = MakeNextLaneTemplate();
   lanes.appendTemplate = MakeAppendLaneTemplate();
+  lanes.touchErrorObj = MakeTouchErrorTemplate();
   play.laneFolder = &lanes;
 
   auto& remove = scene.CreateRoot("RemoveFolder").AddComponent<FolderControl>();

@@ -97,9 +97,13 @@ TEST_F(LaneAppendTest, ADisplayBehindAFullQueueTakesSlotSixAndStaysRaisedInTheQu
     append->AddMenuWithRate(rate);
     EXPECT_EQ(holder->ChildCount(), 0) << "nothing to show";
   }
+  append->GetTransform().SetLocalScale(glm::vec3(0.3f));  // as the display before left it
   append->AddMenuWithRate(AppearRate::R1);
   ASSERT_EQ(holder->ChildCount(), 1);
   engine::SceneObject* shown = holder->GetChild(0);
+  EXPECT_EQ(shown->transform.LocalScale(), glm::vec3(1))
+      << "its own size in the holder, whatever the lane's scale";
+  EXPECT_EQ(shown->transform.LocalPosition(), glm::vec3(0));
   EXPECT_EQ(shown->GetComponent<UnitSushi>()->sushiCell->type, play->stageCell->rare1);
   EXPECT_EQ(shown->GetComponent<UnitSushi>()->nextLength, 6.5f);
   EXPECT_EQ(append->GetTransform().Position(), next->GetDispPoint(6.5f));

@@ -110,6 +110,14 @@ TEST_F(LaneNextTest, NewRunsDifferFromTheLastQueuedKindWithTheLastEntryAsReplace
   }
 }
 
+TEST_F(LaneNextTest, WithoutKindsARunKeepsItsKind) {
+  LaneNext& hand = AddHand(nullptr);
+  Queue(hand, A);
+  hand.contType = B;
+  hand.ResetNext(false);
+  EXPECT_EQ(hand.contType, A) << "the last queued kind, and nothing drawn from an empty list";
+}
+
 TEST_F(LaneNextTest, TheFirstRunOfAPlayIsOfTheFirstNormalKind) {
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     rt.random.Seed(seed);
