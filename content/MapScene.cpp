@@ -252,7 +252,10 @@ void AddCollectionButton(SceneObject& canvas) {
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
 }
 
-MapLoading& AddLoadingScreen(SceneObject& canvas) {
+// On a canvas of its own over the map's, so that it covers the quest dialog from its first frame.
+MapLoading& AddLoadingScreen(engine::Scene& scene) {
+  SceneObject& canvas = scene.CreateRoot("LoadingCanvas");
+  canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
   RectTransform& screen = Stretched(canvas, "Loading");
   SceneObject& object = screen.Object();
   auto& loading = object.AddComponent<MapLoading>();
@@ -422,7 +425,7 @@ void BuildMapScene(engine::Scene& scene) {
   AddCollectionButton(canvasObject);
   for (std::size_t i = 0; i < stageButtons.size(); ++i)
     AddStageLabel(canvasObject, kStageButtons[i], *stageButtons[i]);
-  MapLoading& loading = AddLoadingScreen(canvasObject);
+  MapLoading& loading = AddLoadingScreen(scene);
   AdsResume& resume = AddResumePanel(scene);
 
   // Last in the tree, so that it starts after the buttons have found their stage rows.
