@@ -17,9 +17,11 @@ Game::Game(Options options) : options_(std::move(options)) {
     engine::Log::Error("Cannot write the log file " + options_.logFile);
   runtime_ = std::make_unique<engine::Runtime>();
   // A run without a window opens no audio device.
-  if (options_.headless) runtime_->Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Recording);
-  uint64_t seed = options_.seed ? *options_.seed
-                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (options_.headless)
+    runtime_->Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Recording);
+  uint64_t seed = options_.seed
+                      ? *options_.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   runtime_->random.Seed(seed);
   runtime_->SetPrefStore(engine::OpenPrefStore(options_.dataDir));
   content::RegisterContent(*runtime_);
@@ -70,7 +72,8 @@ int Game::RunWindow() {
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open(rt, settings, error);
   if (!window) {
-    std::fprintf(stderr, "sushi: no display to open a window on (%s); run with --headless to play without one\n",
+    std::fprintf(stderr,
+                 "sushi: no display to open a window on (%s); run with --headless to play without one\n",
                  error.c_str());
     return 1;
   }

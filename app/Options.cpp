@@ -47,7 +47,8 @@ std::string Usage() {
   return "Usage: sushi [options]\n"
          "  --help            show this help\n"
          "  --headless        no window and no audio device; each frame steps 1/60 s\n"
-         "  --frames N        stop after N frames (default: 120 with --headless; a window runs until closed)\n"
+         "  --frames N        stop after N frames (default: 120 with --headless; a window runs until "
+         "closed)\n"
          "  --data-dir DIR    where progress and player files live (also SUSHI_DATA_DIR)\n"
          "  --seed N          seed of the random generator (default: from the clock)\n"
          "  --log FILE        also write the log to FILE\n"
@@ -55,7 +56,8 @@ std::string Usage() {
          "  --window WxH      size of the window (default 540x960); the game keeps 9:16 inside it\n"
          "  --fullscreen      fill the desktop\n"
          "  --screen WxH      size of the headless screen in pixels (default 1080x1920)\n"
-         "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: scaled)\n"
+         "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: "
+         "scaled)\n"
          "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
          "  --scene NAME      load this scene additively after \"Data\"\n";
 }
@@ -103,15 +105,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       if (!value(v) || v.empty()) return Fail("--log needs a file");
       o.logFile = std::string(v);
     } else if (arg == "--window") {
-      if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) return Fail("--window needs a size like 540x960");
+      if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
+        return Fail("--window needs a size like 540x960");
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--screen") {
-      if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight)) return Fail("--screen needs a size like 1080x1920");
+      if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight))
+        return Fail("--screen needs a size like 1080x1920");
       screenGiven = true;
     } else if (arg == "--safe-area") {
       engine::Rect area;
-      if (!value(v) || !ParseRect(v, area)) return Fail("--safe-area needs X,Y,W,H in pixels, like 0,96,1080,1728");
+      if (!value(v) || !ParseRect(v, area))
+        return Fail("--safe-area needs X,Y,W,H in pixels, like 0,96,1080,1728");
       o.safeArea = area;
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return Fail("--screenshot needs a file");
@@ -123,7 +128,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       return Fail("Unknown option: " + std::string(arg));
     }
   }
-  if (screenGiven && !o.headless) return Fail("--screen sets the headless screen; a window's size is --window");
+  if (screenGiven && !o.headless)
+    return Fail("--screen sets the headless screen; a window's size is --window");
   if (o.safeArea && (o.safeArea->x + o.safeArea->width > float(o.screenWidth) ||
                      o.safeArea->y + o.safeArea->height > float(o.screenHeight)))
     return Fail("--safe-area must lie inside the " + std::to_string(o.screenWidth) + "x" +

@@ -18,7 +18,7 @@ struct Options {
   int windowWidth = 540;  // desktop units
   int windowHeight = 960;
   bool fullscreen = false;
-  std::string screenshot;  // PNG of the last frame, written when the run ends
+  std::string screenshot;                             // PNG of the last frame, written when the run ends
   int screenWidth = engine::Screen::kReferenceWidth;  // the headless screen, and the frame of --safe-area
   int screenHeight = engine::Screen::kReferenceHeight;
   std::optional<engine::Rect> safeArea;

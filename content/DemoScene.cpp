@@ -30,7 +30,8 @@ std::vector<std::string> VerticalName(std::string_view type) {
     std::string line = table->text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t comma = line.find(',');
-    if (comma != std::string::npos && line.compare(comma + 1, type.size() + 1, std::string(type) + ",") == 0) {
+    if (comma != std::string::npos &&
+        line.compare(comma + 1, type.size() + 1, std::string(type) + ",") == 0) {
       SushiDataCell row;
       try {
         row.ReadString(line);
@@ -53,8 +54,8 @@ engine::SpriteRenderer& AddSprite(engine::SceneObject& object, const std::string
 }
 
 // A plate with its sushi a little above it, the sushi drawn over the plate.
-engine::SceneObject& AddDish(engine::Scene& scene, const std::string& kind, const std::string& dish, glm::vec2 at,
-                             int order) {
+engine::SceneObject& AddDish(engine::Scene& scene, const std::string& kind, const std::string& dish,
+                             glm::vec2 at, int order) {
   engine::SceneObject& plate = scene.CreateRoot("Dish " + kind);
   plate.transform.SetPosition({at, 0});
   plate.transform.SetLocalScale({1.8f, 1.8f, 1});
@@ -122,14 +123,15 @@ void BuildDemoScene(engine::Scene& scene) {
   engine::SceneObject& canvasObject = scene.CreateRoot("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
 
-  auto& welcome = AddLabel(canvasObject, "Welcome", "<size=120%>いらっしゃいませ</size>\n<cspace=0.05em>Welcome!</cspace>",
-                           {0, 720}, {900, 260}, 84);
+  auto& welcome = AddLabel(canvasObject, "Welcome",
+                           "<size=120%>いらっしゃいませ</size>\n<cspace=0.05em>Welcome!</cspace>", {0, 720},
+                           {900, 260}, 84);
   welcome.color = {1, 0.95f, 0.6f, 1};
   welcome.GetTransform().SetLocalEulerAngles({0, 0, 8});
 
   auto& combo = AddLabel(canvasObject, "Combo",
-                         "12<size=72%><cspace=-0.4em>こ<space=-0.9em>ん<space=-0.4em>ぼ</cspace></size>", {-300, -400},
-                         {420, 140}, 110);
+                         "12<size=72%><cspace=-0.4em>こ<space=-0.9em>ん<space=-0.4em>ぼ</cspace></size>",
+                         {-300, -400}, {420, 140}, 110);
   combo.emScale = 0.1f;
   combo.color = {1, 0.4f, 0.2f, 1};
 
@@ -143,7 +145,8 @@ void BuildDemoScene(engine::Scene& scene) {
   std::vector<std::string> kappa = VerticalName("Kappa");
   if (!shake.empty()) AddNameColumn(canvasObject, "Name Shake", shake[0], {420, -540});
   for (std::size_t i = 0; i < kappa.size(); ++i)
-    AddNameColumn(canvasObject, "Name Kappa " + std::to_string(i + 1), kappa[i], {230 - 170 * float(i), -540});
+    AddNameColumn(canvasObject, "Name Kappa " + std::to_string(i + 1), kappa[i],
+                  {230 - 170 * float(i), -540});
 }
 
 }  // namespace content

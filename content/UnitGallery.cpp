@@ -31,7 +31,7 @@ class UnitGallery : public engine::Component {
 
     const std::vector<Kind> kinds = engine::Enum<Kind>::Members();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-      glm::vec2 at(-3.4f + 3.4f * float(i % 3), 7.4f - 2.2f * float(i / 3));
+      glm::vec2 at(-3.4f + 3.4f * float(i % 3), 6.6f - 2.2f * float(i / 3));
       Place(*factory, kinds[i], at);
     }
     struct Joined {
@@ -39,8 +39,8 @@ class UnitGallery : public engine::Component {
       int pieces;
       glm::vec2 at;
     };
-    for (const Joined& joined : {Joined{Kind::Maguro, 3, {-3.5f, -3.2f}}, Joined{Kind::Ikura, 5, {0, -3.2f}},
-                                 Joined{Kind::Inari, 7, {3.5f, -3.2f}}}) {
+    for (const Joined& joined : {Joined{Kind::Maguro, 3, {-3.5f, -4.4f}}, Joined{Kind::Ikura, 5, {0, -4.4f}},
+                                 Joined{Kind::Inari, 7, {3.5f, -4.4f}}}) {
       UnitSushi& target = Place(*factory, joined.kind, joined.at);
       // One join per frame, as drops arrive in play.
       for (int n = 1; n < joined.pieces; ++n)

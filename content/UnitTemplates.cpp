@@ -313,8 +313,8 @@ engine::TemplateRef MakeComboTemplate() {
   return engine::MakeTemplate("Combo", [](engine::SceneObject& root) {
     engine::RichTextLabel& label = AddPopupLabel(root, {1, 0.45f, 0.2f, 1});
     label.fontSize = 72;
-    // The Japanese suffix's spacing tags count in ems of a tenth of the size; enable once labels have
-    // emScale: label.emScale = 0.1f;
+    // The Japanese suffix counts its spacing in ems of a tenth of the size (enable with the em scale):
+    label.emScale = 0.1f;
     auto& popup = root.AddComponent<TextCombo>();
     popup.rectTransform = root.GetComponent<engine::RectTransform>();
     root.AddComponent<engine::StateMachine>(ComboGraph());
@@ -339,13 +339,18 @@ engine::StateGraphRef UnitSushiGraph() {
 engine::StateGraphRef AddScoreGraph() {
   static const engine::StateGraphRef graph = [] {
     constexpr float kFloat = 0.6f, kFly = 0.45f, kVanish = 0.15f;
+    // However large it floated, the pop-up shrinks into the score label.
+    constexpr float kArrivalScale = 0.6f;
     engine::StateGraphBuilder b;
     b.Float(TextAddScore::kTargetX).Float(TextAddScore::kTargetY);
+    b.Float("TargetSX", kArrivalScale).Float("TargetSY", kArrivalScale);
     b.State("Float").Clip(AppearClip("AddScoreAppear", kFloat));
     b.State("Fly")
         .Clip(FlyClip(kFly))
-        .Behaviour<CommonAnimMove>(
-            [](CommonAnimMove& move) { move.curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1); })
+        .Behaviour<CommonAnimMove>([](CommonAnimMove& move) {
+          move.curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+          move.endSize.z = 1;
+        })
         .Behaviour<AnimAddScoreEnd>();
     b.State("Vanish").Clip(VanishClip("AddScoreVanish", kVanish)).Behaviour<CommonAnimDestroy>();
     b.State("Gone");

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/NativeAdLoader.h"
+#include "engine/input/Input.h"
 #include "engine/ads/RewardBasedVideoAd.h"
 
 namespace engine {
@@ -56,11 +57,30 @@ AdService::AdService(Runtime& runtime)
     : runtime_(runtime), random_(settings_.seed), now_(runtime.time.unscaledTime), tick_(0) {
   rewarded_ = std::shared_ptr<RewardBasedVideoAd>(new RewardBasedVideoAd(*this));
   runtime_.AddSystem(FramePhase::Input, *this);
+  inputFilter_ = runtime_.Service<Input>().AddFilter([this](InputFrame& frame) { FilterInput(frame); });
   worker_ = std::thread([this] { Worker(); });
+}
+
+void AdService::FilterInput(InputFrame& frame) {
+  // A press on an ad is the ad's; while a full-screen ad shows, nothing reaches the game.
+  bool fullScreen = IsFullScreenAdShowing();
+  std::vector<Touch> kept;
+  for (const Touch& t : frame.touches) {
+    if (t.phase == TouchPhase::Began && HandleClick(t.position)) continue;
+    if (!fullScreen) kept.push_back(t);
+  }
+  frame.touches = std::move(kept);
+  if (frame.mouseDown[0] && HandleClick(frame.mousePosition)) frame.mouseDown[0] = frame.mouseHeld[0] = false;
+  if (fullScreen) {
+    frame.mouseDown = {};
+    frame.mouseHeld = {};
+    frame.mouseUp = {};
+  }
 }
 
 AdService::~AdService() {
   runtime_.RemoveSystem(*this);
+  if (Input* input = runtime_.FindService<Input>()) input->RemoveFilter(inputFilter_);
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

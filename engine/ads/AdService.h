@@ -33,6 +33,8 @@
 
 namespace engine {
 
+struct InputFrame;
+
 class InterstitialAd;
 class NativeAdLoader;
 class RewardBasedVideoAd;
@@ -69,8 +71,11 @@ class AdService : public FrameSystem {
   std::thread::id WorkerThreadId() const { return worker_.get_id(); }
 
   void Step(Runtime& runtime) override;
+  /// Gives presses on ads to the ads and keeps input from the game while a full-screen ad shows.
+  void FilterInput(InputFrame& frame);
 
  private:
+  int inputFilter_ = 0;
   friend class BannerView;
   friend class InterstitialAd;
   friend class NativeAdLoader;

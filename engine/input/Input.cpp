@@ -21,11 +21,21 @@ ScriptedInputSource& Input::UseScriptedSource() {
 void Input::Step(Runtime&) {
   if (source_) {
     source_->Gather(frame_);
-    return;
+  } else {
+    bool touch = frame_.touchSupported;
+    frame_ = InputFrame{};
+    frame_.touchSupported = touch;
   }
-  bool touch = frame_.touchSupported;
-  frame_ = InputFrame{};
-  frame_.touchSupported = touch;
+  for (std::size_t i = 0; i < filters_.size(); ++i) filters_[i].second(frame_);
+}
+
+int Input::AddFilter(Filter filter) {
+  filters_.emplace_back(nextFilter_, std::move(filter));
+  return nextFilter_++;
+}
+
+void Input::RemoveFilter(int id) {
+  std::erase_if(filters_, [id](auto& f) { return f.first == id; });
 }
 
 }  // namespace engine

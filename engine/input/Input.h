@@ -1,6 +1,7 @@
 #pragma once
 // The input of the current frame, gathered once from its source in the frame's input phase (before the
 // per-frame hooks); everyone reads the same frame. Without a source every frame is empty.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,12 @@ class Input : public FrameSystem {
 
   const InputFrame& Frame() const { return frame_; }
 
+  /// Filters see each gathered frame before anything reads it and may take input away (an overlay that
+  /// owns the screen, such as a full-screen ad). Returns an id for RemoveFilter.
+  using Filter = std::function<void(InputFrame&)>;
+  int AddFilter(Filter filter);
+  void RemoveFilter(int id);
+
   void Step(Runtime& runtime) override;
 
  private:
@@ -63,6 +70,8 @@ class Input : public FrameSystem {
   Runtime& runtime_;
   std::shared_ptr<InputSource> source_;
   InputFrame frame_;
+  std::vector<std::pair<int, Filter>> filters_;
+  int nextFilter_ = 1;
 };
 
 }  // namespace engine

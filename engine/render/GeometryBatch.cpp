@@ -17,11 +17,55 @@ void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   Flush();
   renderer_ = renderer;
   SDL_RendererInfo info;
-  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  software_ =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint c[4],
+                                    const SDL_FPoint uv[4], SDL_Color color) {
+  // Corners go bottom-left, top-left, top-right, bottom-right of the picture; upright means the first edge
+  // is vertical on screen and the second horizontal.
+  constexpr float kSlack = 0.01f;
+  auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
+  if (!same(c[0].x, c[1].x) || !same(c[2].x, c[3].x) || !same(c[1].y, c[2].y) || !same(c[0].y, c[3].y))
+    return false;
+  if (!same(uv[0].x, uv[1].x) || !same(uv[2].x, uv[3].x) || !same(uv[1].y, uv[2].y) ||
+      !same(uv[0].y, uv[3].y))
+    return false;
+  SDL_FRect dst{std::min(c[1].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[1].x),
+                std::abs(c[0].y - c[1].y)};
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  int flip = SDL_FLIP_NONE;
+  if ((c[2].x < c[1].x) != (uv[2].x < uv[1].x)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((c[0].y < c[1].y) != (uv[0].y < uv[1].y)) flip |= SDL_FLIP_VERTICAL;
+  Flush();
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+  } else {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(uv[1].x, uv[2].x), u1 = std::max(uv[1].x, uv[2].x);
+    float v0 = std::min(uv[1].y, uv[0].y), v1 = std::max(uv[1].y, uv[0].y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * float(tw))), static_cast<int>(std::lround(v0 * float(th))),
+                 static_cast<int>(std::lround((u1 - u0) * float(tw))),
+                 static_cast<int>(std::lround((v1 - v0) * float(th)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  ++copies_;
+  return true;
 }
 
 void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color) {
+  if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return;
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;
   blend_ = blend;
@@ -69,8 +113,8 @@ void GeometryBatch::Flush() {
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, blend_);
   }
-  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
   ++calls_;
   vertices_.clear();
   indices_.clear();

@@ -22,7 +22,8 @@ class RenderTexture {
   /// Kept for the record: a 2D frame is drawn in order and never tests depth.
   bool HasDepthBuffer() const { return depthBuffer_; }
 
-  /// Makes `camera` draw into `texture` (its target size becomes the texture's); none gives it the screen back.
+  /// Makes `camera` draw into `texture` (its target size becomes the texture's); none gives it the screen
+  /// back.
   static void AttachTo(Camera& camera, std::shared_ptr<RenderTexture> texture);
   /// The texture the camera draws into, or none when it draws to the screen.
   static std::shared_ptr<RenderTexture> Of(const Camera& camera);

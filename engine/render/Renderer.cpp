@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ads/AdService.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/text/FontLibrary.h"
@@ -27,7 +27,8 @@
 namespace engine {
 namespace {
 
-constexpr SDL_FPoint kFullUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+constexpr SDL_FPoint kFullUv[4] = {
+    {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 constexpr long kPruneEvery = 120;
 
 float MaterialAlpha(const Material* m) {
@@ -45,7 +46,9 @@ SDL_BlendMode MaterialBlend(const Material* m) {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-SDL_Color ToColor(glm::vec4 c, float alpha) { return {Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w * alpha)}; }
+SDL_Color ToColor(glm::vec4 c, float alpha) {
+  return {Channel(c.x), Channel(c.y), Channel(c.z), Channel(c.w * alpha)};
+}
 
 // Texture coordinates of a region given in pixels from the bottom left, in the corner order of kFullUv.
 void RegionUv(Rect uv, SDL_FPoint out[4]) {
@@ -94,9 +97,9 @@ TextLayout::VerticalAlign Vertical(TextAlignment a) {
 }
 
 bool SameOptions(const TextLayout::Options& a, const TextLayout::Options& b) {
-  return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height && a.horizontal == b.horizontal &&
-         a.vertical == b.vertical && a.wordWrap == b.wordWrap && a.emScale == b.emScale &&
-         a.lineSpacing == b.lineSpacing;
+  return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height &&
+         a.horizontal == b.horizontal && a.vertical == b.vertical && a.wordWrap == b.wordWrap &&
+         a.emScale == b.emScale && a.lineSpacing == b.lineSpacing;
 }
 
 glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); }
@@ -173,7 +176,8 @@ void Renderer::Step(Runtime&) {
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
   auto it = targets_.find(texture.get());
   if (it != targets_.end()) {
-    if (!it->second.owner.owner_before(texture) && !texture.owner_before(it->second.owner)) return it->second.texture;
+    if (!it->second.owner.owner_before(texture) && !texture.owner_before(it->second.owner))
+      return it->second.texture;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     targets_.erase(it);
   }
@@ -307,8 +311,50 @@ void Renderer::DrawFrame() {
   }
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, &screenArea_);
+  DrawAdPanels();
   stats_.geometryCalls = batch_.Calls();
+  stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
+}
+
+void Renderer::DrawAdPanels() {
+  AdService* ads = runtime_.FindService<AdService>();
+  if (!ads || !textDraw_) return;
+  std::vector<AdPanel> panels = ads->Panels();
+  if (panels.empty()) return;
+  batch_.Flush();
+  if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
+  const float screenHeight = float(runtime_.screen.height);
+  for (const AdPanel& panel : panels) {
+    // Panels are in screen pixels with the origin at the bottom left; the viewport is the screen, y down.
+    SDL_FRect box{panel.rect.x, screenHeight - panel.rect.y - panel.rect.height, panel.rect.width,
+                  panel.rect.height};
+    SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
+    if (panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo) fill = {16, 18, 30, 245};
+    if (panel.kind == AdPanelKind::CloseControl) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderFillRectF(target_, &box);
+    SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
+    for (float inset = 0; inset < 3; ++inset) {
+      SDL_FRect border{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+      SDL_RenderDrawRectF(target_, &border);
+    }
+    bool close = panel.kind == AdPanelKind::CloseControl;
+    std::string text = close ? panel.text : panel.title + "\n" + panel.text;
+    TextLayout::Options options;
+    options.width = box.w - 8;
+    options.height = box.h - 8;
+    options.fontSize = std::clamp(box.h * (close ? 0.5f : 0.3f), 10.0f, 64.0f);
+    options.horizontal = TextLayout::HorizontalAlign::Center;
+    options.vertical = TextLayout::VerticalAlign::Middle;
+    options.wordWrap = true;
+    options.autoShrink = true;
+    TextLayout::Result result = layout_->Layout(RichText::Plain(text), options);
+    TextDraw::Params params;
+    params.color = close ? SDL_Color{20, 20, 20, 255} : SDL_Color{255, 255, 255, 255};
+    textDraw_->Draw(result, box.x + 4, box.y + 4, params);
+  }
 }
 
 void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
@@ -319,7 +365,8 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   const float targetHeight = texture ? float(texture->Height()) : float(runtime_.screen.height);
   Rect px = camera.PixelRect();
   if (px.width <= 0 || px.height <= 0) return;
-  SDL_Rect viewport{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(targetHeight - px.y - px.height)),
+  SDL_Rect viewport{static_cast<int>(std::lround(px.x)),
+                    static_cast<int>(std::lround(targetHeight - px.y - px.height)),
                     static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
   if (!texture) {
     viewport.x += screenArea_.x;
@@ -412,7 +459,8 @@ void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
     glm::vec4 c = view.worldToPixel * glm::vec4(ps.WorldPosition(p), 1);
     float hx = 0.5f * p.size * scaleX, hy = 0.5f * p.size * scaleY;
     if (c.x + hx < 0 || c.y + hy < 0 || c.x - hx > view.size.x || c.y - hy > view.size.y) continue;
-    SDL_FPoint corners[4] = {{c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
+    SDL_FPoint corners[4] = {
+        {c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
     batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha));
     ++stats_.particles;
   }
@@ -438,12 +486,13 @@ void Renderer::DrawCanvas(Canvas& canvas, const View& view) {
 void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   for (const auto& owned : object.AllComponents())
-    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled()) DrawGraphic(*g, view, toPixel);
+    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled())
+      DrawGraphic(*g, view, toPixel);
   for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
 }
 
-void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
-                        float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
+void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0,
+                        float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
   SDL_FPoint corners[4];
   int i = 0;
   for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
@@ -512,10 +561,13 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   }
   float scaleX = glm::length(across), scaleY = glm::length(down);
   if (scaleX < 1e-6f || scaleY < 1e-6f) return;
-  float minX = std::min({topLeft.x, topRight.x, bottomLeft.x}), maxX = std::max({topLeft.x, topRight.x, bottomLeft.x});
-  float minY = std::min({topLeft.y, topRight.y, bottomLeft.y}), maxY = std::max({topLeft.y, topRight.y, bottomLeft.y});
+  float minX = std::min({topLeft.x, topRight.x, bottomLeft.x}),
+        maxX = std::max({topLeft.x, topRight.x, bottomLeft.x});
+  float minY = std::min({topLeft.y, topRight.y, bottomLeft.y}),
+        maxY = std::max({topLeft.y, topRight.y, bottomLeft.y});
   float reach = style.fontSize * scaleY;  // rotated rectangles and overhanging text
-  if (maxX + reach < 0 || maxY + reach < 0 || minX - reach > view.size.x || minY - reach > view.size.y) return;
+  if (maxX + reach < 0 || maxY + reach < 0 || minX - reach > view.size.x || minY - reach > view.size.y)
+    return;
 
   TextLayout::Options options;
   options.fontSize = style.fontSize * scaleY;
@@ -528,7 +580,8 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   options.lineSpacing = style.lineSpacing;
 
   LabelEntry& entry = labels_[LabelKey{SlotKey(&graphic), SlotKey(view.camera)}];
-  if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain || !SameOptions(entry.options, options)) {
+  if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain ||
+      !SameOptions(entry.options, options)) {
     if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
     entry.result = layout_->Layout(plain ? RichText::Plain(text) : RichText::Parse(text), options);
     entry.text = text;
@@ -553,7 +606,8 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
 std::shared_ptr<Texture> Renderer::ReadScreen() {
   if (!target_ || screenArea_.w <= 0 || screenArea_.h <= 0) return nullptr;
   batch_.Flush();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screenArea_.w, screenArea_.h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, screenArea_.w, screenArea_.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, nullptr);
@@ -563,7 +617,8 @@ std::shared_ptr<Texture> Renderer::ReadScreen() {
   texture->name = "screen";
   texture->width = surface->w;
   texture->height = surface->h;
-  texture->pixels = std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   return texture;
 }
 
@@ -582,7 +637,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& source) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   auto it = targets_.find(&source);
   if (target_ && it != targets_.end() && it->second.texture && it->second.owner.lock().get() == &source) {
@@ -596,7 +652,8 @@ std::shared_ptr<Texture> Renderer::ReadPixels(const RenderTexture& source) {
   texture->name = source.name + " copy";
   texture->width = surface->w;
   texture->height = surface->h;
-  texture->pixels = std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(surface, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   return texture;
 }
 

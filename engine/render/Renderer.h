@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world and its UI through SDL2's 2D renderer, in the frame's render phase. It draws only while a
-// backend is attached (a window's renderer, or an offscreen image), so runs and tests without one pay nothing.
+// backend is attached (a window's renderer, or an offscreen image), so runs and tests without one pay
+// nothing.
 //
 // A frame:
 //  - The screen area is cleared to black (outside it, a window's letterbox bars stay black).
@@ -8,10 +9,10 @@
 //    inside its viewport. The first camera to draw into a target in a frame fills its viewport with its
 //    background colour; later ones draw over what is there.
 //  - What a camera draws: sprites, particle systems and root canvases that it does not cull (object layer in
-//    its mask, sorting layer among its sorting layers) and that overlap its view, by sorting layer, then order
-//    in layer, then depth (higher z first, so the lower z is in front), then tree order. A canvas counts with
-//    its sorting layer, its sort order and the depth of its plane; its graphics follow in tree order.
-//    Canvases without any camera cover the screen after the last camera.
+//    its mask, sorting layer among its sorting layers) and that overlap its view, by sorting layer, then
+//    order in layer, then depth (higher z first, so the lower z is in front), then tree order. A canvas
+//    counts with its sorting layer, its sort order and the depth of its plane; its graphics follow in tree
+//    order. Canvases without any camera cover the screen after the last camera.
 //  - Sprites are quads through their object's whole transform (a 180° turn about y mirrors them); particles
 //    are squares facing the camera.
 //  - Labels are laid out at the pixel size they are drawn at, and the layout is kept until the text, the
@@ -20,12 +21,11 @@
 // it out; a shader name containing "Additive" blends additively. Other parameters are left to the look.
 #include <SDL.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Runtime.h"
 #include "engine/Sprite.h"
@@ -63,6 +63,7 @@ class Renderer : public FrameSystem {
     int labels = 0;
     int layouts = 0;  // labels laid out anew
     int geometryCalls = 0;
+    int copies = 0;  // upright quads copied as rectangles (software renderer)
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
@@ -96,6 +97,9 @@ class Renderer : public FrameSystem {
   void Step(Runtime& runtime) override;
 
  private:
+  /// The ad service's house-ad panels, over everything else.
+  void DrawAdPanels();
+
   enum class Kind { Sprite, Particles, Canvas };
   struct Item {
     Kind kind;
@@ -149,10 +153,10 @@ class Renderer : public FrameSystem {
   void DrawCanvas(Canvas& canvas, const View& view);
   void DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel);
   void DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel);
-  void DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style, SDL_Color color,
-                 const View& view, const glm::mat4& toPixel);
-  void DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0, float x1,
-                float y1, const SDL_FPoint uv[4], SDL_Color color);
+  void DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style,
+                 SDL_Color color, const View& view, const glm::mat4& toPixel);
+  void DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
+                float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
   SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
   void ClearTargets();
   void Prune();

@@ -58,10 +58,11 @@ std::string FindFamily(const char* family) {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(ENGINE_TEXT_ASAN)
-// fontconfig 2.14 loses a block while parsing its configuration files; the leak check of a
-// sanitizer build is for our memory. Weak, so another module may supply the list instead.
+// fontconfig 2.14 loses a block while parsing its configuration files, and D-Bus (which SDL's desktop
+// video drivers start) keeps some at exit; the leak check of a sanitizer build is for our memory. The one
+// list for the whole program. Weak, so another module may supply the list instead.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 

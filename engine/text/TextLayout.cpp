@@ -235,7 +235,8 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
       box.descent = static_cast<float>(face.descent);
       naturalStep = static_cast<float>(face.lineSkip);
     }
-    box.step = (styled.lineHeight >= 0 ? styled.lineHeight : naturalStep) + options.lineSpacing / 100.0f * baseSize;
+    box.step =
+        (styled.lineHeight >= 0 ? styled.lineHeight : naturalStep) + options.lineSpacing / 100.0f * baseSize;
     result.contentWidth = std::max(result.contentWidth, box.width);
   }
 

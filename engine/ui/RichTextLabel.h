@@ -14,12 +14,12 @@ class SceneObject;
 class RichTextLabel : public Graphic {
  public:
   std::string text;
-  std::string font;  // font name for the font library; empty: the default font
+  std::string font;     // font name for the font library; empty: the default font
   float fontSize = 36;  // UI units
   TextAlignment alignment = TextAlignment::TopLeft;
   bool wordWrap = true;
   float lineSpacing = 0;  // extra space between lines, in hundredths of the font size
-  float emScale = 1;      // an em in the tags is this fraction of the size in force (the game's strings want 0.1)
+  float emScale = 1;  // an em in the tags is this fraction of the size in force (the game's strings want 0.1)
 };
 
 /// Sets the text of every rich-text label on `object` and below it, skipping subtrees whose object is

@@ -11,20 +11,36 @@
 
 namespace engine {
 
+namespace {
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings, std::string& error) {
+  // SDL falls back on drivers that draw nowhere; only one asked for by name counts as a display.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!(asked && *asked) && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    error = "no video display";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool nowhere = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+  if (SDL_GetNumVideoDisplays() < 1 || (nowhere && !(asked && SDL_strcasecmp(asked, driver) == 0))) {
+    error = driver ? std::string("only SDL's ") + driver + " video driver is available" : "no video display";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -44,7 +60,10 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings,
 }
 
 Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, SDL_Renderer* renderer)
-    : runtime_(runtime), settings_(settings), window_(window), renderer_(renderer),
+    : runtime_(runtime),
+      settings_(settings),
+      window_(window),
+      renderer_(renderer),
       input_(std::make_shared<EventInputSource>()) {
   input_->touchSupported = SDL_GetNumTouchDevices() > 0;
   runtime_.Service<Input>().SetSource(input_);
@@ -54,7 +73,8 @@ Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, S
 
 Window::~Window() {
   if (auto* r = runtime_.FindService<engine::Renderer>()) r->Detach();
-  if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get()) input->SetSource(nullptr);
+  if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get())
+    input->SetSource(nullptr);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,7 +100,8 @@ void Window::UpdateLayout() {
     const Rect& s = *settings_.safeArea;
     screen.safeArea = {s.x * k.x, s.y * k.y, s.width * k.x, s.height * k.y};
   }
-  if (auto* r = runtime_.FindService<engine::Renderer>(); r && r->Target() == renderer_) r->SetScreenArea(area_);
+  if (auto* r = runtime_.FindService<engine::Renderer>(); r && r->Target() == renderer_)
+    r->SetScreenArea(area_);
 }
 
 void Window::MapIntoScreen(SDL_Event& e) const {

@@ -5,11 +5,10 @@
 // at its bottom left). Losing the focus or being minimised pauses the application, coming back resumes it.
 #include <SDL.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Screen.h"
 
@@ -26,7 +25,8 @@ class Window {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Sushi";
-    /// A safe area given on a screen of `safeAreaScreen` pixels, scaled onto the drawn screen; none: all of it.
+    /// A safe area given on a screen of `safeAreaScreen` pixels, scaled onto the drawn screen; none: all of
+    /// it.
     std::optional<Rect> safeArea;
     glm::ivec2 safeAreaScreen{Screen::kReferenceWidth, Screen::kReferenceHeight};
   };

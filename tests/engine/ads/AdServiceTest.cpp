@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputDriver.h"
+
 #include <mutex>
 #include <thread>
 
@@ -351,3 +354,30 @@ TEST(AdsServiceLifetimeTest, AdObjectsThatOutliveTheServiceDoNothing) {
 }
 
 }  // namespace
+
+TEST_F(AdsServiceTest, PressesOnAdsAreTheAdsAndAFullScreenAdKeepsInputFromTheGame) {
+  Service("interstitial_seconds=0.2");
+  engine::InputDriver drive(rt);
+  auto banner = service.CreateBannerView("/1/4", engine::AdSize::Banner, engine::AdPosition::Bottom);
+  banner->LoadAd(request);
+  Frames(1);
+  ASSERT_EQ(service.Panels().size(), 1u);
+  drive.Press(Centre(service.Panels()[0].rect));
+  EXPECT_TRUE(engine::Input::Current().Touches().empty()) << "the banner took the press";
+  drive.Release();
+  drive.Press({540, 1500});
+  EXPECT_EQ(engine::Input::Current().TouchCount(), 1) << "a press beside the banner is the game's";
+  drive.Release();
+
+  auto ad = service.CreateInterstitialAd("/1/3");
+  ad->LoadAd(request);
+  Frames(1);
+  ad->Show();
+  drive.Press({540, 1500});
+  EXPECT_TRUE(engine::Input::Current().Touches().empty());
+  drive.Release();
+  Frames(20);
+  engine::Rect close = service.Panels().back().rect;
+  drive.Tap(Centre(close));
+  EXPECT_FALSE(service.IsFullScreenAdShowing()) << "the player closed it through the input path";
+}

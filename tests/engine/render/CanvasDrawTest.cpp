@@ -48,7 +48,8 @@ class CanvasDraw : public DrawnWorld {
     canvas->referenceResolution = {100, 100};
   }
 
-  RectTransform& AddRect(const std::string& name, glm::vec2 position, glm::vec2 size, SceneObject* parent = nullptr) {
+  RectTransform& AddRect(const std::string& name, glm::vec2 position, glm::vec2 size,
+                         SceneObject* parent = nullptr) {
     RectTransform& r = RectTransform::CreateChild(parent ? *parent : canvas->Object(), name);
     r.SetSizeDelta(size);
     r.SetAnchoredPosition(position);
@@ -151,12 +152,12 @@ TEST_P(LabelTurn, RotationsShowInTheInk) {
   EXPECT_NEAR((ink.left + ink.right) / 2.0, 50, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, LabelTurn,
-                         testing::Values(TurnedTextCase{"FlatBar", "一", 0, false},
-                                         TurnedTextCase{"TurnedLabel", "一", 90, true},
-                                         TurnedTextCase{"TurnedGlyph", "<rotate=-90>ー</rotate>", 0, true},
-                                         TurnedTextCase{"BothTurnsCancel", "<rotate=-90>ー</rotate>", 90, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Turns, LabelTurn,
+    testing::Values(TurnedTextCase{"FlatBar", "一", 0, false}, TurnedTextCase{"TurnedLabel", "一", 90, true},
+                    TurnedTextCase{"TurnedGlyph", "<rotate=-90>ー</rotate>", 0, true},
+                    TurnedTextCase{"BothTurnsCancel", "<rotate=-90>ー</rotate>", 90, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasDraw, EmScaleOfTheLabelKeepsTheLongVowelInItsColumn) {
   // The column is x 30..70; the second line, the turned mark, lies below row 55.

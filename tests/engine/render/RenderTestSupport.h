@@ -57,7 +57,8 @@ inline Rgba PixelAt(const Texture& t, int x, int y) {
 }
 
 inline bool Near(Rgba a, Rgba b, int tolerance = 8) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 class DrawnWorld : public testing::Test {
@@ -77,7 +78,8 @@ class DrawnWorld : public testing::Test {
   }
 
   /// A 2 x 2 unit sprite (20 x 20 pixels at 10 pixels per unit).
-  SpriteRenderer& AddSprite(const std::string& name, Rgba left, Rgba right, glm::vec3 position, int order = 0) {
+  SpriteRenderer& AddSprite(const std::string& name, Rgba left, Rgba right, glm::vec3 position,
+                            int order = 0) {
     SceneObject& o = rt.CreateObject(name);
     o.transform.SetPosition(position);
     auto& sr = o.AddComponent<SpriteRenderer>();

@@ -4,9 +4,9 @@
 
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderTestSupport.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace engine::render_test {
 namespace {
@@ -20,7 +20,8 @@ TEST_F(SpriteDraw, SpriteCoversItsPlaceAndTheBackgroundShowsElsewhere) {
   EXPECT_EQ(screen->width, kScreen);
   EXPECT_EQ(screen->height, kScreen);
   EXPECT_TRUE(Near(PixelAt(*screen, 70, 20), kRed)) << PixelAt(*screen, 70, 20);  // its centre, up and right
-  EXPECT_TRUE(Near(PixelAt(*screen, 62, 12), kRed)) << PixelAt(*screen, 62, 12);  // inside its top-left corner
+  EXPECT_TRUE(Near(PixelAt(*screen, 62, 12), kRed))
+      << PixelAt(*screen, 62, 12);  // inside its top-left corner
   EXPECT_TRUE(Near(PixelAt(*screen, 70, 35), kBlue)) << PixelAt(*screen, 70, 35);  // below it
   EXPECT_TRUE(Near(PixelAt(*screen, 30, 80), kBlue)) << PixelAt(*screen, 30, 80);  // mirrored place: nothing
   EXPECT_EQ(renderer->LastFrame().sprites, 1);
@@ -80,20 +81,19 @@ TEST_P(SpriteTurn, TheWholeTransformApplies) {
   EXPECT_TRUE(Near(PixelAt(*screen, 55, 56), c.downRight)) << PixelAt(*screen, 55, 56);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, SpriteTurn,
-    testing::Values(TurnCase{"Upright", {0, 0, 0}, false, kRed, kGreen},
-                    TurnCase{"TurnedAboutYMirrors", {0, 180, 0}, false, kGreen, kRed},
-                    TurnCase{"FlipXMirrors", {0, 0, 0}, true, kGreen, kRed},
-                    TurnCase{"TurnAndFlipCancel", {0, 180, 0}, true, kRed, kGreen},
-                    TurnCase{"QuarterTurnAboutZ", {0, 0, 90}, false, kGreen, kRed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, SpriteTurn,
+                         testing::Values(TurnCase{"Upright", {0, 0, 0}, false, kRed, kGreen},
+                                         TurnCase{"TurnedAboutYMirrors", {0, 180, 0}, false, kGreen, kRed},
+                                         TurnCase{"FlipXMirrors", {0, 0, 0}, true, kGreen, kRed},
+                                         TurnCase{"TurnAndFlipCancel", {0, 180, 0}, true, kRed, kGreen},
+                                         TurnCase{"QuarterTurnAboutZ", {0, 0, 90}, false, kGreen, kRed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteDraw, ScaleGrowsTheQuad) {
   auto& sr = AddSprite("red", kRed, kRed, {0, 0, 0});
   sr.GetTransform().SetLocalScale({3, 1, 1});
   auto screen = Frame();
-  EXPECT_TRUE(Near(PixelAt(*screen, 24, 50), kRed));  // 2.6 units left: inside the 6-unit-wide quad
+  EXPECT_TRUE(Near(PixelAt(*screen, 24, 50), kRed));   // 2.6 units left: inside the 6-unit-wide quad
   EXPECT_TRUE(Near(PixelAt(*screen, 50, 36), kBlue));  // 1.4 units up: outside its 2-unit height
 }
 
@@ -124,13 +124,13 @@ TEST_P(SpriteMaterial, OpacityParametersApply) {
   EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), c.seen, 3)) << PixelAt(*screen, 50, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parameters, SpriteMaterial,
-    testing::Values(MaterialCase{"AlphaHides", "_Alpha", 0, {0, 0, 0, 255}},
-                    MaterialCase{"ParentAlphaOneKeeps", "_ParentAlpha", 1, kWhite},
-                    MaterialCase{"HalfDissolved", "_Dissolve", 0.5f, {128, 128, 128, 255}},
-                    MaterialCase{"OtherParametersIgnored", "_Aspect", 0.25f, kWhite}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parameters, SpriteMaterial,
+                         testing::Values(MaterialCase{"AlphaHides", "_Alpha", 0, {0, 0, 0, 255}},
+                                         MaterialCase{"ParentAlphaOneKeeps", "_ParentAlpha", 1, kWhite},
+                                         MaterialCase{
+                                             "HalfDissolved", "_Dissolve", 0.5f, {128, 128, 128, 255}},
+                                         MaterialCase{"OtherParametersIgnored", "_Aspect", 0.25f, kWhite}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteDraw, CameraCullsByLayerMaskAndSortingLayer) {
   auto& masked = AddSprite("masked", kRed, kRed, {-2, 0, 0});
@@ -197,6 +197,33 @@ TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
   EXPECT_FALSE(renderer.IsAttached());
   EXPECT_EQ(renderer.LastFrame().cameras, 0);
   EXPECT_EQ(renderer.ReadScreen(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// SDL's software triangle filler reads outside the texture for a triangle this large; the renderer cuts it
+// up.
+TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
+  Runtime rt;
+  SceneObject& cam = rt.CreateObject("Main Camera");
+  cam.transform.SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().isMain = true;
+  Renderer& renderer = rt.Service<Renderer>();
+  ASSERT_TRUE(renderer.UseOffscreen());
+  SceneObject& o = rt.CreateObject("picture");
+  o.transform.SetLocalEulerAngles({0, 0, 5});
+  o.transform.SetLocalScale({1.2f, 1.2f, 1});
+  o.AddComponent<SpriteRenderer>().sprite = Sprite::Create(SolidTexture(1080, 1920, kGreen, kGreen));
+  rt.Step(1.0f / 60);
+  auto screen = renderer.ReadScreen();
+  ASSERT_TRUE(screen);
+  for (auto [x, y] : {std::pair{540, 960}, std::pair{100, 100}, std::pair{980, 1820}})
+    EXPECT_TRUE(Near(PixelAt(*screen, x, y), kGreen)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  EXPECT_GE(renderer.LastFrame().geometryCalls, 1);
 }
 
 }  // namespace

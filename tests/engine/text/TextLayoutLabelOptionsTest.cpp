@@ -29,7 +29,9 @@ float LineSkip(int px) { return static_cast<float>(Fonts().Metrics(px).lineSkip)
 
 struct EmCase {
   const char* markup;
-  friend std::ostream& operator<<(std::ostream& os, const EmCase& c) { return os << c.markup << " x" << c.emScale; }
+  friend std::ostream& operator<<(std::ostream& os, const EmCase& c) {
+    return os << c.markup << " x" << c.emScale;
+  }
   float emScale;
   int advancePixels;  // size the first character advances at
   float extra;        // pixels the second character moves beyond that advance
@@ -65,8 +67,10 @@ TEST(TextLayoutEmScale, JapaneseComboSuffixStaysTight) {
   const float small = 0.72f * kBase;  // 28.8 px, drawn with the 29 px face
   EXPECT_EQ(result.glyphs[1].pixelSize, 29);
   EXPECT_NEAR(result.glyphs[1].x, Advance(U'3', 40), 0.01);
-  EXPECT_NEAR(result.glyphs[2].x - result.glyphs[1].x, Advance(U'こ', 29) - 0.04f * small - 0.09f * small, 0.01);
-  EXPECT_NEAR(result.glyphs[3].x - result.glyphs[2].x, Advance(U'ん', 29) - 0.04f * small - 0.04f * small, 0.01);
+  EXPECT_NEAR(result.glyphs[2].x - result.glyphs[1].x, Advance(U'こ', 29) - 0.04f * small - 0.09f * small,
+              0.01);
+  EXPECT_NEAR(result.glyphs[3].x - result.glyphs[2].x, Advance(U'ん', 29) - 0.04f * small - 0.04f * small,
+              0.01);
 }
 
 TEST(TextLayoutLineSpacing, AddsHundredthsOfTheBaseSizeToEveryStep) {

@@ -22,7 +22,8 @@ TEST(FadeBase, ReportsEveryFrameAndTheEndValueOnce) {
   fade.AddCallback([&](float v, bool end) { calls.emplace_back(v, end); });
   fade.AddCallback([&](float, bool) { calls.emplace_back(-1, false); });  // the second listener comes after
   for (int i = 0; i < 6; ++i) rt.Step(0.3f);
-  Calls expected{{3, false}, {-1, false}, {6, false}, {-1, false}, {9, false}, {-1, false}, {10, true}, {-1, false}};
+  Calls expected{{3, false}, {-1, false}, {6, false}, {-1, false},
+                 {9, false}, {-1, false}, {10, true}, {-1, false}};
   ASSERT_EQ(calls.size(), expected.size());
   for (std::size_t i = 0; i < calls.size(); ++i) {
     EXPECT_NEAR(calls[i].first, expected[i].first, 1e-4) << i;
@@ -62,7 +63,7 @@ struct FadeCase {
   float fadeTime;
   bool fadeIn;
   FadeInOut::EndType endType;
-  int frames;  // of 0.25 s
+  int frames;   // of 0.25 s
   float alpha;  // times the sprite's own 0.8
   bool active;
   bool destroyed;
@@ -90,18 +91,22 @@ TEST_P(FadeInOutCases, OpacityAndEndAction) {
   EXPECT_EQ(o.GetComponent<FadeInOut>() == nullptr, c.fadeGone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, FadeInOutCases,
-    testing::Values(
-        FadeCase{"ZeroTimeFadeInEndsAtOnceOpaque", 0, true, FadeInOut::EndType::Nothing, 1, 1, true, false, true},
-        FadeCase{"ZeroTimeFadeOutEndsAtOnceClear", 0, false, FadeInOut::EndType::Nothing, 1, 0, true, false, true},
-        FadeCase{"HalfWayIn", 1, true, FadeInOut::EndType::Nothing, 2, 0.5f, true, false, false},
-        FadeCase{"HalfWayOut", 1, false, FadeInOut::EndType::Nothing, 2, 0.5f, true, false, false},
-        FadeCase{"OffActiveRestoresFullOpacity", 0.5f, false, FadeInOut::EndType::OffActive, 2, 1, false, false,
-                 true},
-        FadeCase{"DestroyRemovesTheObject", 0.5f, false, FadeInOut::EndType::Destroy, 2, 0, false, true, true},
-        FadeCase{"NothingLeavesItFaded", 0.5f, false, FadeInOut::EndType::Nothing, 3, 0, true, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, FadeInOutCases,
+                         testing::Values(FadeCase{"ZeroTimeFadeInEndsAtOnceOpaque", 0, true,
+                                                  FadeInOut::EndType::Nothing, 1, 1, true, false, true},
+                                         FadeCase{"ZeroTimeFadeOutEndsAtOnceClear", 0, false,
+                                                  FadeInOut::EndType::Nothing, 1, 0, true, false, true},
+                                         FadeCase{"HalfWayIn", 1, true, FadeInOut::EndType::Nothing, 2, 0.5f,
+                                                  true, false, false},
+                                         FadeCase{"HalfWayOut", 1, false, FadeInOut::EndType::Nothing, 2,
+                                                  0.5f, true, false, false},
+                                         FadeCase{"OffActiveRestoresFullOpacity", 0.5f, false,
+                                                  FadeInOut::EndType::OffActive, 2, 1, false, false, true},
+                                         FadeCase{"DestroyRemovesTheObject", 0.5f, false,
+                                                  FadeInOut::EndType::Destroy, 2, 0, false, true, true},
+                                         FadeCase{"NothingLeavesItFaded", 0.5f, false,
+                                                  FadeInOut::EndType::Nothing, 3, 0, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FadeFixture, BeforeTheFirstFrameAFadeInIsClearAndAFadeOutWhole) {
   auto& in = AddSprite(rt.CreateObject("in"), 1);

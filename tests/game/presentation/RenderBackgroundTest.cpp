@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
@@ -108,7 +107,8 @@ TEST_F(SnapshotFixture, PictureHoldsWhatTheCameraSawTheFrameBefore) {
   SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
   auto texture = std::make_shared<engine::Texture>();
   texture->width = texture->height = 4;
-  texture->pixels = std::shared_ptr<void>(red, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(red, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   auto& content = prev->AddComponent<engine::SpriteRenderer>();
   content.sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1);
   auto& background = AddBackground();

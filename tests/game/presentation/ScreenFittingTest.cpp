@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SafeAreaCase{"WholeScreen", {0, 0, 1080, 1920}, false, {0, 0}, {1, 1}},
                     SafeAreaCase{"Notch", {0, 96, 1080, 1728}, false, {0, 0.05f}, {1, 0.95f}},
                     SafeAreaCase{"NotchIgnoringBottom", {0, 0, 1080, 1824}, true, {0, 0.2f}, {1, 0.7f}},
-                    SafeAreaCase{"SideInsetsIgnoringBottom", {54, 96, 972, 1728}, true, {0.05f, 0.2f}, {0.95f, 0.7f}},
+                    SafeAreaCase{
+                        "SideInsetsIgnoringBottom", {54, 96, 972, 1728}, true, {0.05f, 0.2f}, {0.95f, 0.7f}},
                     SafeAreaCase{"SideInsets", {54, 0, 972, 1920}, false, {0.05f, 0}, {0.95f, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -108,7 +109,8 @@ TEST_P(Clipping, KeepsOneSpriteWidthOnScreenOnEitherSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Clipping,
-                         testing::Values(ClipCase{"WhollyOnScreenStays", 1, 1}, ClipCase{"AtTheRoomLimitStays", 3.4f, 3.4f},
+                         testing::Values(ClipCase{"WhollyOnScreenStays", 1, 1},
+                                         ClipCase{"AtTheRoomLimitStays", 3.4f, 3.4f},
                                          ClipCase{"PastTheLeftEdgeMovesRight", -4.5f, -3.4f},
                                          ClipCase{"PastTheRightEdgeMovesLeft", 5, 3.4f},
                                          ClipCase{"OffScreenLeft", -8, -3.4f}),
