@@ -5,6 +5,8 @@
 
 #include "content/Content.h"
 #include "engine/Log.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/audio/AudioService.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/FrameClock.h"
@@ -24,6 +26,9 @@ Game::Game(Options options) : options_(std::move(options)) {
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   runtime_->random.Seed(seed);
   runtime_->SetPrefStore(engine::OpenPrefStore(options_.dataDir));
+  engine::AdSettings ads = engine::AdSettings::FromDataFolder(options_.dataDir);
+  if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
+  runtime_->Service<engine::AdService>().Configure(ads);
   content::RegisterContent(*runtime_);
 }
 
@@ -40,8 +45,12 @@ bool Game::LoadScenes() {
     engine::Log::Error("Unknown scene: " + options_.scene);
     return false;
   }
+  if (options_.scene.empty()) {
+    rt.scenes.LoadImmediately("Boot", engine::LoadMode::Single);
+    return true;
+  }
   rt.scenes.LoadImmediately("Data", engine::LoadMode::Single);
-  if (!options_.scene.empty()) rt.scenes.LoadImmediately(options_.scene, engine::LoadMode::Additive);
+  rt.scenes.LoadImmediately(options_.scene, engine::LoadMode::Additive);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/ads/AdSettings.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -59,7 +61,8 @@ std::string Usage() {
          "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: "
          "scaled)\n"
          "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
-         "  --scene NAME      load this scene additively after \"Data\"\n";
+         "  --scene NAME      start with \"Data\" and this scene instead of the boot\n"
+         "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data dir)\n";
 }
 
 std::string DefaultDataDir() {
@@ -124,6 +127,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return Fail("--scene needs a scene name");
       o.scene = std::string(v);
+    } else if (arg == "--ads") {
+      if (!value(v)) return Fail("--ads needs settings such as fill=1,latency=0.5");
+      if (auto error = engine::AdSettings().ApplyFlag(v)) return Fail(*error);
+      o.ads = std::string(v);
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }

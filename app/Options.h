@@ -22,7 +22,8 @@ struct Options {
   int screenWidth = engine::Screen::kReferenceWidth;  // the headless screen, and the frame of --safe-area
   int screenHeight = engine::Screen::kReferenceHeight;
   std::optional<engine::Rect> safeArea;
-  std::string scene;  // loaded additively after "Data"
+  std::string scene;  // with it the run starts with "Data" and this scene, not the boot
+  std::string ads;    // the local ad service's settings over those of ads.ini
 };
 
 struct ParseResult {
