@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "content/BootScene.h"
+#include "content/CollectionStandIn.h"
 #include "content/GameMainScene.h"
+#include "content/MapScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
 #include "game/data/StageDataTypes.h"
@@ -24,6 +26,8 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });
   runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
+  runtime.scenes.Register("Map", BuildMapScene);
+  runtime.scenes.Register("Collection", BuildCollectionStandIn);
   runtime.scenes.Register("Demo", BuildDemoScene);
   runtime.scenes.Register("GameMain", BuildGameMainScene);
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The collection screen's place until the collection is built: its title and a way back to the map.
+#include "engine/Scene.h"
+
+namespace content {
+
+void BuildCollectionStandIn(engine::Scene& scene);
+
+}  // namespace content

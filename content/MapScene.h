@@ -1,0 +1,20 @@
+#pragma once
+// The map scene: the map picture with the stage buttons and the collection button, the quest dialog
+// template, the loading screen and the resume panel, and the state graphs they run.
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "engine/anim/StateGraph.h"
+
+namespace content {
+
+void BuildMapScene(engine::Scene& scene);
+
+/// Idle, then on "Tap" detail (with a quest dialog, "ExistDialog") or decide; each plays a press and holds.
+engine::StateGraphRef MapButtonGraph();
+/// Closed and open on "Dialog"; "Decide" from the open dialog leads to the state that starts the stage.
+engine::StateGraphRef QuestDialogGraph();
+/// Fills the progress bar, then sets the loading screen's isEnd.
+engine::StateGraphRef MapLoadingGraph();
+engine::TemplateRef QuestDialogTemplate();
+
+}  // namespace content

@@ -1,0 +1,11 @@
+#include "game/map/MapButtonIdle.h"
+
+#include "engine/SceneObject.h"
+#include "engine/StateMachine.h"
+#include "game/map/MapButton.h"
+#include "game/map/QuestDialog.h"
+
+void MapButtonIdle::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo&) {
+  if (MapButton* button = machine.Object().GetComponent<MapButton>())
+    machine.SetBool("ExistDialog", static_cast<bool>(button->questDialog));
+}
