@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/AutoPlayer.h"
 #include "content/Content.h"
+#include "content/GameMainScene.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
 #include "engine/ads/AdService.h"
@@ -45,6 +47,14 @@ int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
+  // Developer launches: the lanes of a stage without play states, and the automatic player.
+  if (options_.autoplay) {
+    AutoPlayer::Settings settings;
+    settings.wrongRate = options_.autoplayWrong;
+    settings.seed = options_.seed.value_or(1);
+    autoPlayer_ = std::make_unique<AutoPlayer>(rt, settings);
+  }
+  if (!options_.lanesStage.empty()) return content::StartLanes(rt, options_.lanesStage);
   if (!options_.scene.empty() && !rt.scenes.Has(options_.scene)) {
     engine::Log::Error("Unknown scene: " + options_.scene);
     return false;
@@ -91,6 +101,7 @@ int Game::RunHeadless() {
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
   for (long i = 0; (frames < 0 || i < frames) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
+    BeforeStep();
     rt.Step(kHeadlessStep);
     ApplyLanguage();
   }
@@ -119,12 +130,17 @@ int Game::RunWindow() {
   ApplyLanguage();
   for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
     if (!window->PumpEvents()) break;
+    BeforeStep();
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
     ApplyLanguage();
     window->Present();
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
   return FinishScreenshot();
+}
+
+void Game::BeforeStep() {
+  if (autoPlayer_) autoPlayer_->Step();
 }
 
 int PrintPrefs(const std::string& dataDir) {

@@ -9,6 +9,8 @@
 
 namespace app {
 
+class AutoPlayer;
+
 class Game {
  public:
   explicit Game(Options options);
@@ -31,8 +33,12 @@ class Game {
   void ApplyLanguage();
   bool PlaysDone() const;
 
+  /// Before each frame: the automatic player's input, when it plays.
+  void BeforeStep();
+
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
   bool languageApplied_ = false;
 };
 

@@ -25,6 +25,10 @@ struct Options {
   std::optional<engine::Rect> safeArea;
   std::string scene;  // with it the run starts with "Data" and this scene, not the boot
   std::string ads;    // the local ad service's settings over those of ads.ini
+  // Developer launches of the lanes.
+  std::string lanesStage;  // --lanes STAGE: the play scene's lanes for the stage scene STAGE
+  bool autoplay = false;   // --autoplay [wrong=P]: the automatic player
+  float autoplayWrong = 0;
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished

@@ -4,6 +4,7 @@
 
 #include "content/BootScene.h"
 #include "content/CollectionStandIn.h"
+#include "content/GameMainScene.h"
 #include "content/GetScene.h"
 #include "content/MapScene.h"
 #include "content/StageScenes.h"
@@ -30,6 +31,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Map", BuildMapScene);
   runtime.scenes.Register("Collection", BuildCollectionStandIn);
   runtime.scenes.Register("Demo", BuildDemoScene);
+  runtime.scenes.Register("GameMain", BuildGameMainScene);
 }
 
 }  // namespace content

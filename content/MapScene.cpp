@@ -47,14 +47,14 @@ constexpr glm::vec4 kShade{0.05f, 0.08f, 0.16f, 0.6f};
 constexpr float kBadgeSize = 220;
 constexpr float kBadgeLift = 150;
 constexpr float kLabelDrop = -150;
-struct StageButtonSpec {
+struct StageButtonLayout {
   const char* stageName;
   const char* picture;
   const char* englishName;
   glm::vec2 spot;  // on map.png, UI units from the centre
   glm::vec2 dialogOffset;
 };
-constexpr StageButtonSpec kStageButtons[] = {
+constexpr StageButtonLayout kStageButtons[] = {
     {"Stage01", "button_Stage01", "TSUKIJI", {200, -30}, {-330, 0}},
     {"Stage02", "button_Stage02", "HOKKAIDO", {270, 580}, {-330, 0}},
     {"Stage03", "button_Stage03", "OKINAWA", {-354, -726}, {330, 0}},
@@ -219,13 +219,13 @@ MapButton& AddMapButton(SceneObject& canvas, const std::string& stageName, glm::
   return button;
 }
 
-MapButton& AddStageButton(SceneObject& canvas, const StageButtonSpec& spec) {
-  glm::vec2 at = spec.spot + glm::vec2(0, kBadgeLift);
+MapButton& AddStageButton(SceneObject& canvas, const StageButtonLayout& layout) {
+  glm::vec2 at = layout.spot + glm::vec2(0, kBadgeLift);
   // The lock is the button's own picture; the stage's badge covers it while the stage is open.
-  MapButton& button = AddMapButton(canvas, spec.stageName, at, "lock");
-  button.questDialogOffset = spec.dialogOffset;
+  MapButton& button = AddMapButton(canvas, layout.stageName, at, "lock");
+  button.questDialogOffset = layout.dialogOffset;
   SceneObject& object = button.Object();
-  button.sushiImage = &AddImage(Element(object, "Picture", {0, 0}, {kBadgeSize, kBadgeSize}), spec.picture);
+  button.sushiImage = &AddImage(Element(object, "Picture", {0, 0}, {kBadgeSize, kBadgeSize}), layout.picture);
   AddImage(Element(object, "Plate", {0, kLabelDrop}, {250, 84}), "panel");
   TextBase& locked =
       AddText(Element(object, "Locked", {0, kLabelDrop}, {240, 70}), "LOCKED", "ロック中", 40, kInk);
@@ -235,10 +235,10 @@ MapButton& AddStageButton(SceneObject& canvas, const StageButtonSpec& spec) {
 
 // Stage names are labels of the canvas over the buttons' plates, so that a hidden button can leave its
 // label behind; the button writes the Japanese name and shows the label once it knows its stage.
-void AddStageLabel(SceneObject& canvas, const StageButtonSpec& spec, MapButton& button) {
-  glm::vec2 at = spec.spot + glm::vec2(0, kBadgeLift + kLabelDrop);
-  RectTransform& rect = Element(canvas, std::string(spec.stageName) + "Label", at, {240, 70});
-  engine::RichTextLabel& label = AddLabel(rect, spec.englishName, 44, kInk);
+void AddStageLabel(SceneObject& canvas, const StageButtonLayout& layout, MapButton& button) {
+  glm::vec2 at = layout.spot + glm::vec2(0, kBadgeLift + kLabelDrop);
+  RectTransform& rect = Element(canvas, std::string(layout.stageName) + "Label", at, {240, 70});
+  engine::RichTextLabel& label = AddLabel(rect, layout.englishName, 44, kInk);
   label.lineSpacing = -20;
   rect.GetTransform().SetLocalScale({0.8f, 0.8f, 1});
   button.textImage = &label;
@@ -252,7 +252,10 @@ void AddCollectionButton(SceneObject& canvas) {
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
 }
 
-MapLoading& AddLoadingScreen(SceneObject& canvas) {
+// On a canvas of its own over the map's, so that it covers the quest dialog from its first frame.
+MapLoading& AddLoadingScreen(engine::Scene& scene) {
+  SceneObject& canvas = scene.CreateRoot("LoadingCanvas");
+  canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
   RectTransform& screen = Stretched(canvas, "Loading");
   SceneObject& object = screen.Object();
   auto& loading = object.AddComponent<MapLoading>();
@@ -417,12 +420,12 @@ void BuildMapScene(engine::Scene& scene) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   AddImage(Element(canvasObject, "MapImage", {0, 0}, {1080, 1920}), "map");
   std::vector<MapButton*> stageButtons;
-  for (const StageButtonSpec& spec : kStageButtons)
-    stageButtons.push_back(&AddStageButton(canvasObject, spec));
+  for (const StageButtonLayout& layout : kStageButtons)
+    stageButtons.push_back(&AddStageButton(canvasObject, layout));
   AddCollectionButton(canvasObject);
   for (std::size_t i = 0; i < stageButtons.size(); ++i)
     AddStageLabel(canvasObject, kStageButtons[i], *stageButtons[i]);
-  MapLoading& loading = AddLoadingScreen(canvasObject);
+  MapLoading& loading = AddLoadingScreen(scene);
   AdsResume& resume = AddResumePanel(scene);
 
   // Last in the tree, so that it starts after the buttons have found their stage rows.

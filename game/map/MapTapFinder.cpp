@@ -4,6 +4,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "engine/ads/AdPanel.h"
+#include "engine/ads/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -61,6 +63,17 @@ engine::Button* Target(MainMap& map) {
   return nullptr;
 }
 
+// A press there would go to an ad on screen instead of the game.
+bool UnderAnAd(engine::Runtime& runtime, glm::vec2 point) {
+  engine::AdService* ads = runtime.FindService<engine::AdService>();
+  if (!ads) return false;
+  for (const engine::AdPanel& panel : ads->Panels()) {
+    const engine::Rect& r = panel.rect;
+    if (point.x >= r.x && point.x < r.x + r.width && point.y >= r.y && point.y < r.y + r.height) return true;
+  }
+  return false;
+}
+
 glm::vec2 Centre(const engine::Button& control) {
   auto* rect = control.GetComponent<engine::RectTransform>();
   if (!rect) return glm::vec2(-1);
@@ -75,8 +88,9 @@ engine::Button* MapTapFinder::NextControl(engine::Runtime& runtime) {
   if (!map || !map->canvas) return nullptr;
   engine::Button* control = Target(*map);
   if (!Usable(control)) return nullptr;
-  std::vector<engine::UiRaycastResult> hits =
-      runtime.Service<engine::EventSystem>().RaycastAll(Centre(*control));
+  glm::vec2 point = Centre(*control);
+  if (UnderAnAd(runtime, point)) return nullptr;
+  std::vector<engine::UiRaycastResult> hits = runtime.Service<engine::EventSystem>().RaycastAll(point);
   if (hits.empty() || engine::EventSystem::ButtonOf(hits.front()) != control) return nullptr;
   return control;
 }

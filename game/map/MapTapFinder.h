@@ -14,7 +14,7 @@ class MapTapFinder {
  public:
   /// The screen point to tap, or none while there is nothing to tap: no map, a choice under way (the
   /// buttons are off, the dialog is still opening) or the loading screen in front. The point is checked
-  /// against the UI hit test, so a tap there reaches the control.
+  /// against the UI hit test and the ads on screen, so a tap there reaches the control.
   static std::optional<glm::vec2> NextTap(engine::Runtime& runtime);
   /// The control that NextTap would press, or null.
   static engine::Button* NextControl(engine::Runtime& runtime);

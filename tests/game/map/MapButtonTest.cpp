@@ -2,6 +2,7 @@
 // locked stage that takes no press.
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/map/MapWorld.h"
@@ -31,7 +32,9 @@ TEST(MapButtonTest, AStageWithoutDialogLoadsBehindTheLoadingScreenAndStartsWitho
   AdsFolder& ads = *GlobalParam::ads();
   EXPECT_TRUE(ads.rectangleBanner->Banner()->IsVisible());
   EXPECT_FALSE(ads.bottomBanner->Banner()->IsVisible());
-  EXPECT_EQ(world.map->mapLoading->Object().SiblingIndex(), world.map->canvas->Object().ChildCount() - 1)
+  auto hits = world.rt.Service<engine::EventSystem>().RaycastAll(MapWorld::CentreOf(tsukiji));
+  ASSERT_FALSE(hits.empty());
+  EXPECT_TRUE(hits.front().Object()->IsDescendantOf(world.map->mapLoading->Object()))
       << "the loading screen covers the whole map";
 
   world.Frames(30);

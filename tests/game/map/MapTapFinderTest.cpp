@@ -86,6 +86,16 @@ TEST(MapTapFinderTest, TappingWhereItSaysStartsTheNextQuestsStage) {
   EXPECT_EQ(GlobalParam::questData()->currentQuest->id, 6);
 }
 
+TEST(MapTapFinderTest, NeverAimsAtAControlUnderAnAd) {
+  MapWorld world;
+  world.LoadMap();
+  world.Frames(2);  // the bottom banner has its ad
+  engine::RectTransform& rect = *world.Button("Stage01").GetComponent<engine::RectTransform>();
+  ASSERT_TRUE(MapTapFinder::NextTap(world.rt));
+  rect.SetAnchoredPosition({0, -880});  // down where the bottom banner is
+  EXPECT_FALSE(MapTapFinder::NextTap(world.rt));
+}
+
 TEST(MapTapFinderTest, NothingToTapWithoutAMap) {
   MapWorld world;
   EXPECT_FALSE(MapTapFinder::NextTap(world.rt));
