@@ -165,7 +165,7 @@ Setter ImageAlphaSetter() {
   };
 }
 
-engine::TextAlignment Centred(engine::TextAlignment a) {
+engine::TextAlignment CentredAcross(engine::TextAlignment a) {
   using A = engine::TextAlignment;
   switch (a) {
     case A::TopLeft:
@@ -198,7 +198,7 @@ Setter ResultMoveSetter(const ResultLabel& label) {
     rect->SetAnchoredPosition(glm::mix(from, target - pivotToCentre, t) - anchorPoint);
     if (t > 0)
       for (auto* text : o.GetComponents<engine::RichTextLabel>()) {
-        text->alignment = Centred(text->alignment);
+        text->alignment = CentredAcross(text->alignment);
         text->color = kInk;  // dark on the light panel
       }
   };
