@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/AutoPlayer.h"
 #include "content/Content.h"
+#include "content/GameMainScene.h"
 #include "engine/Log.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
@@ -41,6 +43,14 @@ int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
+  // Developer launches: the lanes of a stage without play states, and the automatic player.
+  if (options_.autoplay) {
+    AutoPlayer::Settings settings;
+    settings.wrongRate = options_.autoplayWrong;
+    settings.seed = options_.seed.value_or(1);
+    autoPlayer_ = std::make_unique<AutoPlayer>(rt, settings);
+  }
+  if (!options_.lanesStage.empty()) return content::StartLanes(rt, options_.lanesStage);
   if (!options_.scene.empty() && !rt.scenes.Has(options_.scene)) {
     engine::Log::Error("Unknown scene: " + options_.scene);
     return false;
@@ -66,7 +76,10 @@ int Game::RunHeadless() {
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
   long frames = options_.frames.value_or(kDefaultFrames);
-  for (long i = 0; i < frames && !rt.app.QuitRequested(); ++i) rt.Step(kHeadlessStep);
+  for (long i = 0; i < frames && !rt.app.QuitRequested(); ++i) {
+    BeforeStep();
+    rt.Step(kHeadlessStep);
+  }
   return FinishScreenshot();
 }
 
@@ -91,11 +104,16 @@ int Game::RunWindow() {
   const long limit = options_.frames.value_or(-1);
   for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested(); ++i) {
     if (!window->PumpEvents()) break;
+    BeforeStep();
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
     window->Present();
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
   return FinishScreenshot();
+}
+
+void Game::BeforeStep() {
+  if (autoPlayer_) autoPlayer_->Step();
 }
 
 int PrintPrefs(const std::string& dataDir) {

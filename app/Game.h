@@ -9,6 +9,8 @@
 
 namespace app {
 
+class AutoPlayer;
+
 class Game {
  public:
   explicit Game(Options options);
@@ -28,8 +30,12 @@ class Game {
   bool LoadScenes();
   int FinishScreenshot();
 
+  /// Before each frame: the automatic player's input, when it plays.
+  void BeforeStep();
+
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
 };
 
 /// `--prefs`: the store of the data folder as sorted key=value lines.

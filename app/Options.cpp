@@ -62,7 +62,9 @@ std::string Usage() {
          "scaled)\n"
          "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
          "  --scene NAME      start with \"Data\" and this scene instead of the boot\n"
-         "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data dir)\n";
+         "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data dir)\n"
+         "  --lanes STAGE     the play's lanes for the stage scene STAGE (e.g. Stage01), without play states\n"
+         "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n";
 }
 
 std::string DefaultDataDir() {
@@ -131,6 +133,17 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       if (!value(v)) return Fail("--ads needs settings such as fill=1,latency=0.5");
       if (auto error = engine::AdSettings().ApplyFlag(v)) return Fail(*error);
       o.ads = std::string(v);
+    } else if (arg == "--lanes") {
+      if (!value(v) || v.empty()) return Fail("--lanes needs a stage scene, such as Stage01");
+      o.lanesStage = std::string(v);
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+      constexpr std::string_view kWrong = "wrong=";
+      if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, kWrong.size()) == kWrong) {
+        std::string_view rate = std::string_view(argv[++i]).substr(kWrong.size());
+        if (!ParseNumber(rate, o.autoplayWrong) || !(o.autoplayWrong >= 0 && o.autoplayWrong <= 1))
+          return Fail("--autoplay wrong=P needs a chance P from 0 to 1");
+      }
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }

@@ -24,6 +24,10 @@ struct Options {
   std::optional<engine::Rect> safeArea;
   std::string scene;  // with it the run starts with "Data" and this scene, not the boot
   std::string ads;    // the local ad service's settings over those of ads.ini
+  // Developer launches of the lanes.
+  std::string lanesStage;  // --lanes STAGE: the play scene's lanes for the stage scene STAGE
+  bool autoplay = false;   // --autoplay [wrong=P]: the automatic player
+  float autoplayWrong = 0;
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "content/BootScene.h"
 #include "content/CollectionStandIn.h"
+#include "content/GameMainScene.h"
 #include "content/MapScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
@@ -28,6 +29,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Map", BuildMapScene);
   runtime.scenes.Register("Collection", BuildCollectionStandIn);
   runtime.scenes.Register("Demo", BuildDemoScene);
+  runtime.scenes.Register("GameMain", BuildGameMainScene);
 }
 
 }  // namespace content

@@ -1,0 +1,193 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "game/lanes/LaneFolder.h"
+#include "game/lanes/LaneMain.h"
+#include "game/lanes/LaneNext.h"
+#include "game/play/ControlSequence.h"
+#include "game/units/UnitSushi.h"
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 0;
+
+bool VisibleBounds(const engine::SceneObject& unit, engine::Bounds& out) {
+  bool any = false;
+  for (engine::SpriteRenderer* r : unit.GetComponentsInChildren<engine::SpriteRenderer>()) {
+    if (!r->Enabled() || !r->sprite) continue;
+    engine::Bounds b = r->WorldBounds();
+    out = any ? engine::Bounds::FromMinMax(glm::min(out.Min(), b.Min()), glm::max(out.Max(), b.Max())) : b;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Runtime& runtime, Settings settings)
+    : runtime_(runtime),
+      settings_(settings),
+      source_(runtime.Service<engine::Input>().UseScriptedSource()),
+      random_(static_cast<std::mt19937::result_type>(settings.seed)) {
+  source_.SetTouchSupported(true);
+}
+
+ControlSequence* AutoPlayer::FindPlay() {
+  if (ControlSequence* play = play_.Get()) return play;
+  if (engine::SceneObject* obj = runtime_.Find("Sequence")) play_ = obj->GetComponent<ControlSequence>();
+  return play_.Get();
+}
+
+glm::vec2 AutoPlayer::ToScreen(glm::vec3 world) const {
+  engine::Camera* camera = engine::Camera::Main();
+  return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(world);
+}
+
+void AutoPlayer::Press(glm::vec2 screen) {
+  source_.Push(engine::InputEvent::FingerDown(kFinger, screen));
+  pressAt_ = fingerAt_ = screen;
+  down_ = true;
+}
+
+void AutoPlayer::MoveTo(glm::vec2 screen) {
+  source_.Push(engine::InputEvent::FingerMove(kFinger, screen));
+  fingerAt_ = screen;
+}
+
+void AutoPlayer::Release(glm::vec2 screen) {
+  source_.Push(engine::InputEvent::FingerUp(kFinger, screen));
+  fingerAt_ = screen;
+  down_ = false;
+}
+
+UnitSushi* AutoPlayer::FrontUnit(ControlSequence& play) const {
+  LaneFolder* lanes = play.laneFolder.Get();
+  LaneNext* hand = lanes ? lanes->laneNext.Get() : nullptr;
+  if (!hand || !hand->Object().ActiveInHierarchy() || hand->Object().ChildCount() == 0) return nullptr;
+  return hand->Object().GetChild(0)->GetComponent<UnitSushi>();
+}
+
+void AutoPlayer::LookAtConveyors(ControlSequence& play) {
+  previous_.swap(seen_);
+  seen_.clear();
+  engine::Camera* camera = engine::Camera::Main();
+  LaneFolder* lanes = play.laneFolder.Get();
+  if (!camera || !lanes) return;
+  const glm::vec2 low = camera->ViewMin(), high = camera->ViewMax();
+  for (engine::SceneObject* lane : lanes->Object().Children()) {
+    if (!lane->GetComponent<LaneMain>() || !lane->ActiveInHierarchy()) continue;
+    for (engine::SceneObject* unit : lane->Children()) {
+      engine::Bounds bounds;
+      if (!unit->GetComponent<UnitSushi>() || !VisibleBounds(*unit, bounds)) continue;
+      const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
+      if (lo.x < low.x || lo.y < low.y || hi.x > high.x || hi.y > high.y) continue;
+      seen_.push_back({unit, bounds.center});
+    }
+  }
+}
+
+bool AutoPlayer::StaysInView(const Seen& seen, int frames) const {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return false;
+  glm::vec3 velocity(0);
+  for (const Seen& before : previous_)
+    if (before.unit == seen.unit) velocity = seen.center - before.center;
+  const glm::vec3 later = seen.center + velocity * static_cast<float>(frames);
+  // Half a unit of room, so that the unit is still wholly in view when the finger lifts.
+  constexpr float kRoom = 1.2f;
+  return later.x - kRoom > camera->ViewMin().x && later.x + kRoom < camera->ViewMax().x;
+}
+
+const AutoPlayer::Seen* AutoPlayer::ChooseTarget(UnitSushi& front, bool wrong) const {
+  const glm::vec3 from = front.Object().transform.Position();
+  const Seen* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const Seen& seen : seen_) {
+    engine::SceneObject* obj = seen.unit.Get();
+    auto* unit = obj ? obj->GetComponent<UnitSushi>() : nullptr;
+    if (!unit || !unit->sushiCell || !front.sushiCell) continue;
+    if ((unit->sushiCell->type != front.sushiCell->type) != wrong) continue;
+    if (!StaysInView(seen, settings_.moveFrames + 1)) continue;
+    const float distance = glm::distance(glm::vec2(from), glm::vec2(seen.center));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = &seen;
+    }
+  }
+  return best;
+}
+
+void AutoPlayer::Step() {
+  ControlSequence* play = FindPlay();
+  if (!play) return;
+  LookAtConveyors(*play);
+  // A player does not drag while a menu has stopped the game.
+  if (runtime_.time.timeScale == 0) {
+    if (down_) Release(pressAt_);
+    phase_ = Phase::Look;
+    return;
+  }
+  UnitSushi* front = FrontUnit(*play);
+
+  switch (phase_) {
+    case Phase::Look: {
+      if (wait_ > 0 || !front) {
+        --wait_;
+        return;
+      }
+      std::uniform_real_distribution<float> chance(0, 1);
+      wrong_ = settings_.wrongRate > 0 && chance(random_) < settings_.wrongRate;
+      const Seen* target = ChooseTarget(*front, wrong_);
+      if (!target && wrong_) {
+        wrong_ = false;
+        target = ChooseTarget(*front, false);
+      }
+      if (!target) return;
+      front_ = &front->Object();
+      target_ = target->unit;
+      Press(ToScreen(front->Object().transform.Position()));
+      frame_ = 0;
+      phase_ = Phase::Drag;
+      return;
+    }
+    case Phase::Drag: {
+      engine::SceneObject* target = target_.Get();
+      const Seen* seen = nullptr;
+      for (const Seen& s : seen_)
+        if (s.unit.Get() == target) seen = &s;
+      if (!target || !seen || !front || &front->Object() != front_.Get()) {
+        Release(pressAt_);  // lifted over the hand, away from the conveyors: the unit glides back
+        phase_ = Phase::Settle;
+        wait_ = settings_.thinkFrames;
+        return;
+      }
+      const glm::vec2 aim = ToScreen(seen->center);
+      if (++frame_ < settings_.moveFrames) {
+        MoveTo(pressAt_ +
+               (aim - pressAt_) * (static_cast<float>(frame_) / static_cast<float>(settings_.moveFrames)));
+        return;
+      }
+      // Released where the unit is now: the drop is tested before the belt moves on this frame.
+      Release(aim);
+      ++drops_;
+      if (wrong_) ++wrongDrops_;
+      phase_ = Phase::Settle;
+      wait_ = settings_.settleFrames;
+      return;
+    }
+    case Phase::Settle:
+      if (front && &front->Object() == front_.Get() && --wait_ > 0) return;
+      phase_ = Phase::Look;
+      wait_ = settings_.thinkFrames;
+      return;
+  }
+}
+
+}  // namespace app

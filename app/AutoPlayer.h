@@ -1,0 +1,88 @@
+#pragma once
+// The automatic player. Once per frame, before the runtime's step, it looks at the play as a player sees
+// it: the kind at the front of the hand, and the kinds, places and movement of the units on the
+// conveyors. It drags the front unit onto a conveyor unit of the same kind that is wholly on the screen,
+// through the input path (a press, a few frames of movement, a release), and now and then, when asked,
+// onto a unit of another kind.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <random>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+
+class ControlSequence;
+class UnitSushi;
+
+namespace engine {
+class ScriptedInputSource;
+}
+
+namespace app {
+
+class AutoPlayer {
+ public:
+  struct Settings {
+    /// Chance that a drag goes to a unit of another kind, when one is in view.
+    float wrongRate = 0;
+    /// Frames from the press to the release.
+    int moveFrames = 6;
+    /// Frames of looking between drags.
+    int thinkFrames = 6;
+    /// Frames to wait for a dropped unit to leave the hand before looking again.
+    int settleFrames = 20;
+    uint64_t seed = 1;
+  };
+
+  explicit AutoPlayer(engine::Runtime& runtime) : AutoPlayer(runtime, Settings{}) {}
+  AutoPlayer(engine::Runtime& runtime, Settings settings);
+
+  /// Looks at the play and queues the input of the coming frame.
+  void Step();
+
+  int Drops() const { return drops_; }
+  int WrongDrops() const { return wrongDrops_; }
+
+ private:
+  enum class Phase { Look, Drag, Settle };
+  struct Seen {
+    engine::Ref<engine::SceneObject> unit;
+    glm::vec3 center{0};
+  };
+
+  ControlSequence* FindPlay();
+  /// What the screen shows of the conveyors this frame (units wholly in view, with their centres).
+  void LookAtConveyors(ControlSequence& play);
+  UnitSushi* FrontUnit(ControlSequence& play) const;
+  /// The unit to aim at: the nearest wholly visible one of the front unit's kind, or of another kind.
+  const Seen* ChooseTarget(UnitSushi& front, bool wrong) const;
+  bool StaysInView(const Seen& seen, int frames) const;
+  glm::vec2 ToScreen(glm::vec3 world) const;
+  void Press(glm::vec2 screen);
+  void MoveTo(glm::vec2 screen);
+  void Release(glm::vec2 screen);
+
+  engine::Runtime& runtime_;
+  Settings settings_;
+  engine::ScriptedInputSource& source_;
+  std::mt19937 random_;
+  engine::Ref<ControlSequence> play_;
+
+  std::vector<Seen> seen_;
+  std::vector<Seen> previous_;
+  Phase phase_ = Phase::Look;
+  int wait_ = 0;
+  int frame_ = 0;
+  bool wrong_ = false;
+  engine::Ref<engine::SceneObject> front_;
+  engine::Ref<engine::SceneObject> target_;
+  glm::vec2 pressAt_{0};
+  glm::vec2 fingerAt_{0};
+  bool down_ = false;
+  int drops_ = 0;
+  int wrongDrops_ = 0;
+};
+
+}  // namespace app

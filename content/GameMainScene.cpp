@@ -1,0 +1,227 @@
+#include "content/GameMainScene.h"
+
+#include <memory>
+
+#include "content/LaneTemplates.h"
+#include "content/UnitTemplates.h"
+#include "engine/Camera.h"
+#include "engine/EnumReflect.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/anim/StateGraphBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/world/Material.h"
+#include "engine/world/SpriteLibrary.h"
+#include "game/core/FolderControl.h"
+#include "game/core/GlobalParam.h"
+#include "game/core/MultiSceneLoader.h"
+#include "game/core/StageController.h"
+#include "game/data/StageData.h"
+#include "game/lanes/LaneFolder.h"
+#include "game/play/ControlSequence.h"
+#include "game/play/MyScore.h"
+#include "game/play/TextBase.h"
+#include "game/play/TextScore.h"
+#include "game/presentation/AnimCamera.h"
+#include "game/presentation/FeverLightStateRotate.h"
+#include "game/units/MyInput.h"
+
+namespace content {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kFeverLightOrder = -50;  // over the stage's background (-100), under the belts (0)
+constexpr float kFeverLightAlpha = 0.6f;
+
+std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
+  return rt.Service<engine::SpriteLibrary>().Get(name);
+}
+
+engine::RectTransform& Stretch(engine::SceneObject& parent, const std::string& name) {
+  auto& rect = engine::RectTransform::CreateChild(parent, name);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  return rect;
+}
+
+/// A label whose centre lies `center` from `anchor` of the canvas (pop-ups fly to a label's centre);
+/// labels never take a touch away from the lanes.
+template <class Text>
+Text& AddLabel(engine::SceneObject& canvas, const std::string& name, glm::vec2 anchor, glm::vec2 center,
+               glm::vec2 size, float fontSize, engine::TextAlignment alignment, const std::string& text) {
+  auto& rect = engine::RectTransform::CreateChild(canvas, name);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(center);
+  auto& label = rect.Object().AddComponent<engine::RichTextLabel>();
+  label.fontSize = fontSize;
+  label.alignment = alignment;
+  label.wordWrap = false;
+  label.raycastTarget = false;
+  label.text = text;
+  return rect.Object().AddComponent<Text>();
+}
+
+}  // namespace
+
+void BuildGameMainScene(engine::Scene& scene) {
+  engine::SceneObject& cameraObj = scene.CreateRoot("Main Camera");
+  engine::Runtime& rt = cameraObj.Rt();
+  cameraObj.transform.SetPosition({0, 0, -10});
+  auto& camera = cameraObj.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.orthographicSize = 9.6f;
+  cameraObj.AddComponent<AnimCamera>();
+  cameraObj.AddComponent<engine::StateMachine>(CameraShakeGraph());
+
+  engine::SceneObject& sequenceObj = scene.CreateRoot("Sequence");
+  auto& play = sequenceObj.AddComponent<ControlSequence>();
+  play.input = &sequenceObj.AddChild("Input").AddComponent<MyInput>();
+  auto& score = sequenceObj.AddChild("Score").AddComponent<MyScore>();
+  play.score = &score;
+  auto& lanes = sequenceObj.AddChild("LaneFolder").AddComponent<LaneFolder>();
+  lanes.mainTemplate = MakeMainLaneTemplate();
+  lanes.nextTemplate = MakeNextLaneTemplate();
+  lanes.appendTemplate = MakeAppendLaneTemplate();
+  lanes.touchErrorObj = MakeTouchErrorTemplate();
+  play.laneFolder = &lanes;
+
+  auto& remove = scene.CreateRoot("RemoveFolder").AddComponent<FolderControl>();
+  remove.type = FolderControl::FolderType::RemoveTemporary;
+  play.removeFolder = &remove;
+
+  engine::SceneObject& canvasObj = scene.CreateRoot("Canvas");
+  auto& canvasRect = engine::RectTransform::Of(canvasObj);
+  canvasObj.AddComponent<engine::Canvas>();
+  play.canvasFolder = &canvasRect;
+
+  // The fever light shines behind the conveyors: a canvas of its own between the background and the belts.
+  engine::SceneObject& backObj = scene.CreateRoot("BackCanvas");
+  engine::RectTransform::Of(backObj);
+  auto& back = backObj.AddComponent<engine::Canvas>();
+  back.sortingLayerName = "Default";
+  back.sortingOrder = kFeverLightOrder;
+  auto& lightRect = engine::RectTransform::CreateChild(backObj, "FeverLight");
+  lightRect.SetSizeDelta({1700, 1700});
+  lightRect.SetAnchoredPosition({0, 150});
+  auto& light = lightRect.Object().AddComponent<engine::Image>();
+  light.sprite = SpriteOf(rt, "fever_light");
+  light.material = std::make_shared<engine::Material>("UI/Additive");
+  light.color = {1, 1, 1, kFeverLightAlpha};
+  light.raycastTarget = false;
+  play.feverLightAnimator = &lightRect.Object().AddComponent<engine::StateMachine>(FeverLightGraph());
+  lightRect.Object().SetActive(false);
+
+  play.canvasMiscFolder = &Stretch(canvasObj, "Misc");
+  play.canvasMessageFolder = &Stretch(canvasObj, "Message");
+
+  const glm::vec2 topLeft{0, 1}, top{0.5f, 1}, middle{0.5f, 0.5f};
+  auto& scoreLabel = AddLabel<TextScore>(canvasObj, "Score", topLeft, {300, -165}, {520, 90}, 64,
+                                         engine::TextAlignment::Left, "0p");
+  scoreLabel.score = &score;
+  scoreLabel.animator = &scoreLabel.Object().AddComponent<engine::StateMachine>(ScoreLabelGraph());
+  auto& timeLabel = AddLabel<TextBase>(canvasObj, "Time", top, {0, -115}, {320, 150}, 110,
+                                       engine::TextAlignment::Center, "");
+  auto& questLabel = AddLabel<TextBase>(canvasObj, "Quest", middle, {0, 0}, {1000, 200}, 72,
+                                        engine::TextAlignment::Center, "");
+  auto& titleLabel = AddLabel<TextBase>(canvasObj, "ScoreTitle", topLeft, {240, -80}, {400, 70}, 44,
+                                        engine::TextAlignment::Left, "SCORE");
+  titleLabel.jpText = "スコア";
+  play.textArray = {static_cast<TextBase*>(&scoreLabel), &timeLabel, &questLabel, &titleLabel};
+
+  auto& pauseRect = engine::RectTransform::CreateChild(canvasObj, "PauseButton");
+  pauseRect.SetAnchors({1, 1}, {1, 1});
+  pauseRect.SetPivot({1, 1});
+  pauseRect.SetSizeDelta({150, 150});
+  pauseRect.SetAnchoredPosition({-40, -40});
+  pauseRect.Object().AddComponent<engine::Image>().sprite = SpriteOf(rt, "button_pause");
+  play.pauseButton = &pauseRect.Object().AddComponent<engine::Button>();
+}
+
+bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
+  rt.scenes.LoadImmediately("Data", engine::LoadMode::Single);
+  rt.Step(kFrame);  // the tables read themselves
+  if (!MultiSceneLoader::IsStageScene(stageScene) || !rt.scenes.Has(stageScene)) {
+    engine::Log::Error("No stage scene \"" + stageScene + "\"");
+    return false;
+  }
+  // As the map starts a play: the stage scene's controller registers and waits for the play.
+  rt.scenes.LoadImmediately(stageScene, engine::LoadMode::Additive);
+  rt.scenes.LoadImmediately("GameMain", engine::LoadMode::Single);
+  // The registry measured the screen before there was a camera.
+  if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
+
+  StageData* stages = GlobalParam::stageData();
+  StageController* stage = stages ? stages->loadedStageController.Get() : nullptr;
+  engine::SceneObject* sequenceObj = rt.Find("Sequence");
+  ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;
+  LaneFolder* lanes = play ? play->laneFolder.Get() : nullptr;
+  if (!stage || !lanes) return false;
+  std::shared_ptr<StageDataCell> row;
+  for (const auto& [type, cell] : stages->Rows())
+    if (type == stage->stageType) row = cell;
+  if (!row) {
+    engine::Log::Error("No stage row for the scene \"" + stageScene + "\"");
+    return false;
+  }
+
+  // What the play controller's start-up does: adopt the stage scene's root and take its row.
+  stage->Object().SetActive(true);
+  rt.scenes.MoveObjectToScene(stage->Object(), *rt.scenes.ActiveScene());
+  play->stageCell = row;
+  lanes->stageCell = row;
+  if (TextBase* time = play->timeText()) time->text(std::to_string(row->game_time));
+
+  rt.Step(kFrame);  // the container builds the lanes
+  lanes->StartPlayable();
+  lanes->SetAnimStop(false);
+  return true;
+}
+
+engine::StateGraphRef FeverLightGraph() {
+  static const engine::StateGraphRef graph = [] {
+    auto turn = std::make_shared<engine::AnimationClip>("FeverLightTurn", 12.0f, true);
+    turn->AddCurve("", engine::AnimationCurve::Linear(0, 0, 12, 360),
+                   [](engine::SceneObject& obj, float degrees) {
+                     obj.transform.SetLocalEulerAngles({0, 0, degrees});
+                   });
+    auto fade = std::make_shared<engine::AnimationClip>("FeverLightFade", 0.6f);
+    fade->AddCurve("", engine::AnimationCurve::Linear(0, kFeverLightAlpha, 0.6f, 0),
+                   [](engine::SceneObject& obj, float alpha) {
+                     if (auto* image = obj.GetComponent<engine::Image>()) image->color.w = alpha;
+                   });
+    engine::StateGraphBuilder b;
+    b.Trigger("Done");
+    b.State("Light").Clip(turn).Behaviour<FeverLightStateRotate>();
+    b.State("End").Clip(fade);
+    b.AnyStateTransition("End").IfTrigger("Done");
+    return b.Build();
+  }();
+  return graph;
+}
+
+engine::StateGraphRef CameraShakeGraph() {
+  static const engine::StateGraphRef graph = [] {
+    auto swing = std::make_shared<engine::AnimationClip>("CameraShake", 0.35f);
+    swing->AddCurve(
+        "",
+        engine::AnimationCurve{{0, 0}, {0.05f, 1}, {0.12f, -0.8f}, {0.2f, 0.5f}, {0.27f, -0.25f}, {0.35f, 0}},
+        [](engine::SceneObject& obj, float value) {
+          if (auto* shake = obj.GetComponent<AnimCamera>()) shake->shakeValue = value;
+        });
+    engine::StateGraphBuilder b;
+    b.Trigger("Shake");
+    b.State("Still");
+    b.State("Shake").Clip(swing);
+    b.AnyStateTransition("Shake").IfTrigger("Shake").CanTransitionToSelf();
+    b.Transition("Shake", "Still").ExitTime(1);
+    return b.Build();
+  }();
+  return graph;
+}
+
+}  // namespace content

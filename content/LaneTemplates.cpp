@@ -1,0 +1,181 @@
+#include "content/LaneTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/anim/StateGraphBuilder.h"
+#include "engine/world/SpriteLibrary.h"
+#include "game/lanes/LaneAppend.h"
+#include "game/lanes/LaneMain.h"
+#include "game/lanes/LaneMainMove.h"
+#include "game/lanes/LaneMainReady.h"
+#include "game/lanes/LaneMainStop.h"
+#include "game/lanes/LaneNext.h"
+#include "game/lanes/LaneNextAdd.h"
+#include "game/lanes/LaneNextReaction.h"
+#include "game/lanes/LanePicture.h"
+
+namespace content {
+namespace {
+
+using AppearRate = SushiData::AppearRate;
+using Curve = engine::AnimationCurve;
+
+constexpr int kBeltOrder = 0;   // below the units (100)
+constexpr int kTrayOrder = 10;  // below the hand's units (500)
+constexpr int kGlowOrder = 490;
+// The belt picture is 2.56 wide; drawn 2 wide it repeats twice per spacing of 4, so it scrolls on
+// without a jump when a unit enters.
+constexpr float kBeltTile = 2;
+constexpr float kBeltPictureWidth = 2.56f;
+constexpr int kBeltTiles = 10;
+
+std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
+  return rt.Service<engine::SpriteLibrary>().Get(name);
+}
+
+std::function<void(LaneNextAdd&)> Adds(AppearRate rate) {
+  return [rate](LaneNextAdd& add) { add.addType = rate; };
+}
+
+}  // namespace
+
+engine::TemplateRef MakeMainLaneTemplate() {
+  return engine::MakeTemplate("LaneMain", [](engine::SceneObject& root) {
+    engine::SceneObject& start = root.AddChild("Start");
+    start.transform.SetLocalPosition({-kBeltHalfLength, 0, 0});
+    engine::SceneObject& end = root.AddChild("End");
+    end.transform.SetLocalPosition({kBeltHalfLength, 0, 0});
+    auto& lane = root.AddComponent<LaneMain>();
+    lane.startObj = &start;
+    lane.endObj = &end;
+
+    auto& belt = root.AddComponent<LanePicture>();
+    belt.sprite = SpriteOf(root.Rt(), "belt");
+    belt.tileCount = kBeltTiles;
+    belt.tileStep = kBeltTile;
+    belt.tilePosition = {-kBeltHalfLength - 1.5f * kBeltTile, -0.1f, 0};
+    belt.tileScale = {kBeltTile / kBeltPictureWidth, 1, 1};
+    belt.sortingOrder = kBeltOrder;
+
+    root.AddComponent<engine::StateMachine>(MainLaneGraph());
+  });
+}
+
+engine::TemplateRef MakeNextLaneTemplate() {
+  return engine::MakeTemplate("LaneNext", [](engine::SceneObject& root) {
+    auto& lane = root.AddComponent<LaneNext>();
+    lane.basePos = kNextLaneBasePos;
+    auto& tray = root.AddComponent<LanePicture>();
+    tray.sprite = SpriteOf(root.Rt(), "next_lane");
+    tray.tilePosition = kNextLaneBasePos;
+    tray.sortingOrder = kTrayOrder;
+    root.AddComponent<engine::StateMachine>(NextLaneGraph());
+  });
+}
+
+engine::TemplateRef MakeAppendLaneTemplate() {
+  return engine::MakeTemplate("LaneAppend", [](engine::SceneObject& root) {
+    engine::SceneObject& glow = root.AddChild("Flash");
+    auto& glowRenderer = glow.AddComponent<engine::SpriteRenderer>();
+    glowRenderer.sprite = SpriteOf(root.Rt(), "flash");
+    glowRenderer.sortingOrder = kGlowOrder;
+    glowRenderer.color = {1, 0.95f, 0.6f, 0};
+    engine::SceneObject& holder = root.AddChild("Move");
+    auto& lane = root.AddComponent<LaneAppend>();
+    lane.moveTransform = &holder;
+    lane.dispAnim = DisplayClip();
+    root.AddComponent<engine::StateMachine>(AppendLaneGraph());
+  });
+}
+
+engine::StateGraphRef MainLaneGraph() {
+  static const engine::StateGraphRef graph = [] {
+    engine::StateGraphBuilder b;
+    b.Bool("Stop");
+    b.State("Ready").Length(1).Behaviour<LaneMainReady>();
+    b.State("Move").Loop().Behaviour<LaneMainMove>();
+    b.State("Stop").Loop().Behaviour<LaneMainStop>();
+    b.Transition("Ready", "Move").ExitTime(1);
+    b.AnyStateTransition("Stop").IfTrue("Stop");
+    b.Transition("Stop", "Move").IfFalse("Stop");
+    return b.Build();
+  }();
+  return graph;
+}
+
+engine::StateGraphRef NextLaneGraph() {
+  static const engine::StateGraphRef graph = [] {
+    engine::StateGraphBuilder b;
+    b.Float("RareTime").Float("SuperRareTime").Float("FeverTime");
+    b.Trigger("Start").Trigger("BaseStart").Trigger("Stop");
+    b.State("Idle").Loop().Behaviour<LaneNextReaction>();
+    b.State("WaitRare").SpeedParameter("RareTime").Behaviour<LaneNextReaction>();
+    b.State("Rare").Behaviour<LaneNextAdd>(Adds(AppearRate::R1));
+    b.State("WaitSuperRare").SpeedParameter("SuperRareTime").Behaviour<LaneNextReaction>();
+    b.State("SuperRare").Behaviour<LaneNextAdd>(Adds(AppearRate::SR1));
+    b.State("WaitFever").SpeedParameter("FeverTime").Behaviour<LaneNextReaction>();
+    b.State("Fever").Loop().Behaviour<LaneNextAdd>(Adds(AppearRate::None)).Behaviour<LaneNextReaction>();
+    b.Transition("Idle", "WaitRare").IfTrigger("Start");
+    // The event states pass at once, so that each wait starts when the one before ends.
+    b.Transition("WaitRare", "Rare").ExitTime(1);
+    b.Transition("Rare", "WaitSuperRare").ExitTime(0);
+    b.Transition("WaitSuperRare", "SuperRare").ExitTime(1);
+    b.Transition("SuperRare", "WaitFever").ExitTime(0);
+    b.Transition("WaitFever", "Fever").ExitTime(1);
+    return b.Build();
+  }();
+  return graph;
+}
+
+engine::StateGraphRef AppendLaneGraph() {
+  static const engine::StateGraphRef graph = [] {
+    engine::StateGraphBuilder b;
+    b.Float("RareTime").Float("SuperRareTime").Float("FeverTime");
+    b.Trigger("Start");
+    b.State("Idle").Loop();
+    b.State("WaitRare").SpeedParameter("RareTime");
+    b.State("DispRare").Clip(DisplayClip()).Behaviour<LaneNextAdd>(Adds(AppearRate::R1));
+    b.State("WaitSuperRare").SpeedParameter("SuperRareTime");
+    b.State("DispSuperRare").Clip(DisplayClip()).Behaviour<LaneNextAdd>(Adds(AppearRate::SR1));
+    b.State("WaitFever").SpeedParameter("FeverTime");
+    b.State("Fever").Loop();
+    b.Transition("Idle", "WaitRare").IfTrigger("Start");
+    b.Transition("WaitRare", "DispRare").ExitTime(1);
+    b.Transition("DispRare", "WaitSuperRare").ExitTime(1);
+    b.Transition("WaitSuperRare", "DispSuperRare").ExitTime(1);
+    b.Transition("DispSuperRare", "WaitFever").ExitTime(1);
+    b.Transition("WaitFever", "Fever").ExitTime(1);
+    return b.Build();
+  }();
+  return graph;
+}
+
+engine::AnimationClipRef DisplayClip() {
+  static const engine::AnimationClipRef clip = [] {
+    auto c = std::make_shared<engine::AnimationClip>("AppendDisplay", kDisplayLength);
+    // Shown at full size first, then shrinking to its slot's size as it is handed over.
+    c->AddCurve(
+        "", Curve{{0, 0, Curve::Interpolation::Constant}, {1.2f, 0, Curve::Interpolation::Smooth}, {2, 1}},
+        [](engine::SceneObject& obj, float value) {
+          if (auto* lane = obj.GetComponent<LaneAppend>()) lane->scaleMulti = value;
+        });
+    c->AddCurve("Move", Curve{{0, 0}, {0.15f, 0.35f}, {0.35f, 0}, {0.5f, 0.12f}, {0.6f, 0}},
+                [](engine::SceneObject& obj, float value) {
+                  obj.transform.SetLocalPosition({0, value, 0});
+                });
+    c->AddCurve("Flash", Curve{{0, 0}, {0.2f, 0.9f}, {1.4f, 0.6f}, {2, 0}},
+                [](engine::SceneObject& obj, float value) {
+                  if (auto* glow = obj.GetComponent<engine::SpriteRenderer>()) glow->color.w = value;
+                });
+    c->AddCurve("Flash", Curve{{0, 0.4f}, {0.3f, 0.9f}, {2, 0.6f}},
+                [](engine::SceneObject& obj, float value) { obj.transform.SetLocalScale(glm::vec3(value)); });
+    return c;
+  }();
+  return clip;
+}
+
+}  // namespace content

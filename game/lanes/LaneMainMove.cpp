@@ -1,0 +1,9 @@
+#include "game/lanes/LaneMainMove.h"
+
+#include "engine/Runtime.h"
+#include "engine/StateMachine.h"
+#include "game/lanes/LaneMain.h"
+
+void LaneMainMove::OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& /*state*/) {
+  if (auto* lane = machine.GetComponent<LaneMain>()) lane->Move(machine.Rt().time.deltaTime * lane->speed);
+}

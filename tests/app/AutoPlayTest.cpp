@@ -1,0 +1,108 @@
+// Whole runs: the lanes of a stage played by the automatic player through the input path.
+#include <gtest/gtest.h>
+
+#include "app/AutoPlayer.h"
+#include "app/Options.h"
+#include "content/Content.h"
+#include "content/GameMainScene.h"
+#include "engine/Runtime.h"
+#include "game/data/StageDataCell.h"
+#include "game/lanes/LaneFolder.h"
+#include "game/lanes/LaneNext.h"
+#include "game/play/ControlSequence.h"
+#include "game/play/MyScore.h"
+#include "support/LogGuard.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct PlayRecord {
+  int score = 0;
+  int longestChain = 0;
+  int chainBreaks = 0;  // a chain of at least one join that went back to 0
+  int drops = 0;
+  int wrongDrops = 0;
+};
+
+PlayRecord PlayStage(float wrongRate, uint64_t seed) {
+  engine::Runtime rt;
+  rt.random.Seed(seed);
+  content::RegisterContent(rt);
+  EXPECT_TRUE(content::StartLanes(rt, "Stage01"));
+  auto* play = rt.Find("Sequence")->GetComponent<ControlSequence>();
+  app::AutoPlayer::Settings settings;
+  settings.wrongRate = wrongRate;
+  settings.seed = seed;
+  app::AutoPlayer player(rt, settings);
+
+  PlayRecord run;
+  const int frames = play->stageCell->game_time * 60;
+  int chain = 0;
+  for (int i = 0; i < frames; ++i) {
+    player.Step();
+    rt.Step(kFrame);
+    const int now = play->score->combo;
+    if (now == 0 && chain > 0) ++run.chainBreaks;
+    chain = now;
+    run.longestChain = std::max(run.longestChain, now);
+  }
+  // The last pop-ups land.
+  for (int i = 0; i < 120; ++i) rt.Step(kFrame);
+  run.score = play->score->score;
+  run.drops = player.Drops();
+  run.wrongDrops = player.WrongDrops();
+  return run;
+}
+
+TEST(AutoPlayTest, PlaysAWholeStageTimeOnStage01AndScores) {
+  const PlayRecord run = PlayStage(0, 7);
+  EXPECT_GT(run.drops, 20);
+  EXPECT_EQ(run.wrongDrops, 0);
+  EXPECT_EQ(run.chainBreaks, 0) << "without wrong drops the chain never breaks";
+  EXPECT_EQ(run.longestChain, run.drops) << "every drop joined";
+  EXPECT_GT(run.score, 0);
+}
+
+TEST(AutoPlayTest, WrongDropsResetTheChain) {
+  const PlayRecord run = PlayStage(0.3f, 11);
+  EXPECT_GT(run.wrongDrops, 0);
+  EXPECT_GT(run.chainBreaks, 0);
+  EXPECT_LT(run.longestChain, run.drops - run.wrongDrops);
+  EXPECT_GT(run.score, 0);
+}
+
+TEST(AutoPlayOptionsTest, LanesAndAutoplayFlags) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string stage;
+    bool autoplay;
+    float wrong;
+  } cases[] = {
+      {{"sushi", "--lanes", "Stage01"}, true, "Stage01", false, 0},
+      {{"sushi", "--autoplay"}, true, "", true, 0},
+      {{"sushi", "--autoplay", "wrong=0.25", "--lanes", "Stage02"}, true, "Stage02", true, 0.25f},
+      {{"sushi", "--autoplay", "--frames", "10"}, true, "", true, 0},
+      {{"sushi", "--autoplay", "wrong=2"}, false, "", false, 0},
+      {{"sushi", "--autoplay", "wrong=x"}, false, "", false, 0},
+      {{"sushi", "--lanes"}, false, "", false, 0},
+  };
+  for (const Case& c : cases) {
+    app::ParseResult r = app::ParseOptions(static_cast<int>(c.args.size()), c.args.data());
+    EXPECT_EQ(!r.exitCode, c.ok) << c.args.back();
+    if (!c.ok) continue;
+    EXPECT_EQ(r.options.lanesStage, c.stage);
+    EXPECT_EQ(r.options.autoplay, c.autoplay);
+    EXPECT_FLOAT_EQ(r.options.autoplayWrong, c.wrong);
+  }
+}
+
+TEST(AutoPlayOptionsTest, LanesOfANameThatIsNoStageSceneFail) {
+  engine::Runtime rt;
+  content::RegisterContent(rt);
+  testing_support::ExpectLogError("No stage scene \"Map\"");
+  EXPECT_FALSE(content::StartLanes(rt, "Map"));
+}
+
+}  // namespace
