@@ -2,21 +2,31 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/StateMachine.h"
+#include "engine/ads/AdService.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
+#include "game/map/MapTapFinder.h"
 #include "game/play/ControlSequence.h"
+#include "game/play/MenuManager.h"
 #include "game/units/UnitSushi.h"
 
 namespace app {
 namespace {
 
 constexpr int kFinger = 0;
+// Frames between taps around the play, and how long a result or unlock is looked at before the tap.
+constexpr int kTapPause = 20;
+constexpr int kScreenLook = 90;
 
 bool VisibleBounds(const engine::SceneObject& unit, engine::Bounds& out) {
   bool any = false;
@@ -124,9 +134,66 @@ const AutoPlayer::Seen* AutoPlayer::ChooseTarget(UnitSushi& front, bool wrong) c
   return best;
 }
 
+void AutoPlayer::Tap(glm::vec2 screen) {
+  source_.Push(engine::InputEvent::FingerDown(kFinger, screen));
+  source_.Queue(1, engine::InputEvent::FingerUp(kFinger, screen));
+  tapWait_ = kTapPause;
+}
+
+bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
+  if (tapWait_ > 0) {
+    --tapWait_;
+    return true;
+  }
+  auto& ads = runtime_.Service<engine::AdService>();
+  if (ads.IsFullScreenAdShowing()) {
+    // A rewarded video is watched to its reward; an interstitial is closed as soon as it allows.
+    bool rewarded = false, earned = false;
+    std::optional<engine::Rect> close;
+    for (const engine::AdPanel& panel : ads.Panels()) {
+      if (panel.kind == engine::AdPanelKind::RewardedVideo) {
+        rewarded = true;
+        earned = panel.text == "Reward earned";
+      }
+      if (panel.kind == engine::AdPanelKind::CloseControl && panel.enabled) close = panel.rect;
+    }
+    if (close && (!rewarded || earned)) Tap({close->x + close->width / 2, close->y + close->height / 2});
+    return true;
+  }
+  if (!play) {
+    if (std::optional<glm::vec2> tap = MapTapFinder::NextTap(runtime_)) Tap(*tap);
+    return true;
+  }
+  const std::size_t reward = static_cast<std::size_t>(ControlSequence::MenuType::Reward);
+  MenuManager* offer = reward < play->menuArray.size() ? play->menuArray[reward].Get() : nullptr;
+  if (offer && offer->Object().ActiveInHierarchy()) {
+    if (play->loadingObj && play->loadingObj->ActiveInHierarchy()) return true;
+    // Extra time is always worth a video: the offer's control other than its cancel.
+    for (engine::Button* control : offer->Object().GetComponentsInChildren<engine::Button>())
+      if (control != offer->cancelButton.Get())
+        if (auto* rect = control->GetComponent<engine::RectTransform>()) {
+          const engine::Rect r = rect->ScreenRect();
+          Tap({r.x + r.width / 2, r.y + r.height / 2});
+          break;
+        }
+    return true;
+  }
+  auto* machine = play->GetComponent<engine::StateMachine>();
+  if (machine && (machine->IsInState("Result") || machine->IsInState("Get"))) {
+    // Looked at for a moment, then a tap in the middle of the screen leaves it.
+    if (++screenFrames_ < kScreenLook) return true;
+    screenFrames_ = 0;
+    const engine::Screen& screen = runtime_.screen;
+    Tap({screen.width / 2.0f, screen.height * 0.35f});
+    return true;
+  }
+  screenFrames_ = 0;
+  return false;
+}
+
 void AutoPlayer::Step() {
   ControlSequence* play = FindPlay();
-  if (!play) return;
+  if (StepAroundPlay(play) || !play) return;
   LookAtConveyors(*play);
   // A player does not drag while a menu has stopped the game.
   if (runtime_.time.timeScale == 0) {

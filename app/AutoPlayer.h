@@ -4,6 +4,9 @@
 // conveyors. It drags the front unit onto a conveyor unit of the same kind that is wholly on the screen,
 // through the input path (a press, a few frames of movement, a release), and now and then, when asked,
 // onto a unit of another kind.
+// Around the play it goes on from the boot as a player would: it taps the map's next stage or quest,
+// watches the rewarded video whenever extra time is offered (closing it once the reward is earned), closes
+// interstitials when they let it, and taps through the result and the unlock.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <random>
@@ -63,6 +66,10 @@ class AutoPlayer {
   void Press(glm::vec2 screen);
   void MoveTo(glm::vec2 screen);
   void Release(glm::vec2 screen);
+  /// The map, the ads, the reward offer and the touch-to-leave screens; true when it acted or waits.
+  bool StepAroundPlay(ControlSequence* play);
+  /// A press this frame and its release in the next.
+  void Tap(glm::vec2 screen);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -83,6 +90,8 @@ class AutoPlayer {
   bool down_ = false;
   int drops_ = 0;
   int wrongDrops_ = 0;
+  int tapWait_ = 0;
+  int screenFrames_ = 0;  // frames the current touch-to-leave screen has been up
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/AutoPlayer.h"
 #include "content/Content.h"
 #include "content/GameMainScene.h"
+#include "engine/Analytics.h"
 #include "engine/Log.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
@@ -13,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/FrameClock.h"
 #include "engine/window/Window.h"
+#include "game/core/GlobalParam.h"
+#include "game/core/MyDebug.h"
 
 namespace app {
 
@@ -31,6 +34,7 @@ Game::Game(Options options) : options_(std::move(options)) {
   engine::AdSettings ads = engine::AdSettings::FromDataFolder(options_.dataDir);
   if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
   runtime_->Service<engine::AdService>().Configure(ads);
+  runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
   content::RegisterContent(*runtime_);
 }
 
@@ -69,16 +73,37 @@ int Game::FinishScreenshot() {
   return runtime_->Service<engine::Renderer>().SaveScreenshot(options_.screenshot) ? 0 : 1;
 }
 
+void Game::ApplyLanguage() {
+  if (languageApplied_ || !options_.lang) return;
+  // The debug component sets Japanese when it starts; the option goes over that once it has.
+  if (MyDebug* debug = GlobalParam::debugData()) {
+    debug->changeLang = *options_.lang;
+    languageApplied_ = true;
+  }
+}
+
+bool Game::PlaysDone() const {
+  if (!options_.plays) return false;
+  long finished = 0;
+  for (const auto& event : runtime_->Service<engine::Analytics>().Events())
+    if (event.name == "Play Data") ++finished;
+  // A play has finished once its result was reported and the map is back.
+  return finished >= *options_.plays && runtime_->scenes.GetSceneByName("Map") != nullptr;
+}
+
 int Game::RunHeadless() {
   engine::Runtime& rt = *runtime_;
   rt.screen.Resize(options_.screenWidth, options_.screenHeight);
   if (options_.safeArea) rt.screen.safeArea = *options_.safeArea;
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
-  long frames = options_.frames.value_or(kDefaultFrames);
-  for (long i = 0; i < frames && !rt.app.QuitRequested(); ++i) {
+  // A number of plays runs as long as they take, unless a frame limit is given too.
+  const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
+  ApplyLanguage();
+  for (long i = 0; (frames < 0 || i < frames) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
     BeforeStep();
     rt.Step(kHeadlessStep);
+    ApplyLanguage();
   }
   return FinishScreenshot();
 }
@@ -102,10 +127,12 @@ int Game::RunWindow() {
   if (!LoadScenes()) return 2;
   engine::FrameClock clock;
   const long limit = options_.frames.value_or(-1);
-  for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested(); ++i) {
+  ApplyLanguage();
+  for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
     if (!window->PumpEvents()) break;
     BeforeStep();
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
+    ApplyLanguage();
     window->Present();
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }

@@ -29,6 +29,9 @@ class Game {
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
   int FinishScreenshot();
+  // Play options, looked at after every frame.
+  void ApplyLanguage();
+  bool PlaysDone() const;
 
   /// Before each frame: the automatic player's input, when it plays.
   void BeforeStep();
@@ -36,6 +39,7 @@ class Game {
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
+  bool languageApplied_ = false;
 };
 
 /// `--prefs`: the store of the data folder as sorted key=value lines.

@@ -64,7 +64,9 @@ std::string Usage() {
          "  --scene NAME      start with \"Data\" and this scene instead of the boot\n"
          "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data dir)\n"
          "  --lanes STAGE     the play's lanes for the stage scene STAGE (e.g. Stage01), without play states\n"
-         "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n";
+         "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
+         "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
+         "  --plays N         stop once N plays have finished and the map is back\n";
 }
 
 std::string DefaultDataDir() {
@@ -144,6 +146,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (!ParseNumber(rate, o.autoplayWrong) || !(o.autoplayWrong >= 0 && o.autoplayWrong <= 1))
           return Fail("--autoplay wrong=P needs a chance P from 0 to 1");
       }
+    } else if (arg == "--lang") {
+      if (!value(v) || (v != "ja" && v != "en")) return Fail("--lang needs ja or en");
+      o.lang = v == "ja" ? engine::SystemLanguage::Japanese : engine::SystemLanguage::English;
+    } else if (arg == "--plays") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
+      o.plays = n;
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Screen.h"
 
 namespace app {
@@ -28,6 +29,9 @@ struct Options {
   std::string lanesStage;  // --lanes STAGE: the play scene's lanes for the stage scene STAGE
   bool autoplay = false;   // --autoplay [wrong=P]: the automatic player
   float autoplayWrong = 0;
+  // Play options.
+  std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
+  std::optional<long> plays;                   // stop once this many plays have finished
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include "content/BootScene.h"
 #include "content/CollectionStandIn.h"
 #include "content/GameMainScene.h"
+#include "content/GetScene.h"
 #include "content/MapScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
@@ -21,6 +22,7 @@ void RegisterContent(engine::Runtime& runtime) {
   engine::Assets::SetRoot(AssetFolder());
   runtime.scenes.Register("Data", BuildDataScene);
   runtime.scenes.Register("Boot", BuildBootScene);
+  runtime.scenes.Register("Get", BuildGetScene);
   using Stage = StageDataTypes::StageType;
   runtime.scenes.Register("Stage01", [](engine::Scene& s) { BuildStageScene(s, Stage::Tsukiji); });
   runtime.scenes.Register("Stage02", [](engine::Scene& s) { BuildStageScene(s, Stage::Hokkaido); });

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/LaneTemplates.h"
+#include "content/PlayFlow.h"
 #include "content/UnitTemplates.h"
 #include "engine/Camera.h"
 #include "engine/EnumReflect.h"
@@ -140,6 +141,9 @@ void BuildGameMainScene(engine::Scene& scene) {
   pauseRect.SetAnchoredPosition({-40, -40});
   pauseRect.Object().AddComponent<engine::Image>().sprite = SpriteOf(rt, "button_pause");
   play.pauseButton = &pauseRect.Object().AddComponent<engine::Button>();
+
+  // The play's flow: its state graph, the ad folders, the menus and panels around these labels.
+  AddPlayFlow(play, canvasObj);
 }
 
 bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
@@ -174,6 +178,10 @@ bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
   rt.scenes.MoveObjectToScene(stage->Object(), *rt.scenes.ActiveScene());
   play->stageCell = row;
   lanes->stageCell = row;
+  // Without the play states: their state machine stays off, and pausing, which the hand's touches wait
+  // for, is allowed throughout.
+  if (auto* states = sequenceObj->GetComponent<engine::StateMachine>()) states->SetEnabled(false);
+  if (engine::Button* pause = play->pauseButton.Get()) pause->SetEnabled(true);
   if (TextBase* time = play->timeText()) time->text(std::to_string(row->game_time));
 
   rt.Step(kFrame);  // the container builds the lanes

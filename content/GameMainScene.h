@@ -10,7 +10,9 @@ namespace content {
 
 /// The main camera with its shake, "Sequence" with the play controller and its record (touch tracker,
 /// score counter, lane container with its three templates), the remove folder, and the play screen's
-/// canvas with the score and time labels, the pause button and the fever light.
+/// canvas with the score and time labels, the pause button and the fever light; then the play's flow
+/// (content/PlayFlow.h): the state machine from ready-go to the exit, the ad folders, the menus and the
+/// result and unlock panels.
 void BuildGameMainScene(engine::Scene& scene);
 
 /// The lanes of a play without its play states: loads the data scene, the stage scene `stageScene` (such

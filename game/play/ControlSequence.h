@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 
 namespace engine {
+class AsyncLoad;
 class Button;
 class RectTransform;
 class SceneObject;
@@ -52,8 +53,35 @@ class ControlSequence : public engine::Component {
   std::shared_ptr<QuestDataCell> questCell;
   bool prePauseStatus = false;
 
+  /// The map's load held back behind an interstitial; the exit releases it instead of loading the map again.
+  std::shared_ptr<engine::AsyncLoad> heldMapLoad;
+
   TextBase* scoreText() const;
   TextBase* timeText() const;
   TextBase* questText() const;
   TextBase* scoreTitleText() const;
+
+  /// The lanes start the timed game.
+  void StartPlayable();
+  /// Opens or closes the pause menu, only while the current state allows pausing.
+  void ShowPauseMenu(bool flag);
+  void CancelResume();
+  /// Opens (at most one menu at a time) or closes a menu; the time scale is 0 while one is open.
+  void ShowMenu(MenuType menuType, bool flag);
+  /// Closes every open menu; true when one was open.
+  bool HideMenu();
+  /// Abandons the play: the state machine leaves for the map.
+  void ReturnToTitle();
+  /// Covers the play screen.
+  void HideAll();
+
+  void OnCreated() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool pauseStatus) override;
+
+ private:
+  engine::StateMachine* Machine() const;
+  bool PauseAllowed() const;
+  bool IsMenuActive(MenuType menuType) const;
 };

@@ -1,0 +1,12 @@
+#pragma once
+// The scene "Get": the unlock presentation laid over the play when its quest is complete.
+#include "engine/Scene.h"
+#include "engine/anim/StateGraph.h"
+
+namespace content {
+
+void BuildGetScene(engine::Scene& scene);
+/// The reveal: the presented object springs up while the flash blooms, then the flash breathes.
+engine::StateGraphRef GetRevealGraph();
+
+}  // namespace content

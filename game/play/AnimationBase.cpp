@@ -1,0 +1,3 @@
+#include "game/play/AnimationBase.h"
+
+void AnimationBase::RandomTest(AnimationTestManager*) {}

@@ -1,0 +1,21 @@
+#include "game/play/SequenceGet.h"
+
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/StateMachine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/play/ControlSequence.h"
+
+void SequenceGet::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
+  SequenceBase::OnStateEnter(machine, state);
+  machine.Rt().scenes.LoadScene("Get", engine::LoadMode::Additive);
+  ControlSequence* sequence = Sequence(machine);
+  if (sequence && sequence->canvasFolder)
+    if (auto* canvasMachine = sequence->canvasFolder->GetComponent<engine::StateMachine>())
+      canvasMachine->SetTrigger("Get");
+}
+
+void SequenceGet::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {
+  if (engine::Scene* scene = machine.Rt().scenes.GetSceneByName("Get"))
+    for (engine::SceneObject* root : scene->RootObjects()) root->SetActive(false);
+}

@@ -1,0 +1,26 @@
+#include "game/play/SequenceInterstitial.h"
+
+#include "engine/Runtime.h"
+#include "engine/StateMachine.h"
+#include "game/ads/FolderInterstitial.h"
+#include "game/core/GlobalParam.h"
+#include "game/core/PlayerMisc.h"
+#include "game/play/ControlSequence.h"
+
+void SequenceInterstitial::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
+  SequenceBase::OnStateEnter(machine, state);
+  machine.ResetTrigger("Exit");
+  ControlSequence* sequence = Sequence(machine);
+  PlayerMisc* misc = GlobalParam::playerMisc();
+  FolderInterstitial* folder = sequence ? sequence->interstitialFolder.Get() : nullptr;
+  if (!misc || misc->interstitialCount < misc->interstitialMax || !folder || !folder->IsEnablePlay()) {
+    machine.SetTrigger("Exit");
+    return;
+  }
+  misc->interstitialCount = 0;
+  folder->Show();
+  // The map loads behind the ad; the exit lets it in once the ad has closed.
+  sequence->heldMapLoad = machine.Rt().scenes.LoadSceneAsync("Map", engine::LoadMode::Single);
+  sequence->heldMapLoad->allowSceneActivation = false;
+  sequence->HideAll();
+}

@@ -1,0 +1,20 @@
+#include "game/play/SequenceOver.h"
+
+#include "engine/SceneObject.h"
+#include "engine/StateMachine.h"
+#include "game/ads/AdsFolder.h"
+#include "game/ads/GoogleMobileAdsBanner.h"
+#include "game/core/GlobalParam.h"
+#include "game/lanes/LaneFolder.h"
+#include "game/play/ControlSequence.h"
+
+void SequenceOver::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
+  SequenceMessage::OnStateEnter(machine, state);
+  if (AdsFolder* ads = GlobalParam::ads())
+    if (ads->bottomLeftBanner && ads->bottomLeftBanner->Banner()) ads->bottomLeftBanner->Banner()->Hide();
+  ControlSequence* sequence = Sequence(machine);
+  if (!sequence) return;
+  if (sequence->laneFolder) sequence->laneFolder->GameOver();
+  if (engine::StateMachine* light = sequence->feverLightAnimator.Get())
+    if (light->Object().ActiveInHierarchy()) light->SetTrigger("Done");
+}

@@ -1,0 +1,13 @@
+#include "game/play/SequenceReward.h"
+
+#include "engine/StateMachine.h"
+#include "game/play/ControlSequence.h"
+
+void SequenceReward::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
+  SequenceBase::OnStateEnter(machine, state);
+  machine.ResetTrigger("Exit");
+}
+
+void SequenceReward::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {
+  if (ControlSequence* sequence = Sequence(machine)) sequence->HideMenu();
+}
