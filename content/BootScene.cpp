@@ -6,6 +6,10 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/StateMachine.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/StateGraphBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -73,6 +77,19 @@ void BuildBootScene(engine::Scene& scene) {
   fadeImage.material->SetFloat("_Aspect", 1);
   fadeImage.material->SetFloat("_DebugTime", 0);
   fadeout.fadeImage = &fadeImage;
+  // The snapshot dissolves over the three seconds it outlives the boot, from the moment it is shown.
+  auto dissolve = std::make_shared<engine::AnimationClip>("LogoDissolve", LogoFadeout::kShowSeconds, false);
+  dissolve->AddCurve("", engine::AnimationCurve::EaseInOut(0, 0, LogoFadeout::kShowSeconds, 1),
+                     [](engine::SceneObject& o, float v) {
+                       if (auto* image = o.GetComponent<engine::Image>()) {
+                         image->InstanceMaterial().SetFloat("_DebugTime", v * LogoFadeout::kShowSeconds);
+                         image->InstanceMaterial().SetFloat("_Dissolve", v);
+                       }
+                     });
+  engine::StateGraphBuilder graph;
+  graph.State("Dissolve").Clip(dissolve);
+  auto& machine = fadeRect.Object().AddComponent<engine::StateMachine>(graph.Build());
+  machine.updateMode = engine::StateMachine::UpdateMode::Unscaled;
 
   auto& boot = scene.CreateRoot("LogoAnim").AddComponent<LogoAnim>();
   boot.skeletonAnimation = &skeleton;

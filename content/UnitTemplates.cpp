@@ -302,7 +302,7 @@ engine::RichTextLabel& AddPopupLabel(engine::SceneObject& root, glm::vec4 color)
 
 engine::TemplateRef MakeScoreTemplate() {
   return engine::MakeTemplate("AddScore", [](engine::SceneObject& root) {
-    AddPopupLabel(root, {1, 0.86f, 0.2f, 1}).fontSize = 64;
+    AddPopupLabel(root, {1, 0.86f, 0.2f, 1}).fontSize = 44;
     auto& popup = root.AddComponent<TextAddScore>();
     popup.rectTransform = root.GetComponent<engine::RectTransform>();
     root.AddComponent<engine::StateMachine>(AddScoreGraph());
@@ -312,8 +312,8 @@ engine::TemplateRef MakeScoreTemplate() {
 engine::TemplateRef MakeComboTemplate() {
   return engine::MakeTemplate("Combo", [](engine::SceneObject& root) {
     engine::RichTextLabel& label = AddPopupLabel(root, {1, 0.45f, 0.2f, 1});
-    label.fontSize = 72;
-    // The Japanese suffix counts its spacing in ems of a tenth of the size (enable with the em scale):
+    label.fontSize = 48;
+    // The Japanese suffix counts its spacing in ems of a tenth of the size.
     label.emScale = 0.1f;
     auto& popup = root.AddComponent<TextCombo>();
     popup.rectTransform = root.GetComponent<engine::RectTransform>();

@@ -4,6 +4,8 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 void LogoFadeout::Start() {
   engine::Runtime& rt = Rt();
@@ -12,8 +14,7 @@ void LogoFadeout::Start() {
   if (!camera) return;
   if (engine::Camera* main = engine::Camera::Main()) camera->CopyFrom(*main);
   const engine::Screen& screen = rt.screen;
-  camera->targetWidth = screen.width / 2;
-  camera->targetHeight = screen.height / 2;
+  engine::RenderTexture::AttachTo(*camera, engine::RenderTexture::Create(screen.width / 2, screen.height / 2, false));
   engine::Log::Info("render tex: " + std::to_string(screen.width) + "," + std::to_string(screen.height) +
                     " => " + std::to_string(camera->targetWidth) + "," +
                     std::to_string(camera->targetHeight));
@@ -25,6 +26,9 @@ void LogoFadeout::CreateTexture() {
   engine::Image* image = fadeImage.Get();
   if (camera && image) {
     std::shared_ptr<engine::Texture> texture = readBack ? readBack(*camera) : nullptr;
+    if (!texture) {
+      if (auto target = engine::RenderTexture::Of(*camera)) texture = rt.Service<engine::Renderer>().ReadPixels(*target);
+    }
     if (!texture) {
       texture = std::make_shared<engine::Texture>();
       texture->name = "render tex";

@@ -49,6 +49,8 @@ class World {
     rt.scenes.Register("Empty", [](engine::Scene& s) { s.CreateRoot("Nothing"); });
     rt.scenes.Register("Play", [this](engine::Scene& s) {
       auto& sequence = s.CreateRoot("Sequence").AddComponent<ControlSequence>();
+      // The tests stand in for the controller's own callbacks, so its start-up must not wire them.
+      sequence.SetEnabled(false);
       engine::SceneObject& rewards = s.CreateRoot("RewardFolder");
       rewards.AddChild("Adfurikun").AddComponent<AdsRewardAdfurikun>();
       rewards.AddChild("VellocAds").AddComponent<AdsRewardVellocAds>();
@@ -76,6 +78,7 @@ class World {
   }
   /// A new play scene, additive so that the data scene stays; the callbacks record as the controller's would.
   void LoadPlay() {
+    if (!GlobalParam::isReady()) LoadData();
     if (engine::SceneObject* old = rt.Find("Sequence")) rt.scenes.Unload(*old->GetScene());
     rt.scenes.LoadImmediately("Play", engine::LoadMode::Additive);
     sequence = rt.Find("Sequence")->GetComponent<ControlSequence>();

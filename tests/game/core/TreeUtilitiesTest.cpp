@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/FolderControl.h"
+#include "game/core/GlobalParam.h"
 #include "game/core/UtilEnum.h"
 #include "game/play/ControlSequence.h"
 
@@ -73,6 +74,7 @@ TEST(ExtensionGamoeObjectTest, SubtreeWalksReachEveryRenderer) {
 
 TEST(FolderControlTest, TrimsTheOldestChildrenOnlyWhileAPlayIsSet) {
   engine::Runtime rt;
+  rt.CreateObject("GlobalParam").AddComponent<GlobalParam>();  // a registry, so the controller loads nothing
   auto& sequence = rt.CreateObject("Sequence").AddComponent<ControlSequence>();
   SceneObject& folder = rt.CreateObject("folder");
   auto& control = folder.AddComponent<FolderControl>();
