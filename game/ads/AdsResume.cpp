@@ -2,21 +2,9 @@
 
 #include "engine/SceneObject.h"
 #include "game/ads/AdsFolder.h"
+#include "game/ads/BannerVisibility.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/core/GlobalParam.h"
-
-namespace {
-
-void SetVisible(const engine::Ref<GoogleMobileAdsBanner>& banner, bool visible) {
-  engine::BannerView* view = banner ? banner->Banner() : nullptr;
-  if (!view) return;
-  if (visible)
-    view->Show();
-  else
-    view->Hide();
-}
-
-}  // namespace
 
 void AdsResume::ShowOnResume(bool pauseStatus) {
   if (pauseStatus || !enableShow) return;
@@ -27,13 +15,13 @@ void AdsResume::ShowOnResume(bool pauseStatus) {
 void AdsResume::OnEnabled() {
   AdsFolder* ads = GlobalParam::ads();
   if (!ads) return;
-  SetVisible(ads->rectangleBanner, true);
-  if (existBottom) SetVisible(ads->bottomBanner, false);
+  SetBannerVisible(ads->rectangleBanner, true);
+  if (existBottom) SetBannerVisible(ads->bottomBanner, false);
 }
 
 void AdsResume::OnDisabled() {
   AdsFolder* ads = GlobalParam::ads();
   if (!ads) return;
-  SetVisible(ads->rectangleBanner, false);
-  if (existBottom) SetVisible(ads->bottomBanner, true);
+  SetBannerVisible(ads->rectangleBanner, false);
+  if (existBottom) SetBannerVisible(ads->bottomBanner, true);
 }

@@ -12,7 +12,7 @@
 #include "game/core/GlobalParam.h"
 #include "game/data/QuestData.h"
 #include "game/data/StageData.h"
-#include "game/map/BannerVisibility.h"
+#include "game/ads/BannerVisibility.h"
 #include "game/map/MapButton.h"
 #include "game/map/QuestDialog.h"
 #include "game/sound/ControlSound.h"

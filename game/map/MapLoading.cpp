@@ -3,7 +3,7 @@
 #include "engine/SceneObject.h"
 #include "game/ads/AdsFolder.h"
 #include "game/core/GlobalParam.h"
-#include "game/map/BannerVisibility.h"
+#include "game/ads/BannerVisibility.h"
 #include "game/map/MapButton.h"
 
 void MapLoading::StartLoading(MapButton* mapButton, std::function<void()> funcEnd) {

@@ -1,5 +1,5 @@
 #pragma once
-// Showing and hiding the ad holder's banners from the map's screens; a banner that has not started yet
+// Showing and hiding the ad holder's banners from the game's screens; a banner that has not started yet
 // (or a missing ad holder) is skipped.
 #include "engine/Handle.h"
 

@@ -1,4 +1,4 @@
-#include "game/map/BannerVisibility.h"
+#include "game/ads/BannerVisibility.h"
 
 #include "engine/ads/BannerView.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
