@@ -6,8 +6,8 @@
 
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/StateMachine.h"
 #include "engine/ads/AdService.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"

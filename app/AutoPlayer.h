@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 class ControlSequence;
 class UnitSushi;

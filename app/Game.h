@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Options.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #include "app/Options.h"
 
-#include "engine/ads/AdSettings.h"
-
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "engine/ads/AdSettings.h"
 
 namespace app {
 namespace {
@@ -62,8 +62,10 @@ std::string Usage() {
          "scaled)\n"
          "  --screenshot FILE write the last frame as a PNG when the run ends (also with --headless)\n"
          "  --scene NAME      start with \"Data\" and this scene instead of the boot\n"
-         "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data dir)\n"
-         "  --lanes STAGE     the play's lanes for the stage scene STAGE (e.g. Stage01), without play states\n"
+         "  --ads SETTINGS    local ad service, e.g. fill=0.5,latency=2,fail=0.1 (also ads.ini in the data "
+         "dir)\n"
+         "  --lanes STAGE     the play's lanes for the stage scene STAGE (e.g. Stage01), without play "
+         "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
          "  --plays N         stop once N plays have finished and the map is back\n";

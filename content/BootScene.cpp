@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

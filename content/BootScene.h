@@ -1,6 +1,6 @@
 #pragma once
 // The boot scene "Boot": the logo, the loads of the data scene and the map, and the logo's fade-out.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace content {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The collection screen's place until the collection is built: its title and a way back to the map.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace content {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's scenes, templates and state graphs, registered with a runtime by scene name.
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace content {
 

@@ -8,7 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -2,9 +2,9 @@
 // The play's main scene "GameMain" and the developer launch of its lanes for one stage.
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace content {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The scene "Get": the unlock presentation laid over the play when its quest is complete.
-#include "engine/Scene.h"
 #include "engine/anim/StateGraph.h"
+#include "engine/core/Scene.h"
 
 namespace content {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/SpriteLibrary.h"
 #include "game/lanes/LaneAppend.h"
 #include "game/lanes/LaneMain.h"

@@ -3,9 +3,9 @@
 // append lane's display animation. 100 pixels per world unit; the screen is 10.8 x 19.2 world units.
 #include <glm/glm.hpp>
 
-#include "engine/StateMachine.h"
-#include "engine/Template.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Template.h"
 
 namespace content {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The map scene: the map picture with the stage buttons and the collection button, the quest dialog
 // template, the loading screen and the resume panel, and the state graphs they run.
-#include "engine/Scene.h"
-#include "engine/Template.h"
 #include "engine/anim/StateGraph.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 namespace content {
 

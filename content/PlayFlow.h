@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
 #include "engine/anim/StateGraph.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 class ControlSequence;
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/EnumReflect.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The sound controller of the data scene.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace content {
 

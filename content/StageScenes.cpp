@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/EnumReflect.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/SpriteLibrary.h"
 #include "game/core/StageController.h"
 

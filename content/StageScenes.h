@@ -1,7 +1,7 @@
 #pragma once
 // The stage scenes "Stage01", "Stage02" and "Stage03": one root "Stage" with the stage controller and,
 // below it, the stage's background art.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/data/StageDataTypes.h"
 
 namespace content {

@@ -5,11 +5,11 @@
 
 #include "engine/EnumReflect.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/BoxCollider2D.h"

@@ -3,10 +3,10 @@
 // the join effects, the touch-error mark, the score and combo pop-ups, and their state graphs.
 #include <memory>
 
-#include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/StateMachine.h"
-#include "engine/Template.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "game/data/SushiDataTypes.h"
 
 namespace content {

@@ -12,11 +12,21 @@ std::string Quote(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -42,9 +52,12 @@ std::string Analytics::ToJson(const Event& event) {
     std::visit(
         [&](auto&& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, std::string>) out += Quote(v);
-          else if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
-          else out += std::to_string(v);
+          if constexpr (std::is_same_v<T, std::string>)
+            out += Quote(v);
+          else if constexpr (std::is_same_v<T, bool>)
+            out += v ? "true" : "false";
+          else
+            out += std::to_string(v);
         },
         value);
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -54,7 +54,8 @@ float Camera::Aspect() const {
 
 glm::vec3 Camera::ScreenToViewportPoint(glm::vec3 screen) const {
   Rect r = PixelRect();
-  return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+  return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0,
+          screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(glm::vec3 viewport) const {

@@ -3,14 +3,13 @@
 // It draws into a rectangle of its target (the screen unless a target size is given) and sees the
 // objects whose layer is in its culling mask and whose sorting layer it draws.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
 #include "engine/Screen.h"
+#include "engine/core/Component.h"
 #include "engine/world/Bounds.h"
 
 namespace engine {
@@ -26,8 +25,8 @@ class Camera : public Component {
   /// Pixel size of what the camera draws into; 0 means the screen.
   int targetWidth = 0;
   int targetHeight = 0;
-  Rect viewportRect{0, 0, 1, 1};  // part of the target it draws into, 0..1 from the bottom left
-  uint32_t cullingMask = ~0u;     // object layers it draws (LayerMask bits)
+  Rect viewportRect{0, 0, 1, 1};           // part of the target it draws into, 0..1 from the bottom left
+  uint32_t cullingMask = ~0u;              // object layers it draws (LayerMask bits)
   std::vector<std::string> sortingLayers;  // sorting layers it draws; empty means all
 
   /// The first enabled main camera of the current runtime, or null.
@@ -49,8 +48,12 @@ class Camera : public Component {
   /// Viewport points run 0..1 over the camera's pixel rectangle.
   glm::vec3 ScreenToViewportPoint(glm::vec3 screen) const;
   glm::vec3 ViewportToScreenPoint(glm::vec3 viewport) const;
-  glm::vec3 ViewportToWorldPoint(glm::vec3 viewport) const { return ScreenToWorldPoint(ViewportToScreenPoint(viewport)); }
-  glm::vec3 WorldToViewportPoint(glm::vec3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
+  glm::vec3 ViewportToWorldPoint(glm::vec3 viewport) const {
+    return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
+  }
+  glm::vec3 WorldToViewportPoint(glm::vec3 world) const {
+    return ScreenToViewportPoint(WorldToScreenPoint(world));
+  }
   /// The world rectangle seen at depth 0: bottom-left and top-right of the pixel rectangle.
   glm::vec2 ViewMin() const;
   glm::vec2 ViewMax() const;
@@ -59,13 +62,16 @@ class Camera : public Component {
 
   /// Whether the camera draws objects of this layer and sorting layer at all.
   bool Culls(const SceneObject& object, std::string_view sortingLayer) const;
-  bool Sees(const SceneObject& object, std::string_view sortingLayer) const { return !Culls(object, sortingLayer); }
+  bool Sees(const SceneObject& object, std::string_view sortingLayer) const {
+    return !Culls(object, sortingLayer);
+  }
   /// Whether it draws them and the world bounds overlap its view.
   bool Sees(const SceneObject& object, std::string_view sortingLayer, const Bounds& worldBounds) const;
   /// Whether any enabled camera sees them.
   static bool AnySees(const SceneObject& object, std::string_view sortingLayer, const Bounds& worldBounds);
 
-  /// Takes every setting of `other`, its world pose and its object's layer; not whether it is the main camera.
+  /// Takes every setting of `other`, its world pose and its object's layer; not whether it is the main
+  /// camera.
   void CopyFrom(const Camera& other);
 
   void OnEnabled() override;

@@ -83,17 +83,17 @@ struct Enum {
 }  // namespace engine
 
 /// Declares `enum class Name { members }` with reflection; usable at namespace scope.
-#define ENGINE_ENUM(Name, ...)                                                \
-  enum class Name { __VA_ARGS__ };                                            \
-  inline const ::engine::EnumInfo& EnumInfoOf(Name) {                         \
-    static const ::engine::EnumInfo info(#Name, #__VA_ARGS__);                \
-    return info;                                                              \
+#define ENGINE_ENUM(Name, ...)                                 \
+  enum class Name { __VA_ARGS__ };                             \
+  inline const ::engine::EnumInfo& EnumInfoOf(Name) {          \
+    static const ::engine::EnumInfo info(#Name, #__VA_ARGS__); \
+    return info;                                               \
   }
 
 /// The same inside a class body: the enumeration is nested in the class.
-#define ENGINE_NESTED_ENUM(Name, ...)                                         \
-  enum class Name { __VA_ARGS__ };                                            \
-  friend const ::engine::EnumInfo& EnumInfoOf(Name) {                         \
-    static const ::engine::EnumInfo info(#Name, #__VA_ARGS__);                \
-    return info;                                                              \
+#define ENGINE_NESTED_ENUM(Name, ...)                          \
+  enum class Name { __VA_ARGS__ };                             \
+  friend const ::engine::EnumInfo& EnumInfoOf(Name) {          \
+    static const ::engine::EnumInfo info(#Name, #__VA_ARGS__); \
+    return info;                                               \
   }

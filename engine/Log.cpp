@@ -34,7 +34,10 @@ void Log::Write(LogLevel level, const std::string& line) {
       std::fflush(stdout);
     }
     if (s.file.is_open()) {
-      s.file << (level == LogLevel::Error ? "ERROR " : level == LogLevel::Warning ? "WARN " : "") << line << '\n';
+      s.file << (level == LogLevel::Error     ? "ERROR "
+                 : level == LogLevel::Warning ? "WARN "
+                                              : "")
+             << line << '\n';
       s.file.flush();
     }
     sinks = s.sinks;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -50,7 +50,8 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float half = glm::radians(spreadAngle) * 0.5f;
     float angle = random_.Range(-half, half);
-    float speed = random_.Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
+    float speed =
+        random_.Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
     glm::vec3 velocity(-std::sin(angle) * speed, std::cos(angle) * speed, 0);
     Particle p;
     p.position = world ? t.Position() : glm::vec3(0);

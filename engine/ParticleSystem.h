@@ -7,16 +7,15 @@
 // emitting. A non-looping system is over `duration + startLifetime` after it was played, when its last
 // particle has died; its stop action then runs (Destroy removes its object, so effects end by themselves).
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "engine/core/Component.h"
 #include "engine/world/Material.h"
 
 namespace engine {

@@ -47,8 +47,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::TryOpen(const std::string& pat
   if (!ok) return nullptr;
   if (sqlite3_prepare_v2(store->db_, "SELECT value FROM prefs WHERE key=?", -1, &store->get_, nullptr) !=
           SQLITE_OK ||
-      sqlite3_prepare_v2(store->db_, "INSERT INTO prefs(key,value) VALUES(?,?) "
-                                     "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+      sqlite3_prepare_v2(store->db_,
+                         "INSERT INTO prefs(key,value) VALUES(?,?) "
+                         "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
                          -1, &store->set_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(store->db_, "DELETE FROM prefs WHERE key=?", -1, &store->del_, nullptr) != SQLITE_OK)
     return nullptr;
@@ -110,7 +111,8 @@ void SqlitePrefStore::DeleteKey(const std::string& key) {
 }
 
 void SqlitePrefStore::DeleteAll() {
-  if (!Exec("DELETE FROM prefs")) Log::Error(std::string("Preference store: clearing failed: ") + sqlite3_errmsg(db_));
+  if (!Exec("DELETE FROM prefs"))
+    Log::Error(std::string("Preference store: clearing failed: ") + sqlite3_errmsg(db_));
 }
 
 std::map<std::string, int> SqlitePrefStore::All() const {

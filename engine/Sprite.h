@@ -1,9 +1,8 @@
 #pragma once
 // Textures and sprites: a region of a texture with its pixels per unit and pivot.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Screen.h"
 #include "engine/world/Bounds.h"

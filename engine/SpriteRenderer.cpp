@@ -1,7 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
 #include "engine/Camera.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/SortingLayers.h"
 
 namespace engine {
@@ -29,7 +29,8 @@ bool SpriteRenderer::IsVisible() const {
 
 bool SpriteRenderer::DrawsBefore(const SpriteRenderer& other) const {
   return SortingLayers::DrawsBefore(sortingLayerName, sortingOrder, GetTransform().Position().z,
-                                    other.sortingLayerName, other.sortingOrder, other.GetTransform().Position().z);
+                                    other.sortingLayerName, other.sortingOrder,
+                                    other.GetTransform().Position().z);
 }
 
 }  // namespace engine

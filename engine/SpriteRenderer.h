@@ -1,13 +1,12 @@
 #pragma once
 // Draws a sprite at its object's transform, ordered by sorting layer, order in layer, then depth
 // (see SortingLayers).
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "engine/core/Component.h"
 #include "engine/world/Bounds.h"
 #include "engine/world/Material.h"
 
@@ -26,7 +25,8 @@ class SpriteRenderer : public Component {
   /// This renderer's own copy of its material, made on first use (parameters set on it reach no one else).
   Material& InstanceMaterial() { return OwnMaterial(material, ownMaterial_); }
 
-  /// The sprite's corners through the object's transform, as world bounds; a point at the object without a sprite.
+  /// The sprite's corners through the object's transform, as world bounds; a point at the object without a
+  /// sprite.
   Bounds WorldBounds() const;
   /// Enabled, on an active object, with a sprite, and inside the view of a camera that draws its layers.
   bool IsVisible() const;

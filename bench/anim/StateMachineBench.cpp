@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/anim/StateMachineSystem.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/PrefStore.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "content/Content.h"
 #include "content/GameMainScene.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "content/Content.h"
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Physics2D.h"
 
@@ -49,7 +49,8 @@ void BM_OverlapPointOnLaneLayer(benchmark::State& state) {
   Lanes world;
   engine::LayerMask mask = engine::LayerMask::GetMask({"Lane"});
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(world.physics.OverlapPoint(world.points[i++ % world.points.size()], mask));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(world.physics.OverlapPoint(world.points[i++ % world.points.size()], mask));
 }
 BENCHMARK(BM_OverlapPointOnLaneLayer);
 
@@ -78,7 +79,8 @@ void BM_OverlapPointAfterLanesMoved(benchmark::State& state) {
   float x = 0;
   for (auto _ : state) {
     x += 0.01f;
-    for (auto* lane : world.lanes) lane->transform.SetLocalPosition({x, lane->transform.LocalPosition().y, 0});
+    for (auto* lane : world.lanes)
+      lane->transform.SetLocalPosition({x, lane->transform.LocalPosition().y, 0});
     benchmark::DoNotOptimize(world.physics.OverlapPoint({1, 2}));
   }
 }

@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/NativeAdLoader.h"
-#include "engine/input/Input.h"
 #include "engine/ads/RewardBasedVideoAd.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,13 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/Random.h"
-#include "engine/Runtime.h"
 #include "engine/ads/AdPanel.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/BannerView.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ads/NativeAd.h"
 
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/ads/NativeAdClickTarget.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

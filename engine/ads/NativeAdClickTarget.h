@@ -2,7 +2,7 @@
 // Marks a scene object whose clicks are clicks on a native ad; the control that is clicked calls Click.
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ads/RewardBasedVideoAd.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

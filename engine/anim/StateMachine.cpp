@@ -1,14 +1,14 @@
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/StateMachineSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

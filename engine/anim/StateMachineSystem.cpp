@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

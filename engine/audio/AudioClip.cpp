@@ -10,8 +10,8 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {

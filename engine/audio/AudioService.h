@@ -9,9 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Runtime.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 std::optional<KeyCode> KeyFromSdl(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
   if (key >= SDLK_F1 && key <= SDLK_F12)
@@ -68,7 +69,8 @@ std::optional<InputEvent> EventInputSource::Translate(const SDL_Event& e, glm::i
       int button = MouseButton(e.button.button);
       if (button < 0) return std::nullopt;
       glm::vec2 p = fromWindow(e.button.x, e.button.y);
-      return e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p) : InputEvent::MouseUp(button, p);
+      return e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(button, p)
+                                           : InputEvent::MouseUp(button, p);
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
@@ -115,7 +117,8 @@ int EventInputSource::SmallFingerId(int64_t sdlId, bool down) {
 void EventInputSource::Push(const InputEvent& event) {
   using T = InputEvent::Type;
   InputEvent e = event;
-  if (e.type == T::FingerDown || e.type == T::FingerMove || e.type == T::FingerUp || e.type == T::FingerCancel) {
+  if (e.type == T::FingerDown || e.type == T::FingerMove || e.type == T::FingerUp ||
+      e.type == T::FingerCancel) {
     int small = SmallFingerId(e.id, e.type == T::FingerDown);
     if (small < 0) return;
     if (e.type == T::FingerUp || e.type == T::FingerCancel) {

@@ -2,10 +2,9 @@
 // Input fed by a window backend: it pushes every SDL event it polls, and each frame gathers what arrived.
 // SDL's finger ids are mapped to small numbers (the lowest free one when a finger goes down).
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/input/InputAccumulator.h"
 #include "engine/input/InputSource.h"
@@ -24,7 +23,8 @@ class EventInputSource : public InputSource {
   /// or normalised ones (fingers) become screen pixels with a bottom-left origin; Escape and the device's
   /// back key both read as Escape. None for events that are not input, key repeats, and mouse events
   /// that SDL made up from touches.
-  static std::optional<InputEvent> Translate(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 screenSize);
+  static std::optional<InputEvent> Translate(const SDL_Event& event, glm::ivec2 windowSize,
+                                             glm::ivec2 screenSize);
 
   /// Translates and keeps an SDL event; returns whether it was input.
   bool PushSdlEvent(const SDL_Event& event);

@@ -2,12 +2,11 @@
 // The input of the current frame, gathered once from its source in the frame's input phase (before the
 // per-frame hooks); everyone reads the same frame. Without a source every frame is empty.
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputFrame.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"

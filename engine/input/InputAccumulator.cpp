@@ -83,8 +83,10 @@ void InputAccumulator::EndFrame(InputFrame& out) {
       t.phase = TouchPhase::Began;
     } else {
       t.deltaPosition = f.position - f.reported;
-      if (f.ending) t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-      else t.phase = f.position != f.reported ? TouchPhase::Moved : TouchPhase::Stationary;
+      if (f.ending)
+        t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      else
+        t.phase = f.position != f.reported ? TouchPhase::Moved : TouchPhase::Stationary;
     }
     f.isNew = false;
     f.reported = f.position;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 
@@ -38,8 +38,10 @@ void InputDriver::MoveTo(glm::vec2 screen, int frames, int finger) {
   glm::vec2 from = PointerPosition(finger);
   for (int i = 1; i <= frames; ++i) {
     glm::vec2 p = from + (screen - from) * (float(i) / float(frames));
-    if (touch_ && IsDown(finger)) source_->Push(InputEvent::FingerMove(finger, p));
-    else if (!touch_) source_->Push(InputEvent::MouseMove(p));
+    if (touch_ && IsDown(finger))
+      source_->Push(InputEvent::FingerMove(finger, p));
+    else if (!touch_)
+      source_->Push(InputEvent::MouseMove(p));
     last_[finger] = p;
     if (IsDown(finger)) down_[finger] = p;
     Step();
@@ -48,16 +50,20 @@ void InputDriver::MoveTo(glm::vec2 screen, int frames, int finger) {
 
 void InputDriver::Release(int finger) {
   glm::vec2 p = PointerPosition(finger);
-  if (touch_) source_->Push(InputEvent::FingerUp(finger, p));
-  else source_->Push(InputEvent::MouseUp(finger, p));
+  if (touch_)
+    source_->Push(InputEvent::FingerUp(finger, p));
+  else
+    source_->Push(InputEvent::MouseUp(finger, p));
   down_.erase(finger);
   Step();
 }
 
 void InputDriver::Cancel(int finger) {
   glm::vec2 p = PointerPosition(finger);
-  if (touch_) source_->Push(InputEvent::FingerCancel(finger, p));
-  else source_->Push(InputEvent::MouseUp(finger, p));
+  if (touch_)
+    source_->Push(InputEvent::FingerCancel(finger, p));
+  else
+    source_->Push(InputEvent::MouseUp(finger, p));
   down_.erase(finger);
   Step();
 }

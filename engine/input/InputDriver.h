@@ -4,9 +4,8 @@
 // input service's scripted source and so through the same path as a device's input (the touch tables,
 // the UI hit test and button clicks). With touch, pointers are fingers; without, the mouse (finger 0 is
 // button 0).
-#include <map>
-
 #include <glm/glm.hpp>
+#include <map>
 
 #include "engine/input/KeyCode.h"
 
@@ -42,8 +41,12 @@ class InputDriver {
   void Drag(glm::vec2 from, glm::vec2 to, int frames = 10, int finger = 0);
 
   void PressWorld(glm::vec3 world, int finger = 0) { Press(ToScreen(world), finger); }
-  void MoveToWorld(glm::vec3 world, int frames = 1, int finger = 0) { MoveTo(ToScreen(world), frames, finger); }
-  void TapWorld(glm::vec3 world, int holdFrames = 0, int finger = 0) { Tap(ToScreen(world), holdFrames, finger); }
+  void MoveToWorld(glm::vec3 world, int frames = 1, int finger = 0) {
+    MoveTo(ToScreen(world), frames, finger);
+  }
+  void TapWorld(glm::vec3 world, int holdFrames = 0, int finger = 0) {
+    Tap(ToScreen(world), holdFrames, finger);
+  }
   void DragWorld(glm::vec3 from, glm::vec3 to, int frames = 10, int finger = 0);
 
   /// Key down in one frame, up in the next.

@@ -1,7 +1,6 @@
 #pragma once
 // One raw input event as a device reports it, before it is gathered into a frame.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/EnumReflect.h"
@@ -14,13 +13,19 @@ struct InputEvent {
                      KeyDown, KeyUp)
 
   Type type = Type::MouseMove;
-  int64_t id = 0;            // finger id, or mouse button (0 left, 1 right, 2 middle)
+  int64_t id = 0;  // finger id, or mouse button (0 left, 1 right, 2 middle)
   KeyCode key = KeyCode::None;
-  glm::vec2 position{0};     // screen pixels, origin at the bottom left
+  glm::vec2 position{0};  // screen pixels, origin at the bottom left
 
-  static InputEvent FingerDown(int64_t finger, glm::vec2 p) { return {Type::FingerDown, finger, KeyCode::None, p}; }
-  static InputEvent FingerMove(int64_t finger, glm::vec2 p) { return {Type::FingerMove, finger, KeyCode::None, p}; }
-  static InputEvent FingerUp(int64_t finger, glm::vec2 p) { return {Type::FingerUp, finger, KeyCode::None, p}; }
+  static InputEvent FingerDown(int64_t finger, glm::vec2 p) {
+    return {Type::FingerDown, finger, KeyCode::None, p};
+  }
+  static InputEvent FingerMove(int64_t finger, glm::vec2 p) {
+    return {Type::FingerMove, finger, KeyCode::None, p};
+  }
+  static InputEvent FingerUp(int64_t finger, glm::vec2 p) {
+    return {Type::FingerUp, finger, KeyCode::None, p};
+  }
   static InputEvent FingerCancel(int64_t finger, glm::vec2 p) {
     return {Type::FingerCancel, finger, KeyCode::None, p};
   }

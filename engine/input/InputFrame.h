@@ -2,9 +2,8 @@
 // What input a frame saw: its touches, mouse buttons and keys.
 #include <array>
 #include <bitset>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
@@ -16,7 +15,7 @@ struct InputFrame {
   static constexpr int kKeys = 64;
 
   bool touchSupported = false;
-  std::vector<Touch> touches;  // in the order the fingers went down
+  std::vector<Touch> touches;                   // in the order the fingers went down
   std::array<bool, kMouseButtons> mouseDown{};  // pressed this frame
   std::array<bool, kMouseButtons> mouseHeld{};  // down at the end of the frame
   std::array<bool, kMouseButtons> mouseUp{};    // released this frame

@@ -3,8 +3,8 @@
 // Set through RenderTexture::AttachTo.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

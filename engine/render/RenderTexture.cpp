@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/CameraTarget.h"
 
 namespace engine {

@@ -330,8 +330,10 @@ void Renderer::DrawAdPanels() {
     SDL_FRect box{panel.rect.x, screenHeight - panel.rect.y - panel.rect.height, panel.rect.width,
                   panel.rect.height};
     SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
-    if (panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo) fill = {16, 18, 30, 245};
-    if (panel.kind == AdPanelKind::CloseControl) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    if (panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo)
+      fill = {16, 18, 30, 245};
+    if (panel.kind == AdPanelKind::CloseControl)
+      fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
     SDL_RenderFillRectF(target_, &box);

@@ -27,8 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Runtime.h"
 #include "engine/Sprite.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/TextLayout.h"

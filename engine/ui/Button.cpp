@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

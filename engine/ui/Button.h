@@ -2,8 +2,8 @@
 // A button: a press released over the same button clicks it, if it is interactable and active.
 // Hits land on its graphic (an image on the same object, usually); a button that is not interactable
 // still takes them, so it keeps blocking what lies behind it.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/ClickEvent.h"
 #include "engine/ui/Graphic.h"
 

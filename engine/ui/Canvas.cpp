@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -72,8 +72,8 @@ void Canvas::Refresh() const {
   Rect px = camera->PixelRect();
   glm::vec2 pivot = rt.Pivot();
   Transform& t = Object().transform;
-  t.SetPosition(camera->ScreenToWorldPoint(
-      {px.x + pivot.x * px.width, px.y + pivot.y * px.height, planeDistance}));
+  t.SetPosition(
+      camera->ScreenToWorldPoint({px.x + pivot.x * px.width, px.y + pivot.y * px.height, planeDistance}));
   t.SetRotation(camera->GetTransform().Rotation());
   float s = WorldPerUnit();
   glm::vec3 scale(s);

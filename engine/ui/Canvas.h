@@ -4,14 +4,13 @@
 // a blend, in log space) and places its object so that one UI unit covers the matching part of the
 // view: every UI rectangle under it therefore has a world position, the point where it is drawn.
 // Canvases draw and take hits by sorting layer, then sort order; a canvas nested in another is part of it.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -19,12 +18,12 @@ class Camera;
 
 class Canvas : public Component {
  public:
-  Ref<Camera> worldCamera;  // none: the main camera
+  Ref<Camera> worldCamera;   // none: the main camera
   float planeDistance = 10;  // world distance of the canvas plane in front of the camera
   std::string sortingLayerName = "UI";
   int sortingOrder = 0;
   glm::vec2 referenceResolution{1080, 1920};
-  float matchWidthOrHeight = 0;       // 0 matches the width, 1 the height
+  float matchWidthOrHeight = 0;        // 0 matches the width, 1 the height
   float referencePixelsPerUnit = 100;  // sprite pixels per UI unit at 100 pixels per world unit
 
   /// The camera it is laid over, or null (then it covers the screen without a world position).

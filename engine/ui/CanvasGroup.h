@@ -1,6 +1,6 @@
 #pragma once
 // Settings for a UI subtree: its alpha, whether its controls can be used and whether it takes hits.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -50,7 +50,8 @@ std::vector<Canvas*> EventSystem::CanvasesFrontFirst() const {
 }
 
 namespace {
-void Collect(SceneObject& object, Canvas& canvas, glm::vec2 screen, int& depth, std::vector<UiRaycastResult>& out) {
+void Collect(SceneObject& object, Canvas& canvas, glm::vec2 screen, int& depth,
+             std::vector<UiRaycastResult>& out) {
   if (!object.ActiveInHierarchy()) return;
   for (Graphic* g : object.GetComponents<Graphic>()) {
     int at = depth++;
@@ -113,9 +114,12 @@ void EventSystem::Step(Runtime&) {
   for (Canvas* canvas : CanvasesFrontFirst()) canvas->Refresh();
   if (input_.TouchSupported()) {
     for (const Touch& t : input_.Touches()) {
-      if (t.phase == TouchPhase::Began) Press(t.fingerId, t.position);
-      else if (t.phase == TouchPhase::Ended) Release(t.fingerId, t.position, true);
-      else if (t.phase == TouchPhase::Canceled) Release(t.fingerId, t.position, false);
+      if (t.phase == TouchPhase::Began)
+        Press(t.fingerId, t.position);
+      else if (t.phase == TouchPhase::Ended)
+        Release(t.fingerId, t.position, true);
+      else if (t.phase == TouchPhase::Canceled)
+        Release(t.fingerId, t.position, false);
     }
     return;
   }

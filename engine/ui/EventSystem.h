@@ -9,13 +9,12 @@
 // Clicks: a press (touch began, or mouse button 0 down where there is no touch) remembers the button
 // found from the front hit upwards; a release over the same button clicks it if it is interactable and
 // active. A cancelled touch clicks nothing.
+#include <glm/glm.hpp>
 #include <map>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Handle.h"
-#include "engine/Runtime.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,7 +16,8 @@ Canvas* Graphic::GetCanvas() const {
 float Graphic::EffectiveAlpha() const { return color.w * CanvasGroup::GroupAlpha(Object()); }
 
 bool Graphic::AcceptsHits() const {
-  return raycastTarget && IsActiveAndEnabled() && !IsPendingDestroy() && CanvasGroup::GroupsBlockRaycasts(Object());
+  return raycastTarget && IsActiveAndEnabled() && !IsPendingDestroy() &&
+         CanvasGroup::GroupsBlockRaycasts(Object());
 }
 
 void Graphic::OnCreated() { RectTransform::Of(Object()); }

@@ -1,10 +1,9 @@
 #pragma once
 // The base of everything a canvas draws: a colour, a material, and whether it takes hits.
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/world/Material.h"
 
 namespace engine {
@@ -15,7 +14,7 @@ class RectTransform;
 class Graphic : public Component {
  public:
   glm::vec4 color{1, 1, 1, 1};
-  bool raycastTarget = true;  // found by the UI hit test (even when fully transparent)
+  bool raycastTarget = true;           // found by the UI hit test (even when fully transparent)
   std::shared_ptr<Material> material;  // shared with whoever set it; none draws with the default
 
   /// This graphic's own copy of its material, made on first use.

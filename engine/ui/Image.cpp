@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -17,7 +17,8 @@ RectTransform& RectTransform::CreateChild(SceneObject& parent, std::string name)
   return Of(parent.AddChild(std::move(name)));
 }
 
-Rect RectTransform::RectIn(Rect parent, glm::vec2 amin, glm::vec2 amax, glm::vec2 pivot, glm::vec2 sizeDelta) {
+Rect RectTransform::RectIn(Rect parent, glm::vec2 amin, glm::vec2 amax, glm::vec2 pivot,
+                           glm::vec2 sizeDelta) {
   glm::vec2 size = glm::vec2(parent.width, parent.height) * (amax - amin) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -32,7 +33,9 @@ Rect RectTransform::ParentRect() const {
   return rt ? rt->LocalRect() : Rect{};
 }
 
-Rect RectTransform::LocalRect() const { return RectIn(ParentRect(), anchorMin_, anchorMax_, pivot_, sizeDelta_); }
+Rect RectTransform::LocalRect() const {
+  return RectIn(ParentRect(), anchorMin_, anchorMax_, pivot_, sizeDelta_);
+}
 
 glm::vec2 RectTransform::Size() const {
   Rect r = LocalRect();
@@ -40,7 +43,8 @@ glm::vec2 RectTransform::Size() const {
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
-  return glm::vec2(GetTransform().LocalPosition()) - AnchorPoint(ParentRect(), anchorMin_, anchorMax_, pivot_);
+  return glm::vec2(GetTransform().LocalPosition()) -
+         AnchorPoint(ParentRect(), anchorMin_, anchorMax_, pivot_);
 }
 
 void RectTransform::SetLocalXY(glm::vec2 p) {
@@ -143,7 +147,8 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
   if (Canvas* canvas = GetCanvas()) canvas->Refresh();
   glm::mat4 m = GetTransform().LocalToWorld();
   Rect r = LocalRect();
-  const glm::vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  const glm::vec2 local[4] = {
+      {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
   for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(local[i], 0, 1));
 }
 
@@ -188,7 +193,9 @@ void RectTransform::SetWorldPosition(glm::vec3 world) {
   GetTransform().SetPosition(world);
 }
 
-void RectTransform::SetWorldPosition(glm::vec2 world) { SetWorldPosition(glm::vec3(world, WorldPosition().z)); }
+void RectTransform::SetWorldPosition(glm::vec2 world) {
+  SetWorldPosition(glm::vec3(world, WorldPosition().z));
+}
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
   if (Canvas* c = GetCanvas()) c->Refresh();
@@ -211,7 +218,8 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
   glm::vec2 p;
   if (!ScreenPointToLocalPoint(screen, p)) return false;
   Rect r = LocalRect();
-  return r.width > 0 && r.height > 0 && p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+  return r.width > 0 && r.height > 0 && p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y &&
+         p.y <= r.y + r.height;
 }
 
 }  // namespace engine

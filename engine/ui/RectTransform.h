@@ -7,12 +7,11 @@
 // The rectangle of an object with anchors amin..amax and parent rectangle P:
 //   size = P.size * (amax - amin) + sizeDelta,
 //   local position = P.min + P.size * lerp(amin, amax, pivot) + anchoredPosition.
+#include <glm/glm.hpp>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
 #include "engine/Screen.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@ namespace engine {
 class Text : public Graphic {
  public:
   std::string text;
-  std::string font;  // font name for the font library; empty: the default font
+  std::string font;   // font name for the font library; empty: the default font
   int fontSize = 14;  // UI units
   TextAlignment alignment = TextAlignment::TopLeft;
 };

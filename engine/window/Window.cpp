@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"

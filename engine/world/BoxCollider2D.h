@@ -3,7 +3,7 @@
 // rotation and scale included; a disabled collider or one on an inactive object is never found.
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -12,7 +12,8 @@ class Physics2D;
 class BoxCollider2D : public Component {
  public:
   BoxCollider2D() = default;
-  explicit BoxCollider2D(glm::vec2 boxSize, glm::vec2 boxOffset = glm::vec2(0)) : size_(boxSize), offset_(boxOffset) {}
+  explicit BoxCollider2D(glm::vec2 boxSize, glm::vec2 boxOffset = glm::vec2(0))
+      : size_(boxSize), offset_(boxOffset) {}
   ~BoxCollider2D() override;
 
   /// Size in the object's local units.

@@ -1,10 +1,9 @@
 #pragma once
 // A material: a shader name with named float and vector parameters that the renderer passes on.
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Rigidbody2D.h"
 
@@ -123,7 +123,8 @@ bool Physics2D::SyncNodes(bool all) {
     if (!object || object->Parent() != n.parent) return false;
     const Transform& t = object->transform;
     Pose now{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    bool parentChanged = n.parentNode >= 0 && nodes_[static_cast<std::size_t>(n.parentNode)].changedAt == syncCount_;
+    bool parentChanged =
+        n.parentNode >= 0 && nodes_[static_cast<std::size_t>(n.parentNode)].changedAt == syncCount_;
     if (!all && !parentChanged && SamePose(now, n.pose)) continue;
     n.pose = now;
     n.changedAt = syncCount_;
@@ -192,7 +193,8 @@ BoxCollider2D* Physics2D::OverlapPoint(glm::vec2 point, LayerMask mask) {
     if (point.x < b.min.x || point.x > b.max.x || point.y < b.min.y || point.y > b.max.y) continue;
     const Shape& s = shapes_[i];
     glm::vec2 local = s.inverse * (point - s.center);
-    if (std::abs(local.x) <= 1 && std::abs(local.y) <= 1 && Accepts(*colliders_[i], mask)) return colliders_[i];
+    if (std::abs(local.x) <= 1 && std::abs(local.y) <= 1 && Accepts(*colliders_[i], mask))
+      return colliders_[i];
   }
   return nullptr;
 }
@@ -214,10 +216,12 @@ bool Physics2D::MayHit(std::size_t index, glm::vec2 origin, glm::vec2 invDir, fl
   return true;
 }
 
-bool Physics2D::Cast(std::size_t index, glm::vec2 origin, glm::vec2 dir, float maxDistance, RaycastHit2D& hit) const {
+bool Physics2D::Cast(std::size_t index, glm::vec2 origin, glm::vec2 dir, float maxDistance,
+                     RaycastHit2D& hit) const {
   const Shape& s = shapes_[index];
   if (!s.solid) return false;
-  // In the box's own coordinates the box is [-1, 1]^2; the map is affine, so distances along the ray carry over.
+  // In the box's own coordinates the box is [-1, 1]^2; the map is affine, so distances along the ray carry
+  // over.
   glm::vec2 o = s.inverse * (origin - s.center);
   glm::vec2 d = s.inverse * dir;
   if (std::abs(o.x) <= 1 && std::abs(o.y) <= 1) {
@@ -249,8 +253,8 @@ bool Physics2D::Cast(std::size_t index, glm::vec2 origin, glm::vec2 dir, float m
   return true;
 }
 
-int Physics2D::RaycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<RaycastHit2D>& out, float distance,
-                          LayerMask mask) {
+int Physics2D::RaycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<RaycastHit2D>& out,
+                          float distance, LayerMask mask) {
   out.clear();
   float length = glm::length(direction);
   if (length == 0 || !(distance >= 0)) return 0;
@@ -259,7 +263,8 @@ int Physics2D::RaycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<Ray
   Sync();
   RaycastHit2D hit;
   for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (MayHit(i, origin, invDir, distance) && Cast(i, origin, dir, distance, hit) && Accepts(*colliders_[i], mask)) {
+    if (MayHit(i, origin, invDir, distance) && Cast(i, origin, dir, distance, hit) &&
+        Accepts(*colliders_[i], mask)) {
       // Insertion keeps equal distances in creation order; hits are few.
       auto at = std::upper_bound(out.begin(), out.end(), hit.distance,
                                  [](float d, const RaycastHit2D& h) { return d < h.distance; });
@@ -284,8 +289,8 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float dis
   Sync();
   RaycastHit2D hit;
   for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (MayHit(i, origin, invDir, distance) && Cast(i, origin, dir, distance, hit) && Accepts(*colliders_[i], mask) &&
-        (!best.collider || hit.distance < best.distance))
+    if (MayHit(i, origin, invDir, distance) && Cast(i, origin, dir, distance, hit) &&
+        Accepts(*colliders_[i], mask) && (!best.collider || hit.distance < best.distance))
       best = hit;
   return best;
 }

@@ -4,14 +4,13 @@
 // Queries see every enabled collider on a live object, in the order the colliders were created, and
 // read the transforms as they are at the moment of the query: a cache of world boxes is checked
 // against each transform's local pose and refreshed only where something moved.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-#include "engine/Handle.h"
-#include "engine/Runtime.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Runtime.h"
 #include "engine/world/LayerMask.h"
 
 namespace engine {
@@ -56,8 +55,8 @@ class Physics2D : public FrameSystem {
   /// Every hit, nearest first (equal distances in creation order).
   std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction, float distance = kInfinity,
                                        LayerMask mask = LayerMask::All());
-  int RaycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<RaycastHit2D>& out, float distance = kInfinity,
-                 LayerMask mask = LayerMask::All());
+  int RaycastAll(glm::vec2 origin, glm::vec2 direction, std::vector<RaycastHit2D>& out,
+                 float distance = kInfinity, LayerMask mask = LayerMask::All());
 
   /// Registered colliders, live or not, in creation order.
   const std::vector<BoxCollider2D*>& Colliders() const { return colliders_; }

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/Physics2D.h"
 
 namespace engine {

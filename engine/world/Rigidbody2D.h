@@ -4,8 +4,8 @@
 // (there is no collision response); static ones stay put.
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -18,9 +18,9 @@ class Rigidbody2D : public Component {
   ~Rigidbody2D() override;
 
   BodyType bodyType = BodyType::Dynamic;
-  glm::vec2 velocity{0, 0};     // world units per second
-  float angularVelocity = 0;    // degrees per second, counter-clockwise about the screen's normal
-  float gravityScale = 1;       // dynamic bodies only
+  glm::vec2 velocity{0, 0};   // world units per second
+  float angularVelocity = 0;  // degrees per second, counter-clockwise about the screen's normal
+  float gravityScale = 1;     // dynamic bodies only
   bool simulated = true;
 
   bool IsKinematic() const { return bodyType == BodyType::Kinematic; }

@@ -47,7 +47,8 @@ std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
   texture->name = path;
   texture->width = rgba->w;
   texture->height = rgba->h;
-  texture->pixels = std::shared_ptr<void>(rgba, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels =
+      std::shared_ptr<void>(rgba, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
   return texture;
 }
 
@@ -72,7 +73,8 @@ void SpriteLibrary::Load(const std::string& listPath) {
     std::size_t pos = 0;
     while (true) {
       std::size_t comma = text.find(',', pos);
-      cells.push_back(Trim(text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
+      cells.push_back(
+          Trim(text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
       if (comma == std::string_view::npos) break;
       pos = comma + 1;
     }

@@ -1,8 +1,8 @@
 #include "game/ads/AdsFolder.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/ads/IMobileNativeAds.h"
 #include "game/core/GlobalParam.h"

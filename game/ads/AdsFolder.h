@@ -1,7 +1,7 @@
 #pragma once
 // The global ad holder in the persistent data scene: the three banner placements and the native ads.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "game/ads/AdsHooks.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/core/GlobalParam.h"
 #include "game/play/ControlSequence.h"
 #include "game/sound/ControlSound.h"

@@ -2,8 +2,8 @@
 // Base of the interstitial providers; the only thing an interstitial reports is its close.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class ControlSequence;
 

@@ -1,6 +1,6 @@
 #include "game/ads/AdsResume.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/BannerVisibility.h"
 #include "game/ads/GoogleMobileAdsBanner.h"

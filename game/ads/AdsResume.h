@@ -1,7 +1,7 @@
 #pragma once
 // The resume panel of the map and the collection screen: inactive until a screen shows it when the player
 // comes back to the game. While it is active the rectangle banner shows instead of the bottom banner.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class AdsResume : public engine::Component {
  public:

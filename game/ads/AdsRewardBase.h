@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class ControlSequence;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Showing and hiding the ad holder's banners from the game's screens; a banner that has not started yet
 // (or a missing ad holder) is skipped.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 class GoogleMobileAdsBanner;
 

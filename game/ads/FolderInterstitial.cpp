@@ -1,6 +1,6 @@
 #include "game/ads/FolderInterstitial.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/AdsInterstitialBase.h"
 
 void FolderInterstitial::OnCreated() {

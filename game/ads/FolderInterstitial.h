@@ -1,8 +1,8 @@
 #pragma once
 // The play scene's folder of interstitial providers, one per child object; the game talks only to the
 // folder, which passes everything on to the provider at `useIndex`.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class AdsInterstitialBase;
 class ControlSequence;

@@ -1,6 +1,6 @@
 #include "game/ads/FolderReward.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/AdsRewardBase.h"
 
 void FolderReward::OnCreated() {

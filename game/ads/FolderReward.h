@@ -3,8 +3,8 @@
 // which passes everything on to the provider at `useRewardIndex`.
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class AdsRewardBase;
 class ControlSequence;

@@ -1,8 +1,8 @@
 #include "game/ads/GoogleMobileAdsBanner.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdRequest.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/Runtime.h"
 
 void GoogleMobileAdsBanner::Start() {
   _bannerView = Rt().Service<engine::AdService>().CreateBannerView(

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/ads/AdSubscription.h"
 #include "engine/ads/BannerView.h"
+#include "engine/core/Component.h"
 
 class GoogleMobileAdsBanner : public engine::Component {
  public:

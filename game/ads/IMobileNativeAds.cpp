@@ -1,7 +1,7 @@
 #include "game/ads/IMobileNativeAds.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/Runtime.h"
 
 void IMobileNativeAds::Start() {
   loader_ = Rt().Service<engine::AdService>().CreateNativeAdLoader(partnerId, androidMediaId, androidSpotId);

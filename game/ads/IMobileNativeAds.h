@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/ads/AdSubscription.h"
 #include "engine/ads/NativeAd.h"
 #include "engine/ads/NativeAdLoader.h"
+#include "engine/core/Component.h"
 
 class IMobileNativeAds : public engine::Component {
  public:

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "engine/AudioSource.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
@@ -48,7 +48,9 @@ void ExtensionGamoeObject::ChangeAllLayerName(engine::SceneObject& obj, const st
   });
 }
 
-int ExtensionGamoeObject::ChangeAllSortingOrder(engine::SceneObject& obj, int n) { return ChangeOrder(obj, n); }
+int ExtensionGamoeObject::ChangeAllSortingOrder(engine::SceneObject& obj, int n) {
+  return ChangeOrder(obj, n);
+}
 
 engine::SpriteRenderer* ExtensionGamoeObject::GetFirstSpriteRenderer(engine::SceneObject& obj) {
   if (auto* r = obj.GetComponent<engine::SpriteRenderer>()) return r;

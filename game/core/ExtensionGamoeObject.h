@@ -1,12 +1,11 @@
 #pragma once
 // Operations on a scene object and its subtree; walks visit the object first, then its children in order.
+#include <glm/glm.hpp>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 class ExtensionGamoeObject {
  public:

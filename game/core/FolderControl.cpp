@@ -1,6 +1,6 @@
 #include "game/core/FolderControl.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 void FolderControl::Start() {
   if (hideWithStart) Object().SetActive(false);

@@ -1,8 +1,8 @@
 #pragma once
 // A folder object that groups others: it can hide at start, keep at most `max` children, and empty itself.
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class ControlSequence;
 

@@ -2,7 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/UtilEnum.h"
 

@@ -1,14 +1,13 @@
 #pragma once
 // The one global object: the registry of the game's managers, the data-version check and the screen limits.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class PlayerMisc;
 class MyDebug;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/LogoFadeout.h"
 #include "game/core/SkeletonAnimation.h"
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 
 class LogoFadeout;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
@@ -14,7 +14,8 @@ void LogoFadeout::Start() {
   if (!camera) return;
   if (engine::Camera* main = engine::Camera::Main()) camera->CopyFrom(*main);
   const engine::Screen& screen = rt.screen;
-  engine::RenderTexture::AttachTo(*camera, engine::RenderTexture::Create(screen.width / 2, screen.height / 2, false));
+  engine::RenderTexture::AttachTo(*camera,
+                                  engine::RenderTexture::Create(screen.width / 2, screen.height / 2, false));
   engine::Log::Info("render tex: " + std::to_string(screen.width) + "," + std::to_string(screen.height) +
                     " => " + std::to_string(camera->targetWidth) + "," +
                     std::to_string(camera->targetHeight));
@@ -27,7 +28,8 @@ void LogoFadeout::CreateTexture() {
   if (camera && image) {
     std::shared_ptr<engine::Texture> texture = readBack ? readBack(*camera) : nullptr;
     if (!texture) {
-      if (auto target = engine::RenderTexture::Of(*camera)) texture = rt.Service<engine::Renderer>().ReadPixels(*target);
+      if (auto target = engine::RenderTexture::Of(*camera))
+        texture = rt.Service<engine::Renderer>().ReadPixels(*target);
     }
     if (!texture) {
       texture = std::make_shared<engine::Texture>();

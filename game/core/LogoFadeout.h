@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
 
 class LogoFadeout : public engine::Component {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/LogoAnim.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 class MultiSceneLoader : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/core/MyDebug.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 
 MyDebug* GlobalParam::debugData() { return Lookup<MyDebug>(ObjectType::MyDebug); }

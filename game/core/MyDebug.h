@@ -1,8 +1,8 @@
 #pragma once
 // Debug switches and the language choice behind every Japanese/English text.
 #include "engine/Application.h"
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
+#include "engine/core/Component.h"
 
 class MyDebug : public engine::Component {
  public:

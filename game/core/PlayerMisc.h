@@ -1,6 +1,6 @@
 #pragma once
 // Counts plays between interstitial ads; in memory only, so it starts at 0 every launch.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class PlayerMisc : public engine::Component {
  public:

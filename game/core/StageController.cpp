@@ -1,7 +1,7 @@
 #include "game/core/StageController.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageData.h"

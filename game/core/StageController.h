@@ -1,7 +1,7 @@
 #pragma once
 // The root of a stage scene. When the scene arrives it hides the scene, keeps itself across the switch to
 // the play's main scene and registers with the stage table, where the play controller takes it.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "game/data/StageDataTypes.h"
 
 class StageController : public engine::Component {

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers over the game's reflected enumerations.
 #include "engine/EnumReflect.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 class UtilEnum {
  public:

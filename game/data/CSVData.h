@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Assets.h"
-#include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/core/Component.h"
 #include "game/data/CSVDataCell.h"
 
 template <class T1, class T2>
@@ -48,7 +48,8 @@ class CSVData : public engine::Component {
       try {
         row->ReadString(lines[i]);
       } catch (const CellError& e) {
-        engine::Log::Error(TypeName() + ": " + fileData->path + " line " + std::to_string(i + 1) + ": " + e.what());
+        engine::Log::Error(TypeName() + ": " + fileData->path + " line " + std::to_string(i + 1) + ": " +
+                           e.what());
         return;
       }
       T1 key = row->GetKey();

@@ -40,7 +40,8 @@ int CSVCellParsers::GetIntType(const std::string& s) {
   if (begin != end && *begin == '+') ++begin;
   int value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (t.empty() || ec != std::errc() || ptr != end) throw CellError("cell \"" + s + "\" is not a whole number");
+  if (t.empty() || ec != std::errc() || ptr != end)
+    throw CellError("cell \"" + s + "\" is not a whole number");
   return value;
 }
 

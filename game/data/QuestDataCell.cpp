@@ -1,6 +1,6 @@
 #include "game/data/QuestDataCell.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/MyDebug.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
 #include "engine/Sprite.h"
+#include "engine/core/Handle.h"
 #include "game/data/CSVData.h"
 #include "game/data/StageDataCell.h"
 #include "game/data/StageDataTypes.h"

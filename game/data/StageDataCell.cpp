@@ -1,6 +1,6 @@
 #include "game/data/StageDataCell.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 void StageDataCell::ReadString(const std::string& line) {
   std::vector<std::string> cells = Split(line);

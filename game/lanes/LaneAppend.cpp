@@ -1,7 +1,7 @@
 #include "game/lanes/LaneAppend.h"
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageDataCell.h"

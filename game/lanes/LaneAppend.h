@@ -4,9 +4,9 @@
 // display animation, and hands it over to the next lane when the display ends.
 #include <glm/glm.hpp>
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "game/lanes/LaneBase.h"
 
 class LaneNext;

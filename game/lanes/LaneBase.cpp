@@ -1,7 +1,7 @@
 #include "game/lanes/LaneBase.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "game/play/ControlSequence.h"
 #include "game/units/UnitSushi.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/data/SushiData.h"
 
 class ControlSequence;

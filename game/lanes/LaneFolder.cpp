@@ -1,8 +1,8 @@
 #include "game/lanes/LaneFolder.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageDataCell.h"

@@ -3,9 +3,9 @@
 // stage row before its first frame, then passes the play's lane commands on to every lane.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Template.h"
 
 class LaneNext;
 class StageDataCell;

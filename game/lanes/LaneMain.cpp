@@ -4,8 +4,8 @@
 #include <glm/gtc/constants.hpp>
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/world/BoxCollider2D.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageDataCell.h"

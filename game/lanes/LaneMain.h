@@ -4,8 +4,8 @@
 // has moved by one spacing. The lane's state machine moves it (LaneMainReady, LaneMainMove, LaneMainStop).
 #include <glm/glm.hpp>
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "game/lanes/LaneBase.h"
 
 class UnitSushi;

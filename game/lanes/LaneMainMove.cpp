@@ -1,7 +1,7 @@
 #include "game/lanes/LaneMainMove.h"
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/lanes/LaneMain.h"
 
 void LaneMainMove::OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& /*state*/) {

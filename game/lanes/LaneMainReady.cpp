@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/lanes/LaneMain.h"
 
 void LaneMainReady::OnStateEnter(engine::StateMachine& /*machine*/, const engine::StateInfo& /*state*/) {

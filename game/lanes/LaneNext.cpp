@@ -5,8 +5,8 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/world/BoxCollider2D.h"

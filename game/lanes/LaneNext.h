@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "game/lanes/LaneBase.h"
 
 class MyInput;

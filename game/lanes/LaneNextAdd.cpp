@@ -1,7 +1,7 @@
 #include "game/lanes/LaneNextAdd.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/lanes/LaneBase.h"
 
 void LaneNextAdd::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& /*state*/) {

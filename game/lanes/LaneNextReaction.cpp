@@ -1,6 +1,6 @@
 #include "game/lanes/LaneNextReaction.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/lanes/LanePicture.h"
 
 void LaneNextReaction::OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& /*state*/) {

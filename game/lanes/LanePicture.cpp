@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "game/lanes/LaneMain.h"
 
 void LanePicture::Start() {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class LanePicture : public engine::Component {
  public:

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/GlobalParam.h"

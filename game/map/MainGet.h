@@ -1,8 +1,8 @@
 #pragma once
 // The unlock presentation of the scene "Get": the sushi or the stage that the play's quest unlocked, with
 // its message, a cheer and the flash fitted to the screen.
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/data/StageDataTypes.h"
 #include "game/data/SushiDataTypes.h"
 

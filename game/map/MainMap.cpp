@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/AdsResume.h"
+#include "game/ads/BannerVisibility.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/QuestData.h"
 #include "game/data/StageData.h"
-#include "game/ads/BannerVisibility.h"
 #include "game/map/MapButton.h"
 #include "game/map/QuestDialog.h"
 #include "game/sound/ControlSound.h"

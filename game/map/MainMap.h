@@ -1,9 +1,9 @@
 #pragma once
 // The map screen's controller: map music and banner, which buttons a new player sees, the quest dialog at
 // the button of the next quest's stage, the back key and the resume panel.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 class Canvas;

@@ -1,7 +1,7 @@
 #include "game/map/MapButton.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Image;

@@ -1,7 +1,7 @@
 #include "game/map/MapButtonDecide.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"
 #include "game/map/MainMap.h"

@@ -1,7 +1,7 @@
 #include "game/map/MapButtonIdle.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/map/MapButton.h"
 #include "game/map/QuestDialog.h"
 

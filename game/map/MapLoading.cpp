@@ -1,9 +1,9 @@
 #include "game/map/MapLoading.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/AdsFolder.h"
-#include "game/core/GlobalParam.h"
 #include "game/ads/BannerVisibility.h"
+#include "game/core/GlobalParam.h"
 #include "game/map/MapButton.h"
 
 void MapLoading::StartLoading(MapButton* mapButton, std::function<void()> funcEnd) {

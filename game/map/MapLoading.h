@@ -3,8 +3,8 @@
 // isEnd, after which funcEnd runs on every frame until the scene changes.
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Image;

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/ads/AdPanel.h"
 #include "engine/ads/AdService.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

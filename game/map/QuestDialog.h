@@ -4,8 +4,8 @@
 // quest.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Button;

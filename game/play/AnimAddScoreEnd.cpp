@@ -1,7 +1,7 @@
 #include "game/play/AnimAddScoreEnd.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/play/TextAddScore.h"
 
 void AnimAddScoreEnd::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {

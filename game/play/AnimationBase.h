@@ -1,6 +1,6 @@
 #pragma once
 // Base of the animated pieces that the animation test bench can put into a random state.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class AnimationTestManager;
 

@@ -1,6 +1,6 @@
 #include "game/play/AnimationMessage.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/ui/Image.h"
 #include "game/core/MyDebug.h"
 #include "game/core/UtilEnum.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/EnumReflect.h"
-#include "engine/Handle.h"
 #include "engine/Sprite.h"
+#include "engine/core/Handle.h"
 #include "game/play/AnimationBase.h"
 
 namespace engine {

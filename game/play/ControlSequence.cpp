@@ -1,9 +1,9 @@
 #include "game/play/ControlSequence.h"
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 class AsyncLoad;

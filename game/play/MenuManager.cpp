@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/GoogleMobileAdsBanner.h"

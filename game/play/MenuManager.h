@@ -3,8 +3,8 @@
 // the rectangle banner shown while it is open.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 // The play's score and its chain of joins since the last wrong drop.
 #include <algorithm>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class MyScore : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/play/SequenceBase.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/ui/Button.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/TextBase.h"

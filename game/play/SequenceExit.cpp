@@ -1,7 +1,7 @@
 #include "game/play/SequenceExit.h"
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/play/ControlSequence.h"
 
 void SequenceExit::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {

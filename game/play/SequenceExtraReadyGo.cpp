@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/data/StageDataCell.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageDataCell.h"
 #include "game/lanes/LaneFolder.h"

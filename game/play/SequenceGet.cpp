@@ -1,8 +1,8 @@
 #include "game/play/SequenceGet.h"
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/ControlSequence.h"
 

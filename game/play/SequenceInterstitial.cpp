@@ -1,7 +1,7 @@
 #include "game/play/SequenceInterstitial.h"
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/FolderInterstitial.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/PlayerMisc.h"

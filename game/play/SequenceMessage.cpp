@@ -1,7 +1,7 @@
 #include "game/play/SequenceMessage.h"
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/ControlSequence.h"
 

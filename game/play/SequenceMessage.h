@@ -1,6 +1,6 @@
 #pragma once
 // A play state that shows a big message for as long as it lasts.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "game/play/AnimationMessage.h"
 #include "game/play/SequenceBase.h"
 

@@ -1,7 +1,7 @@
 #include "game/play/SequenceOver.h"
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/core/GlobalParam.h"

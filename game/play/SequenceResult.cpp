@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/Analytics.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"

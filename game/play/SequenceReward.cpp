@@ -1,6 +1,6 @@
 #include "game/play/SequenceReward.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/play/ControlSequence.h"
 
 void SequenceReward::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {

@@ -1,6 +1,6 @@
 #include "game/play/SequenceRewardCheck.h"
 
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "game/ads/FolderReward.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/StageData.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/play/ControlSequence.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up with the points of one join: it floats over the joined unit, flies to the score label, and
 // adds its points to the play's score when its flight ends.
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/TextBase.h"
 

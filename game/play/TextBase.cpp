@@ -1,6 +1,6 @@
 #include "game/play/TextBase.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/MyDebug.h"
 

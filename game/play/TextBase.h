@@ -3,7 +3,7 @@
 // text of its own that replaces the scene's text when the game speaks Japanese.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class TextBase : public engine::Component {
  public:

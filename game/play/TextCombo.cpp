@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/MyDebug.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"

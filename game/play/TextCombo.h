@@ -2,7 +2,7 @@
 // The pop-up with the play's chain, under the unit that was just joined.
 #include <string>
 
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/TextBase.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The play's score label: shows the score it last counted to and counts up when points arrive.
-#include "engine/Handle.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Handle.h"
 #include "game/play/MyScore.h"
 #include "game/play/TextBase.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "game/play/TextScore.h"
 
 void TextScoreStateEnd::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo&) {

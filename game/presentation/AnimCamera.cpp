@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 
 void AnimCamera::Start() { orgPos = GetTransform().Position(); }
 

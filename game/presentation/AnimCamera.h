@@ -3,7 +3,7 @@
 // with the pieces of the join that asked for it.
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class AnimCamera : public engine::Component {
  public:

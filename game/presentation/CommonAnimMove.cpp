@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 
 void CommonAnimMove::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo&) {
   rectTransform = machine.Object().GetComponent<engine::RectTransform>();

@@ -3,9 +3,9 @@
 // the float parameters "TargetPX"/"TargetPY" (and "TargetSX"/"TargetSY"), over the state's playing time.
 #include <glm/glm.hpp>
 
-#include "engine/Handle.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/StateBehaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 
 class CommonAnimMove : public engine::StateBehaviour {

@@ -1,6 +1,6 @@
 #include "game/presentation/ControlFadeout.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/presentation/RenderBackground.h"
 
 void ControlFadeout::Fadeout(engine::SceneObject* prev, engine::SceneObject* current) {

@@ -1,6 +1,6 @@
 #include "game/presentation/FadeBase.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 void FadeBase::AddCallback(MyCallback callback) { callbacks.push_back(std::move(callback)); }
 

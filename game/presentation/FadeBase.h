@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class FadeBase : public engine::Component {
  public:

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 void FadeInOut::UpdateAlpha(engine::SceneObject& obj, float alpha) {
   auto* sprite = obj.GetComponent<engine::SpriteRenderer>();

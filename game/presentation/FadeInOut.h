@@ -2,8 +2,8 @@
 // Fades the opacity of a sprite object (or of its direct children) in or out over fadeTime seconds of scaled
 // time, then destroys it, switches it off at full opacity, or leaves it; the component then removes itself.
 // All faded sprites share the full opacity of the first one faded.
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class SceneObject;

@@ -1,7 +1,7 @@
 #include "game/presentation/FadeInOutTrain.h"
 
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/SceneObject.h"
 
 void FadeInOutTrain::UpdateAlpha(engine::SceneObject& obj, float alpha) {
   FadeInOut::UpdateAlpha(obj, (2 - alpha) * alpha);

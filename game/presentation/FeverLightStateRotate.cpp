@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "engine/SceneObject.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 
 void FeverLightStateRotate::OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& state) {

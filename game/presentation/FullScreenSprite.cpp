@@ -1,8 +1,8 @@
 #include "game/presentation/FullScreenSprite.h"
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 
 void FullScreenSprite::SetSpriteFromTexture(std::shared_ptr<engine::Texture> texture) {
   auto* renderer = GetComponent<engine::SpriteRenderer>();

@@ -2,8 +2,8 @@
 // Shows a texture as a sprite scaled uniformly to the visible height of the main camera.
 #include <memory>
 
-#include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "engine/core/Component.h"
 
 class FullScreenSprite : public engine::Component {
  public:

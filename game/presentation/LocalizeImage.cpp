@@ -1,7 +1,7 @@
 #include "game/presentation/LocalizeImage.h"
 
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/MyDebug.h"
 

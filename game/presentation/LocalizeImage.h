@@ -2,8 +2,8 @@
 // Shows the Japanese version of its object's picture when the game speaks Japanese.
 #include <memory>
 
-#include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "engine/core/Component.h"
 
 class LocalizeImage : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "game/presentation/RenderBackground.h"
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GlobalParam.h"

@@ -4,9 +4,9 @@
 // the switch happens behind the picture.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class RenderTexture;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 void ScaleLoop::OnCreated() { orgScale = GetTransform().LocalScale(); }
 

@@ -3,7 +3,7 @@
 // with an optional horizontal scroll of the sprite's texture inside its region.
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class ScaleLoop : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/presentation/ScreenAspect.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 
 void ScreenAspect::Start() {

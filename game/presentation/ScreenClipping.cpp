@@ -1,8 +1,8 @@
 #include "game/presentation/ScreenClipping.h"
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 
 void ScreenClipping::ImplovePosition() {
   if (!rendererObject) rendererObject = &Object();

@@ -1,9 +1,9 @@
 #pragma once
 // Pushes a sprite object sideways, once before its first frame, so that one sprite width on either side of
 // it stays on screen.
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class ScreenClipping : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/presentation/SetCanvasBounds.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 
 void SetCanvasBounds::Start() { panel = GetComponent<engine::RectTransform>(); }

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps a UI panel inside the screen's safe area: its anchors follow the safe area whenever it changes
 // (only the horizontal ones with ignoreBottom).
-#include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class RectTransform;

@@ -1,7 +1,7 @@
 #include "game/sound/AttachSound.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/core/GlobalParam.h"
 

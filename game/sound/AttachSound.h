@@ -3,7 +3,7 @@
 // the button on the same object.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "game/sound/ControlSound.h"
 
 class AttachSound : public engine::Component {

@@ -1,7 +1,7 @@
 #include "game/sound/ControlSound.h"
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/sound/ControlSoundCell.h"

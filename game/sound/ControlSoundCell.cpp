@@ -1,7 +1,7 @@
 #include "game/sound/ControlSoundCell.h"
 
-#include "engine/AudioSource.h"
-#include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 
 void ControlSoundCell::Play(int n) {
   switch (cellType) {

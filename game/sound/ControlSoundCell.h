@@ -1,8 +1,8 @@
 #pragma once
 // One kind of sound: the children of this object are its sounds, one per member of the kind's
 // enumeration, each with an audio source (or none, for silence).
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
+#include "engine/core/Component.h"
 
 class ControlSoundCell : public engine::Component {
  public:

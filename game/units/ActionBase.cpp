@@ -1,6 +1,6 @@
 #include "game/units/ActionBase.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 engine::SpriteRenderer* ActionBase::GetRenderer() { return nullptr; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Marks and animates a visual part of a sushi unit (the plate or a piece).
-#include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class ActionBase : public engine::Component {
  public:

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 void ActionSushi::Start() {
   if (engine::SpriteRenderer* body = bodyRenderer.Get()) basePoint = body->Object().transform.LocalPosition();

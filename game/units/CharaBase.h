@@ -3,7 +3,7 @@
 // that the next lane calls with world points.
 #include <glm/glm.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class CharaBase : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/EnumReflect.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/SushiData.h"
 #include "game/units/CreateSushiCell.h"

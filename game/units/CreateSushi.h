@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
 #include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "game/data/SushiDataTypes.h"
 
 class CreateSushiCell;

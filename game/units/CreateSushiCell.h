@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
 
 class CreateSushiCell : public engine::Component {
  public:

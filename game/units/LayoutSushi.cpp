@@ -1,6 +1,6 @@
 #include "game/units/LayoutSushi.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/units/LayoutSushiCell.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The layout library of the data scene: three arrangement sets, for Normal and Gunkan, Kappa, Goya.
 // Its object hides itself, so that no reference arrangement is ever shown.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "game/data/SushiDataTypes.h"
 
 class LayoutSushiCell;

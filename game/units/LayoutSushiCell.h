@@ -4,9 +4,9 @@
 // piece instead of adding more.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class LayoutSushiCell : public engine::Component {
  public:

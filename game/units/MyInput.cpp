@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Physics2D.h"

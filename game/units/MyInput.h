@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/EventSystem.h"
 

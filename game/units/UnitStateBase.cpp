@@ -1,5 +1,5 @@
 #include "game/units/UnitStateBase.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 void UnitStateBase::Update() { timer += Rt().time.deltaTime; }

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the components that run a unit part's own little life: a clock since it started.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UnitStateBase : public engine::Component {
  public:

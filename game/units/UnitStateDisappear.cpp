@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Rigidbody2D.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/Camera.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The unit's joint state: merges the oldest unit dropped on it, scores the join and shows it.
-#include "engine/SceneObject.h"
-#include "engine/Template.h"
 #include "engine/anim/StateBehaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 class UnitSushi;
 

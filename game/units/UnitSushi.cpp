@@ -1,8 +1,8 @@
 #include "game/units/UnitSushi.h"
 
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "game/data/StageDataTypes.h"
 #include "game/data/SushiDataCell.h"
 #include "game/units/ActionPlate.h"

@@ -5,7 +5,7 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "content/GameMainScene.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/data/StageDataCell.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneNext.h"

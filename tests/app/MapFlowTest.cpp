@@ -7,7 +7,7 @@
 
 #include "content/Content.h"
 #include "engine/PrefStore.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

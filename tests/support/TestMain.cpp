@@ -27,7 +27,8 @@ class ErrorWatcher : public ::testing::EmptyTestEventListener {
     std::lock_guard lock(mutex);
     std::string name = std::string(info.test_suite_name()) + "." + info.name();
     for (auto& line : unexpected) {
-      std::fprintf(stderr, "[  FAILED  ] %s wrote an unexpected error line: %s\n", name.c_str(), line.c_str());
+      std::fprintf(stderr, "[  FAILED  ] %s wrote an unexpected error line: %s\n", name.c_str(),
+                   line.c_str());
       failed = true;
     }
     for (auto& e : expected)

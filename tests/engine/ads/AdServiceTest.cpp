@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
-#include "engine/input/InputDriver.h"
-
 #include <mutex>
 #include <thread>
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/NativeAdClickTarget.h"
 #include "engine/ads/NativeAdLoader.h"
 #include "engine/ads/RewardBasedVideoAd.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputDriver.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 
 namespace anim_test {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/StateMachine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEventReceiver.h"
+#include "engine/anim/StateMachine.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 namespace {

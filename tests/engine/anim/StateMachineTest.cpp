@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "engine/StateMachine.h"
+#include "engine/anim/StateMachine.h"
 #include "support/LogGuard.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 #include "support/LogGuard.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 

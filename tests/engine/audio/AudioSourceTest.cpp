@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "engine/AudioSource.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Runtime.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 
 namespace {

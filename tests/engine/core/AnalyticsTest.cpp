@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/Analytics.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 TEST(Analytics, EventsAreKeptAndAppendedAsJsonLines) {
   auto path = std::filesystem::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");

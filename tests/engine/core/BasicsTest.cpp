@@ -45,12 +45,9 @@ TEST(Application, LanguageFromLocale) {
   struct Case {
     const char* locale;
     SystemLanguage lang;
-  } cases[] = {{"ja_JP.UTF-8", SystemLanguage::Japanese},
-               {"en_US.UTF-8", SystemLanguage::English},
-               {"fr_FR", SystemLanguage::French},
-               {"C", SystemLanguage::Unknown},
-               {"POSIX", SystemLanguage::Unknown},
-               {"", SystemLanguage::Unknown}};
+  } cases[] = {{"ja_JP.UTF-8", SystemLanguage::Japanese}, {"en_US.UTF-8", SystemLanguage::English},
+               {"fr_FR", SystemLanguage::French},         {"C", SystemLanguage::Unknown},
+               {"POSIX", SystemLanguage::Unknown},        {"", SystemLanguage::Unknown}};
   for (auto& c : cases) EXPECT_EQ(engine::Application::LanguageFromLocale(c.locale), c.lang) << c.locale;
 }
 

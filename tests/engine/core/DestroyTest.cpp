@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using engine::Ref;
 using engine::Runtime;

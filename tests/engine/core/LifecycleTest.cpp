@@ -2,7 +2,7 @@
 
 #include "Probe.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "support/LogGuard.h"
 
 using engine::Runtime;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 struct HookLog {
   std::vector<std::string> entries;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "support/LogGuard.h"
 
 using engine::LoadMode;
@@ -16,7 +16,9 @@ class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
     for (const char* name : {"A", "B", "C"})
-      rt.scenes.Register(name, [this, name](Scene& s) { s.CreateRoot(std::string("root") + name).AddComponent<Probe>(log); });
+      rt.scenes.Register(name, [this, name](Scene& s) {
+        s.CreateRoot(std::string("root") + name).AddComponent<Probe>(log);
+      });
   }
   HookLog log;  // outlives the runtime, whose teardown still writes to it
   Runtime rt;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
@@ -33,7 +33,8 @@ class TouchTable : public engine::Component {
         continue;
       }
       if (std::find(ignored.begin(), ignored.end(), t.fingerId) != ignored.end()) {
-        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) std::erase(ignored, t.fingerId);
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled)
+          std::erase(ignored, t.fingerId);
         continue;
       }
       glm::vec3 world = engine::Camera::Main()->ScreenToWorldPoint({t.position, 0});

@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/EventInputSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -81,7 +81,8 @@ TEST_F(InputTest, TwoFingersAndACancel) {
   script->Queue(2, InputEvent::FingerCancel(0, {1, 1}));
   script->Queue(2, InputEvent::FingerUp(1, {2, 2}));
   for (int i = 0; i < 4; ++i) rt.Step(kFrame);
-  EXPECT_EQ(Phases(0), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Canceled, kNone}));
+  EXPECT_EQ(Phases(0), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary,
+                                                TouchPhase::Canceled, kNone}));
   EXPECT_EQ(Phases(1), (std::vector<TouchPhase>{kNone, TouchPhase::Began, TouchPhase::Ended, kNone}));
   EXPECT_EQ(probe->frames[1].size(), 2u);
 }
@@ -94,8 +95,12 @@ TEST_F(InputTest, MouseButtonFlagsOverFramesAndWithinOne) {
   script->Queue(4, InputEvent::MouseUp(0, {50, 60}));
   for (int i = 0; i < 6; ++i) rt.Step(kFrame);
   using F = std::array<bool, 3>;
-  EXPECT_EQ(probe->mouse, (std::vector<F>{{true, true, false}, {false, true, false}, {false, false, true},
-                                          {false, false, false}, {true, false, true}, {false, false, false}}));
+  EXPECT_EQ(probe->mouse, (std::vector<F>{{true, true, false},
+                                          {false, true, false},
+                                          {false, false, true},
+                                          {false, false, false},
+                                          {true, false, true},
+                                          {false, false, false}}));
   EXPECT_FALSE(rt.Service<engine::Input>().TouchSupported());
   EXPECT_EQ(rt.Service<engine::Input>().MousePosition(), glm::vec2(50, 60));
 }
@@ -112,7 +117,9 @@ TEST_F(InputTest, KeysGoDownStayAndComeUp) {
                     in.GetKeyUp(engine::KeyCode::Escape)});
   }
   using F = std::array<bool, 3>;
-  EXPECT_EQ(seen, (std::vector<F>{{true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}));
+  EXPECT_EQ(seen,
+            (std::vector<F>{
+                {true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}));
   EXPECT_FALSE(in.GetKeyDown(engine::KeyCode::Return));
 }
 
@@ -171,12 +178,46 @@ TEST(EventInputSource, TranslatesSdlEventsToBottomLeftScreenPixels) {
     engine::KeyCode key;
   } cases[] = {
       {"mouse down top left", Mouse(SDL_MOUSEBUTTONDOWN, 0, 0), {0, 0}, true, T::MouseDown, 0, {0, 1920}, {}},
-      {"mouse up bottom right", Mouse(SDL_MOUSEBUTTONUP, 1080, 1920), {0, 0}, true, T::MouseUp, 0, {1080, 0}, {}},
-      {"right button", Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT), {0, 0}, true, T::MouseDown, 1, {10, 1900}, {}},
-      {"half-size window", Mouse(SDL_MOUSEMOTION, 270, 480), {540, 960}, true, T::MouseMove, 0, {540, 960}, {}},
-      {"mouse made from a touch", Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), {0, 0},
-       false, T::MouseDown, 0, {}, {}},
-      {"finger down", Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f), {0, 0}, true, T::FingerDown, 77, {270, 1440}, {}},
+      {"mouse up bottom right",
+       Mouse(SDL_MOUSEBUTTONUP, 1080, 1920),
+       {0, 0},
+       true,
+       T::MouseUp,
+       0,
+       {1080, 0},
+       {}},
+      {"right button",
+       Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT),
+       {0, 0},
+       true,
+       T::MouseDown,
+       1,
+       {10, 1900},
+       {}},
+      {"half-size window",
+       Mouse(SDL_MOUSEMOTION, 270, 480),
+       {540, 960},
+       true,
+       T::MouseMove,
+       0,
+       {540, 960},
+       {}},
+      {"mouse made from a touch",
+       Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+       {0, 0},
+       false,
+       T::MouseDown,
+       0,
+       {},
+       {}},
+      {"finger down",
+       Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f),
+       {0, 0},
+       true,
+       T::FingerDown,
+       77,
+       {270, 1440},
+       {}},
       {"finger motion", Finger(SDL_FINGERMOTION, 77, 1, 1), {0, 0}, true, T::FingerMove, 77, {1080, 0}, {}},
       {"finger up", Finger(SDL_FINGERUP, 77, 0.5f, 0), {0, 0}, true, T::FingerUp, 77, {540, 1920}, {}},
       {"escape", Key(SDL_KEYDOWN, SDLK_ESCAPE), {0, 0}, true, T::KeyDown, 0, {}, engine::KeyCode::Escape},
@@ -214,11 +255,13 @@ TEST(EventInputSource, GivesFingersSmallNumbersWhileTheyAreDown) {
   EXPECT_EQ(ids(), (std::vector<std::pair<int, TouchPhase>>{{0, TouchPhase::Began}, {1, TouchPhase::Began}}));
   source.PushSdlEvent(Finger(SDL_FINGERUP, 1000, 0.1f, 0.1f));
   source.Gather(frame);
-  EXPECT_EQ(ids(), (std::vector<std::pair<int, TouchPhase>>{{0, TouchPhase::Ended}, {1, TouchPhase::Stationary}}));
-  source.PushSdlEvent(Finger(SDL_FINGERDOWN, 3000, 0.3f, 0.3f));  // takes the freed number
+  EXPECT_EQ(ids(),
+            (std::vector<std::pair<int, TouchPhase>>{{0, TouchPhase::Ended}, {1, TouchPhase::Stationary}}));
+  source.PushSdlEvent(Finger(SDL_FINGERDOWN, 3000, 0.3f, 0.3f));    // takes the freed number
   source.PushSdlEvent(Finger(SDL_FINGERMOTION, 4000, 0.3f, 0.3f));  // never went down: ignored
   source.Gather(frame);
-  EXPECT_EQ(ids(), (std::vector<std::pair<int, TouchPhase>>{{1, TouchPhase::Stationary}, {0, TouchPhase::Began}}));
+  EXPECT_EQ(ids(),
+            (std::vector<std::pair<int, TouchPhase>>{{1, TouchPhase::Stationary}, {0, TouchPhase::Began}}));
   EXPECT_TRUE(frame.touchSupported);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -42,7 +42,8 @@ class HitTest : public ::testing::Test {
   }
   std::vector<std::string> NamesAt(glm::vec2 screen) {
     std::vector<std::string> names;
-    for (auto& hit : rt.Service<engine::EventSystem>().RaycastAll(screen)) names.push_back(hit.Object()->name);
+    for (auto& hit : rt.Service<engine::EventSystem>().RaycastAll(screen))
+      names.push_back(hit.Object()->name);
     return names;
   }
 
@@ -70,7 +71,8 @@ TEST_F(HitTest, FrontFirstByTreeOrderThenCanvasSortOrder) {
 }
 
 TEST_F(HitTest, OnlyElementsThatTakeHitsAreFound) {
-  auto& label = RectTransform::CreateChild(canvas->Object(), "Label").Object().AddComponent<engine::RichTextLabel>();
+  auto& label =
+      RectTransform::CreateChild(canvas->Object(), "Label").Object().AddComponent<engine::RichTextLabel>();
   label.GetRectTransform()->SetSizeDelta({2000, 2000});
   EXPECT_EQ(NamesAt({600, 960}).front(), "Label");
   label.raycastTarget = false;

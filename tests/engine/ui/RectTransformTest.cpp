@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,8 +21,8 @@ void ExpectRect(Rect actual, Rect expected, float eps = 1e-3f) {
 struct AnchorCase {
   const char* name;
   glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-  Rect inParent;       // the child's rectangle in its parent's local units, parent 400 x 200 centred
-  Rect inBigParent;    // the same once the parent is 800 x 400
+  Rect inParent;     // the child's rectangle in its parent's local units, parent 400 x 200 centred
+  Rect inBigParent;  // the same once the parent is 800 x 400
 };
 
 class Anchoring : public ::testing::TestWithParam<AnchorCase> {};
@@ -52,19 +52,49 @@ TEST_P(Anchoring, RectangleInParentAndAfterTheParentGrows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Anchoring,
     ::testing::Values(
-        AnchorCase{"Centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20},
-                   {-40, -5, 100, 50}, {-40, -5, 100, 50}},
-        AnchorCase{"BottomLeft", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {5, 5}, {-195, -95, 100, 50},
+        AnchorCase{"Centre",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {100, 50},
+                   {10, 20},
+                   {-40, -5, 100, 50},
+                   {-40, -5, 100, 50}},
+        AnchorCase{"BottomLeft",
+                   {0, 0},
+                   {0, 0},
+                   {0, 0},
+                   {100, 50},
+                   {5, 5},
+                   {-195, -95, 100, 50},
                    {-395, -195, 100, 50}},
-        AnchorCase{"TopRight", {1, 1}, {1, 1}, {1, 1}, {50, 50}, {-10, -10}, {140, 40, 50, 50},
-                   {340, 140, 50, 50}},
-        AnchorCase{"StretchWithMargin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0}, {-190, -95, 380, 190},
+        AnchorCase{
+            "TopRight", {1, 1}, {1, 1}, {1, 1}, {50, 50}, {-10, -10}, {140, 40, 50, 50}, {340, 140, 50, 50}},
+        AnchorCase{"StretchWithMargin",
+                   {0, 0},
+                   {1, 1},
+                   {0.5f, 0.5f},
+                   {-20, -10},
+                   {0, 0},
+                   {-190, -95, 380, 190},
                    {-390, -195, 780, 390}},
-        AnchorCase{"StretchPivotCorner", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {-200, -100, 400, 200},
+        AnchorCase{"StretchPivotCorner",
+                   {0, 0},
+                   {1, 1},
+                   {0, 0},
+                   {0, 0},
+                   {0, 0},
+                   {-200, -100, 400, 200},
                    {-400, -200, 800, 400}},
-        AnchorCase{"TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0}, {-200, 60, 400, 40},
-                   {-400, 160, 800, 40}},
-        AnchorCase{"LeftHalfRaised", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 30}, {-200, -70, 200, 200},
+        AnchorCase{
+            "TopBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0}, {-200, 60, 400, 40}, {-400, 160, 800, 40}},
+        AnchorCase{"LeftHalfRaised",
+                   {0, 0},
+                   {0.5f, 1},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {0, 30},
+                   {-200, -70, 200, 200},
                    {-400, -170, 400, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,12 +145,35 @@ TEST_F(CanvasTest, MapsReferenceUnitsOntoTheMainCameraView) {
     glm::vec3 cameraPos;
     Rect canvasRect, worldRect, screenRect;
   } cases[] = {
-      {"reference", 1080, 1920, {0, 0, -10}, {0, 0, 108, 192}, {-5.4f, -9.6f, 1.08f, 1.92f}, {0, 0, 108, 192}},
-      {"half-size screen", 540, 960, {0, 0, -10}, {0, 0, 108, 192}, {-5.4f, -9.6f, 1.08f, 1.92f}, {0, 0, 54, 96}},
-      {"moved camera", 1080, 1920, {3, 2, -10}, {0, 0, 108, 192}, {-2.4f, -7.6f, 1.08f, 1.92f}, {0, 0, 108, 192}},
+      {"reference",
+       1080,
+       1920,
+       {0, 0, -10},
+       {0, 0, 108, 192},
+       {-5.4f, -9.6f, 1.08f, 1.92f},
+       {0, 0, 108, 192}},
+      {"half-size screen",
+       540,
+       960,
+       {0, 0, -10},
+       {0, 0, 108, 192},
+       {-5.4f, -9.6f, 1.08f, 1.92f},
+       {0, 0, 54, 96}},
+      {"moved camera",
+       1080,
+       1920,
+       {3, 2, -10},
+       {0, 0, 108, 192},
+       {-2.4f, -7.6f, 1.08f, 1.92f},
+       {0, 0, 108, 192}},
       // Taller screen, width matched: the canvas is 2340 units high and a unit is 19.2 / 2340 world units.
-      {"tall screen", 1080, 2340, {0, 0, -10}, {0, 0, 108, 192},
-       {-5.4f * 1920 / 2340, -9.6f, 108 * 19.2f / 2340, 192 * 19.2f / 2340}, {0, 0, 108, 192}},
+      {"tall screen",
+       1080,
+       2340,
+       {0, 0, -10},
+       {0, 0, 108, 192},
+       {-5.4f * 1920 / 2340, -9.6f, 108 * 19.2f / 2340, 192 * 19.2f / 2340},
+       {0, 0, 108, 192}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Letterbox.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_P(CameraConversion, ScreenAndWorldPointsRoundTrip) {
   cam.viewportRect = c.viewport;
   ExpectNear(cam.ScreenToWorldPoint(c.screen), c.world);
   ExpectNear(cam.WorldToScreenPoint(c.world), c.screen, 0.05f);
-  for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(123, 456, 2), glm::vec3(float(c.screenW), float(c.screenH), 0)})
+  for (glm::vec3 p :
+       {glm::vec3(0, 0, 0), glm::vec3(123, 456, 2), glm::vec3(float(c.screenW), float(c.screenH), 0)})
     ExpectNear(cam.WorldToScreenPoint(cam.ScreenToWorldPoint(p)), p, 0.05f);
 }
 
@@ -52,15 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CameraConversion,
     ::testing::Values(
         ConversionCase{"ReferenceCentre", 1080, 1920, {0, 0, -10}, {0, 0, 1, 1}, {540, 960, 10}, {0, 0, 0}},
-        ConversionCase{"ReferenceBottomLeft", 1080, 1920, {0, 0, -10}, {0, 0, 1, 1}, {0, 0, 10}, {-5.4f, -9.6f, 0}},
-        ConversionCase{"ReferenceTopRight", 1080, 1920, {0, 0, 0}, {0, 0, 1, 1}, {1080, 1920, 0}, {5.4f, 9.6f, 0}},
+        ConversionCase{
+            "ReferenceBottomLeft", 1080, 1920, {0, 0, -10}, {0, 0, 1, 1}, {0, 0, 10}, {-5.4f, -9.6f, 0}},
+        ConversionCase{
+            "ReferenceTopRight", 1080, 1920, {0, 0, 0}, {0, 0, 1, 1}, {1080, 1920, 0}, {5.4f, 9.6f, 0}},
         ConversionCase{"MovedCamera", 1080, 1920, {3, -2, -10}, {0, 0, 1, 1}, {0, 0, 10}, {-2.4f, -11.6f, 0}},
         // A taller phone: same height in world units, narrower aspect.
-        ConversionCase{"TallScreen", 1080, 2340, {0, 0, -10}, {0, 0, 1, 1}, {1080, 2340, 10},
+        ConversionCase{"TallScreen",
+                       1080,
+                       2340,
+                       {0, 0, -10},
+                       {0, 0, 1, 1},
+                       {1080, 2340, 10},
                        {9.6f * 1080 / 2340, 9.6f, 0}},
         ConversionCase{"SmallScreen", 540, 960, {0, 0, -10}, {0, 0, 1, 1}, {135, 240, 10}, {-2.7f, -4.8f, 0}},
         // Right half of the screen: its own aspect 540 / 1920.
-        ConversionCase{"RightHalfViewport", 1080, 1920, {0, 0, 0}, {0.5f, 0, 0.5f, 1}, {810, 960, 0}, {0, 0, 0}}),
+        ConversionCase{
+            "RightHalfViewport", 1080, 1920, {0, 0, 0}, {0.5f, 0, 0.5f, 1}, {810, 960, 0}, {0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, ViewRectangleGivesTheScreenLimits) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ParticleSystem.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

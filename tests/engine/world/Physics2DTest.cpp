@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Physics2D.h"
 #include "engine/world/Rigidbody2D.h"
@@ -113,7 +113,7 @@ TEST_F(Physics2DTest, RayDownHitsInsideAtZeroThenByDistance) {
   Box("Far", {0, -10}, {1, 1});
   Box("Around", {0, 0}, {2, 2});  // contains the start point
   Box("Near", {0.2f, -3}, {1, 1});
-  Box("Above", {0, 5}, {1, 1});   // behind the ray
+  Box("Above", {0, 5}, {1, 1});  // behind the ray
   Box("Aside", {3, -3}, {1, 1});
   auto hits = physics().RaycastAll({0, 0.5f}, {0, -1});
   ASSERT_EQ(hits.size(), 3u);

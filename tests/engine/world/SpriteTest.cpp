@@ -7,8 +7,8 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/SpriteLibrary.h"
 
@@ -23,7 +23,8 @@ TEST(Sprite, BoundsAreAroundThePivotInWorldUnits) {
   struct Case {
     glm::vec2 pivot;
     glm::vec3 center;
-  } cases[] = {{{0.5f, 0.5f}, {0, 0, 0}}, {{0, 0}, {1, 0.5f, 0}}, {{0.5f, 0}, {0, 0.5f, 0}}, {{1, 1}, {-1, -0.5f, 0}}};
+  } cases[] = {
+      {{0.5f, 0.5f}, {0, 0, 0}}, {{0, 0}, {1, 0.5f, 0}}, {{0.5f, 0}, {0, 0.5f, 0}}, {{1, 1}, {-1, -0.5f, 0}}};
   for (const auto& c : cases) {
     auto sprite = engine::Sprite::Create(texture, c.pivot, 128);
     engine::Bounds b = sprite->LocalBounds();
@@ -65,10 +66,11 @@ TEST(SortingLayers, LayerThenOrderThenNearerInFront) {
       {"UI", 0, 0, "Default", 100, 0, false},
       {"Default", 1, 0, "Default", 2, 0, true},
       {"Default", 5, 3, "Default", 5, 13, false},  // lower z is nearer: drawn later
-      {"Unlisted", 0, 0, "UI", 0, 0, true},       // unknown names sort as Default
+      {"Unlisted", 0, 0, "UI", 0, 0, true},        // unknown names sort as Default
   };
   for (const auto& c : cases)
-    EXPECT_EQ(engine::SortingLayers::DrawsBefore(c.layerA, c.orderA, c.zA, c.layerB, c.orderB, c.zB), c.aFirst)
+    EXPECT_EQ(engine::SortingLayers::DrawsBefore(c.layerA, c.orderA, c.zA, c.layerB, c.orderB, c.zB),
+              c.aFirst)
         << c.layerA << c.orderA << " vs " << c.layerB << c.orderB;
 }
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/RewardBasedVideoAd.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/AdsHooks.h"
 #include "game/ads/AdsInterstitialAdfurikun.h"
@@ -67,9 +67,7 @@ class World {
       sequence.interstitialFolder = &interstitialFolder;
     });
   }
-  ~World() {
-    AdsHooks::Restore();
-  }
+  ~World() { AdsHooks::Restore(); }
 
   /// The data scene; with no latency its banners have loaded when this returns.
   void LoadData() {

@@ -102,8 +102,8 @@ TEST_F(GlobalParamTest, ScreenLimitsComeFromTheMainCamera) {
 }
 
 TEST(GlobalParamStatics, MinimumPowerOfTwo) {
-  std::pair<int, int> cases[] = {{0, 64}, {127, 64}, {128, 128}, {255, 128}, {1080, 1024}, {1920, 1024},
-                                 {2048, 2048}, {2560, 2048}};
+  std::pair<int, int> cases[] = {{0, 64},      {127, 64},    {128, 128},   {255, 128},
+                                 {1080, 1024}, {1920, 1024}, {2048, 2048}, {2560, 2048}};
   for (auto [n, expected] : cases) EXPECT_EQ(GlobalParam::GetMinimumPower2(n), expected) << n;
 }
 

@@ -7,8 +7,8 @@
 
 #include "content/Content.h"
 #include "content/StageScenes.h"
-#include "engine/Runtime.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/LogoAnim.h"
 #include "game/core/MultiSceneLoader.h"

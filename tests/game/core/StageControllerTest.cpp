@@ -4,9 +4,9 @@
 
 #include "content/Content.h"
 #include "content/StageScenes.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/StageController.h"
 #include "game/data/StageData.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ParticleSystem.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "game/core/ExtensionGamoeObject.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"

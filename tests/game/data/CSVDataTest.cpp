@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/data/CSVData.h"
 #include "support/LogGuard.h"
 
@@ -103,8 +103,8 @@ TEST_F(CSVDataTest, BadRowStopsTheLoadNamingTableFileLineAndReason) {
     engine::Runtime fresh;
     engine::LogCapture lines;
     auto& t = fresh.CreateObject("t").AddComponent<FishTable>();
-    t.fileData = std::make_shared<engine::TextAsset>(
-        engine::TextAsset{"tables/fish.csv", kHeader + "0,Maguro,1,,a\n1,Shake,1,,b\n" + c.row + "\n0,Ebi,1,,c\n"});
+    t.fileData = std::make_shared<engine::TextAsset>(engine::TextAsset{
+        "tables/fish.csv", kHeader + "0,Maguro,1,,a\n1,Shake,1,,b\n" + c.row + "\n0,Ebi,1,,c\n"});
     fresh.Step(1.0f / 60);
     EXPECT_EQ(t.Count(), 2) << c.row;
     EXPECT_FALSE(t.IsComplete());

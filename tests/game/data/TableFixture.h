@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Assets.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace table_test {
 

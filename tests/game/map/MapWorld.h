@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/AudioSource.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/ads/AdService.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -9,9 +9,9 @@
 
 #include "content/Content.h"
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/ads/AdService.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

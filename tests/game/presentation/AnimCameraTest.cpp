@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/presentation/AnimCamera.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "game/presentation/FadeBase.h"
 #include "game/presentation/FadeInOut.h"
 #include "game/presentation/FadeInOutTrain.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/presentation/ControlFadeout.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Runtime.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/core/Runtime.h"
 #include "game/presentation/ScaleLoop.h"
 
 namespace {

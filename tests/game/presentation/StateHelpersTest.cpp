@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/presentation/CommonAnimDestroy.h"

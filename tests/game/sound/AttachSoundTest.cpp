@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/Runtime.h"
-#include "engine/StateMachine.h"
 #include "engine/anim/StateGraphBuilder.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "game/core/GlobalParam.h"
 #include "game/sound/AttachSound.h"

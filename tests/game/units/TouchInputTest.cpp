@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"

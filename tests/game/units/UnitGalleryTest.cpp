@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/Content.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/units/ActionSushi.h"
 #include "game/units/UnitSushi.h"
 

@@ -13,6 +13,8 @@
 //  7. scene activation: plain load requests, then asynchronous loads;
 //  8. rendering systems.
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,18 +22,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/Application.h"
-#include "engine/Handle.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/Screen.h"
-#include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 #include <vector>
 

@@ -1,15 +1,16 @@
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
-SceneObject::SceneObject(Runtime& runtime, std::string objectName) : name(std::move(objectName)), runtime_(&runtime) {
+SceneObject::SceneObject(Runtime& runtime, std::string objectName)
+    : name(std::move(objectName)), runtime_(&runtime) {
   ++runtime_->liveObjects_;
 }
 
@@ -33,8 +34,8 @@ SceneObject& SceneObject::Root() {
 }
 
 int SceneObject::ChildCount() const {
-  return static_cast<int>(std::count_if(children_.begin(), children_.end(),
-                                        [](auto& c) { return !c->pendingDestroy_; }));
+  return static_cast<int>(
+      std::count_if(children_.begin(), children_.end(), [](auto& c) { return !c->pendingDestroy_; }));
 }
 
 SceneObject* SceneObject::GetChild(int index) const {
@@ -184,8 +185,10 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) runtime_->RunActivationHooks({this});
-  else c->RefreshLive();
+  if (activeInHierarchy_)
+    runtime_->RunActivationHooks({this});
+  else
+    c->RefreshLive();
 }
 
 namespace {

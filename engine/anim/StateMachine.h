@@ -33,10 +33,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/EnumReflect.h"
 #include "engine/anim/StateGraph.h"
 #include "engine/anim/StateInfo.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 
@@ -74,7 +74,6 @@ SceneObject& Runtime::Instantiate(const Template& source, SceneObject* parent) {
   RunActivationHooks(changed);
   return obj;
 }
-
 
 void Runtime::Destroy(SceneObject* object, float delay) {
   if (!object || object->pendingDestroy_) return;
@@ -281,8 +280,10 @@ void Runtime::ProcessDestruction() {
     for (auto& d : delayed_) {
       SceneObject* o = d.object.Get();
       if (!o) continue;
-      if (d.due <= time.time) due.push_back(o);
-      else waiting.push_back(d);
+      if (d.due <= time.time)
+        due.push_back(o);
+      else
+        waiting.push_back(d);
     }
     delayed_ = std::move(waiting);
     for (SceneObject* o : due) Destroy(o);

@@ -4,8 +4,8 @@
 // destroying it stops its sound. `loop` and `clip` are read at Play; `volume` (0 to 1) also while playing.
 #include <memory>
 
-#include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -69,7 +69,8 @@ class SceneManager {
   void Register(const std::string& name, Builder builder);
   bool Has(const std::string& name) const { return builders_.count(name) > 0; }
 
-  /// Plain request: takes effect at this frame's scene-activation step (the caller's scene runs on until then).
+  /// Plain request: takes effect at this frame's scene-activation step (the caller's scene runs on until
+  /// then).
   void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
   /// Background load; it reaches 0.9 within two frames, then activates once allowed, in request order.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Single);

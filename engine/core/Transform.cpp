@@ -1,9 +1,9 @@
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 //  - OnApplicationPause: when the application loses (true) or regains (false) the foreground.
 #include <string>
 
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -49,7 +49,9 @@ SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+  builders_[name] = std::move(builder);
+}
 
 void SceneManager::LoadScene(const std::string& name, LoadMode mode) { requests_.emplace_back(name, mode); }
 

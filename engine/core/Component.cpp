@@ -1,12 +1,12 @@
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -20,7 +20,8 @@ Runtime& Component::Rt() const { return object_->Rt(); }
 bool Component::IsPendingDestroy() const { return pendingDestroy_ || object_->IsPendingDestroy(); }
 
 void Component::RefreshLive() {
-  live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_ && !object_->pendingDestroy_;
+  live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_ &&
+          !object_->pendingDestroy_;
 }
 
 void Component::SetEnabled(bool enabled) {
