@@ -16,6 +16,7 @@
 #include "engine/window/Window.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 
 namespace app {
 
@@ -35,7 +36,7 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
   runtime_->Service<engine::AdService>().Configure(ads);
   runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
-  content::RegisterContent(*runtime_);
+  content::RegisterContent(*runtime_, content::AssetFolder(options_.programDir));
 }
 
 Game::~Game() {
@@ -113,7 +114,14 @@ int Game::RunWindow() {
   engine::Window::Settings settings;
   settings.width = options_.windowWidth;
   settings.height = options_.windowHeight;
-  settings.fullscreen = options_.fullscreen;
+  PlayerSettings saved(rt.Prefs());
+  // The window opens where the player left it; --window and --fullscreen go over that for one run.
+  if (auto place = saved.Window(); place && !options_.windowGiven) {
+    settings.width = place->width;
+    settings.height = place->height;
+    settings.position = glm::ivec2(place->x, place->y);
+  }
+  settings.fullscreen = options_.fullscreen || saved.Fullscreen();
   settings.safeArea = options_.safeArea;
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   std::string error;
@@ -134,8 +142,11 @@ int Game::RunWindow() {
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
     ApplyLanguage();
     window->Present();
+    if (onWindowFrame) onWindowFrame(i);
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
+  engine::Window::Placement place = window->WindowedPlacement();
+  saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
   return FinishScreenshot();
 }
 

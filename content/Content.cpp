@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "content/BootScene.h"
 #include "content/CollectionStandIn.h"
@@ -13,13 +14,21 @@
 
 namespace content {
 
-std::string AssetFolder() {
+std::string AssetFolder(const std::string& programDir) {
   if (const char* env = std::getenv("SUSHI_ASSETS"); env && *env) return env;
+  if (!programDir.empty()) {
+    std::error_code ec;
+    std::filesystem::path installed = std::filesystem::path(programDir) / ".." / "share" / "sushi";
+    if (std::filesystem::is_directory(installed / "tables", ec)) {
+      std::filesystem::path path = std::filesystem::weakly_canonical(installed, ec);
+      return ec ? installed.string() : path.string();
+    }
+  }
   return SUSHI_ASSET_DIR;
 }
 
-void RegisterContent(engine::Runtime& runtime) {
-  engine::Assets::SetRoot(AssetFolder());
+void RegisterContent(engine::Runtime& runtime, const std::string& assetFolder) {
+  engine::Assets::SetRoot(assetFolder);
   runtime.scenes.Register("Data", BuildDataScene);
   runtime.scenes.Register("Boot", BuildBootScene);
   runtime.scenes.Register("Get", BuildGetScene);
