@@ -33,8 +33,8 @@ TEST(PlayerSettingsLanguage, Precedence) {
       auto store = engine::OpenPrefStore(dir.string());
       if (c.saved) PlayerSettings(*store).SetLanguage(*c.saved);
     }
-    std::vector<const char*> argv = {"sushi", "--headless", "--frames", "30", "--data-dir", dir.c_str(),
-                                     "--scene", "Map"};
+    std::vector<const char*> argv = {"sushi",      "--headless", "--frames", "30",
+                                     "--data-dir", dir.c_str(),  "--scene",  "Map"};
     if (c.flag) argv.insert(argv.end(), {"--lang", c.flag});
     app::ParseResult parsed = app::ParseOptions(int(argv.size()), argv.data());
     ASSERT_FALSE(parsed.exitCode) << parsed.message;

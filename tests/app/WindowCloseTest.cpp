@@ -11,8 +11,8 @@
 #include "engine/PrefStore.h"
 #include "engine/ads/AdService.h"
 #include "engine/anim/StateMachine.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "game/core/PlayerSettings.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
@@ -43,8 +43,8 @@ class WindowCloseTest : public testing::TestWithParam<Screen> {};
 
 TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   const Screen& screen = GetParam();
-  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
-    GTEST_SKIP() << "needs a display: ./test runs this under Xvfb";
+  if (!SDL_getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: ./test runs the tests under Xvfb";
+  setenv("SDL_VIDEODRIVER", "x11", 1);  // a real window on the virtual display, not SDL's dummy driver
   const fs::path dir = fs::temp_directory_path() / ("sushi-close-" + std::string(screen.name));
   fs::remove_all(dir);
   std::vector<const char*> argv = {"sushi", "--data-dir", dir.c_str(), "--seed", "5", "--window", "270x480"};
@@ -79,16 +79,21 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, WindowCloseTest,
     testing::Values(
-        Screen{"Boot", {}, [](engine::Runtime& rt, long f) { return f == 20 && rt.scenes.GetSceneByName("Boot"); }},
-        Screen{"Map", {"--autoplay"},
+        Screen{"Boot",
+               {},
+               [](engine::Runtime& rt, long f) { return f == 20 && rt.scenes.GetSceneByName("Boot"); }},
+        Screen{"Map",
+               {"--autoplay"},
                [](engine::Runtime& rt, long) { return rt.scenes.GetSceneByName("Map") != nullptr; }},
         Screen{"Play", {"--autoplay"}, [](engine::Runtime& rt, long) { return PlayState(rt) == "Game"; }},
         Screen{"Pause",
                {"--autoplay"},
                [](engine::Runtime& rt, long) {
                  ControlSequence* play = Play(rt);
-                 if (!play || PlayState(rt) != "Game" || !play->pauseButton || !play->pauseButton->Enabled()) return false;
-                 if (play->menuArray[int(ControlSequence::MenuType::Pause)]->Object().ActiveSelf()) return true;
+                 if (!play || PlayState(rt) != "Game" || !play->pauseButton || !play->pauseButton->Enabled())
+                   return false;
+                 if (play->menuArray[int(ControlSequence::MenuType::Pause)]->Object().ActiveSelf())
+                   return true;
                  play->pauseButton->Click();
                  return false;
                }},
@@ -96,8 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Collection",
                {"--scene", "Collection"},
                [](engine::Runtime& rt, long f) { return f == 30 && rt.scenes.GetSceneByName("Collection"); }},
-        Screen{"FullScreenAd", {"--autoplay", "--ads", "fill=1,latency=0"},
-               [](engine::Runtime& rt, long) { return rt.Service<engine::AdService>().IsFullScreenAdShowing(); }}),
+        Screen{"FullScreenAd",
+               {"--autoplay", "--ads", "fill=1,latency=0"},
+               [](engine::Runtime& rt, long) {
+                 return rt.Service<engine::AdService>().IsFullScreenAdShowing();
+               }}),
     [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace

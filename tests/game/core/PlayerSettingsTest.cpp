@@ -1,16 +1,15 @@
 // The player's settings: their store keys, their survival of the data-version wipe and the volume rules.
-#include "game/core/PlayerSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
 
@@ -28,12 +27,12 @@ TEST(PlayerSettingsTest, KeysDefaultsAndClamping) {
   settings.SetLanguage(engine::SystemLanguage::English);
   settings.SetWindow({10, 20, 300, 500});
   EXPECT_EQ(store.All(), (std::map<std::string, int>{{"SettingLanguage", 2},
-                                                      {"SettingMusicVolume", 100},
-                                                      {"SettingSoundVolume", 0},
-                                                      {"SettingWindowHeight", 500},
-                                                      {"SettingWindowWidth", 300},
-                                                      {"SettingWindowX", 10},
-                                                      {"SettingWindowY", 20}}));
+                                                     {"SettingMusicVolume", 100},
+                                                     {"SettingSoundVolume", 0},
+                                                     {"SettingWindowHeight", 500},
+                                                     {"SettingWindowWidth", 300},
+                                                     {"SettingWindowX", 10},
+                                                     {"SettingWindowY", 20}}));
   store.SetInt(PlayerSettings::kMusicVolume, 999);  // an edited store
   EXPECT_EQ(settings.MusicVolume(), 100);
 }
