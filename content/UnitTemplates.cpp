@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/EnumReflect.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -42,10 +43,6 @@ constexpr int kUnitOrder = 100;  // UnitSushi::orgSortingOrder
 constexpr int kMarkOrder = 110;
 constexpr int kEffectOrder = 600;
 constexpr float kPieceZ = -0.1f;
-
-std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
-  return rt.Service<engine::SpriteLibrary>().Get(name);
-}
 
 /// Where the single piece rests on its plate.
 glm::vec2 PieceRest(Layout layout) {
