@@ -9,8 +9,8 @@ std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& runtime, std::string_v
   return runtime.Service<engine::SpriteLibrary>().Get(name);
 }
 
-engine::RectTransform& AddRect(engine::SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
-                               glm::vec2 anchor) {
+engine::RectTransform& AddRect(engine::SceneObject& parent, std::string name, glm::vec2 position,
+                               glm::vec2 size, glm::vec2 anchor) {
   engine::RectTransform& rect = engine::RectTransform::CreateChild(parent, std::move(name));
   rect.SetAnchors(anchor, anchor);
   rect.SetSizeDelta(size);

@@ -20,8 +20,8 @@ std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& runtime, std::string_v
 
 /// A child rectangle of `size` whose centre lies `position` from the point `anchor` of its parent
 /// (0 to 1 across and up; the parent's centre by default).
-engine::RectTransform& AddRect(engine::SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
-                               glm::vec2 anchor = {0.5f, 0.5f});
+engine::RectTransform& AddRect(engine::SceneObject& parent, std::string name, glm::vec2 position,
+                               glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f});
 /// A child rectangle that fills its parent.
 engine::RectTransform& AddStretched(engine::SceneObject& parent, std::string name);
 
@@ -42,7 +42,8 @@ engine::RichTextLabel& AddLabel(engine::SceneObject& object, std::string text, c
 /// A label the game writes through `Text` (a TextBase): `english`, or `japanese` when the game speaks
 /// Japanese (an empty `japanese` keeps the label's text).
 template <class Text = TextBase>
-Text& AddText(engine::SceneObject& object, std::string english, std::string japanese, const TextStyle& style) {
+Text& AddText(engine::SceneObject& object, std::string english, std::string japanese,
+              const TextStyle& style) {
   AddLabel(object, std::move(english), style);
   auto& text = object.AddComponent<Text>();
   text.jpText = std::move(japanese);
