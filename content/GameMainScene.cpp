@@ -21,7 +21,6 @@
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"
-#include "game/core/StageController.h"
 #include "game/data/StageData.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/play/ControlSequence.h"
@@ -134,30 +133,20 @@ bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
   // The registry measured the screen before there was a camera.
   if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
 
-  StageData* stages = GlobalParam::stageData();
-  StageController* stage = stages ? stages->loadedStageController.Get() : nullptr;
   engine::SceneObject* sequenceObj = rt.Find("Sequence");
   ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;
   LaneFolder* lanes = play ? play->laneFolder.Get() : nullptr;
-  if (!stage || !lanes) return false;
-  std::shared_ptr<StageDataCell> row;
-  for (const auto& [type, cell] : stages->Rows())
-    if (type == stage->stageType) row = cell;
-  if (!row) {
-    engine::Log::Error("No stage row for the scene \"" + stageScene + "\"");
+  if (!lanes) return false;
+  // What the play controller's start-up does (again, to no effect): adopt the stage scene's root and its row.
+  if (!play->AdoptStage()) {
+    engine::Log::Error("No stage or no stage row for the scene \"" + stageScene + "\"");
     return false;
   }
-
-  // What the play controller's start-up does: adopt the stage scene's root and take its row.
-  stage->Object().SetActive(true);
-  rt.scenes.MoveObjectToScene(stage->Object(), *rt.scenes.ActiveScene());
-  play->stageCell = row;
-  lanes->stageCell = row;
   // Without the play states: their state machine stays off, and pausing, which the hand's touches wait
   // for, is allowed throughout.
   if (auto* states = sequenceObj->GetComponent<engine::StateMachine>()) states->SetEnabled(false);
   if (engine::Button* pause = play->pauseButton.Get()) pause->SetEnabled(true);
-  if (TextBase* time = play->timeText()) time->text(std::to_string(row->game_time));
+  if (TextBase* time = play->timeText()) time->text(std::to_string(play->stageCell->game_time));
 
   rt.Step(kFrame);  // the container builds the lanes
   lanes->StartPlayable();
