@@ -16,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Material.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/core/LogoAnim.h"
 #include "game/core/LogoFadeout.h"
 #include "game/core/SkeletonAnimation.h"

@@ -15,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/data/SushiDataCell.h"
 
 namespace content {

@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/Material.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"

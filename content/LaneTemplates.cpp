@@ -8,7 +8,6 @@
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/lanes/LaneAppend.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneMainMove.h"

@@ -17,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsResume.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"

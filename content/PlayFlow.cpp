@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsInterstitialAdfurikun.h"
 #include "game/ads/AdsInterstitialVellocAds.h"
 #include "game/ads/AdsRewardAdfurikun.h"

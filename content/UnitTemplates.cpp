@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/BoxCollider2D.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/play/AnimAddScoreEnd.h"
 #include "game/play/TextAddScore.h"
 #include "game/play/TextCombo.h"
@@ -286,13 +285,8 @@ engine::RichTextLabel& AddPopupLabel(engine::SceneObject& root, glm::vec4 color)
   auto& rect = engine::RectTransform::Of(root);
   rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect.SetSizeDelta({600, 160});
-  auto& label = root.AddComponent<engine::RichTextLabel>();
-  label.alignment = engine::TextAlignment::Center;
-  label.wordWrap = false;
-  label.color = color;
-  // Pop-ups must never take a touch away from the lanes below them.
-  label.raycastTarget = false;
-  return label;
+  // Like every kit label, pop-ups never take a touch away from the lanes below them.
+  return AddLabel(root, "", {.color = color, .wordWrap = false});
 }
 
 }  // namespace
