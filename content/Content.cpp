@@ -10,6 +10,9 @@
 #include "content/MapScene.h"
 #include "content/StageScenes.h"
 #include "engine/Assets.h"
+#include "engine/ads/AdService.h"
+#include "game/core/GlobalParam.h"
+#include "game/core/MyDebug.h"
 #include "game/data/StageDataTypes.h"
 
 namespace content {
@@ -27,8 +30,43 @@ std::string AssetFolder(const std::string& programDir) {
   return SUSHI_ASSET_DIR;
 }
 
+namespace {
+
+// The local ad service's house ads: the game's own stages and collection, in both languages.
+void RegisterHouseAds(engine::Runtime& runtime) {
+  struct Theme {
+    const char* name;
+    const char* title;
+    const char* titleJapanese;
+  };
+  constexpr Theme kThemes[] = {
+      {"Tsukiji", "Chain your combos at Tsukiji!", "築地でコンボをつなげよう！"},
+      {"Hokkaido", "Salmon and uni wait in Hokkaido!", "北海道でサーモンとウニがまってる！"},
+      {"Collection", "Fill your sushi collection!", "おすしずかんをうめよう！"},
+  };
+  const std::pair<engine::AdPanelKind, const char*> kSizes[] = {
+      {engine::AdPanelKind::Banner, "banner"},
+      {engine::AdPanelKind::MediumRectangle, "rect"},
+      {engine::AdPanelKind::Interstitial, "full"},
+      {engine::AdPanelKind::RewardedVideo, "video"}};
+  auto& ads = runtime.Service<engine::AdService>();
+  for (auto [kind, size] : kSizes) {
+    std::vector<engine::AdCreative> creatives;
+    for (const Theme& theme : kThemes)
+      creatives.push_back({std::string("ad_") + size + "_" + theme.name, theme.title, theme.titleJapanese});
+    ads.SetCreatives(kind, std::move(creatives));
+  }
+  ads.SetJapanese([] {
+    MyDebug* debug = GlobalParam::debugData();
+    return debug ? debug->isJP() : MyDebug::IsJapanese();
+  });
+}
+
+}  // namespace
+
 void RegisterContent(engine::Runtime& runtime, const std::string& assetFolder) {
   engine::Assets::SetRoot(assetFolder);
+  RegisterHouseAds(runtime);
   runtime.scenes.Register("Data", BuildDataScene);
   runtime.scenes.Register("Boot", BuildBootScene);
   runtime.scenes.Register("Get", BuildGetScene);

@@ -61,7 +61,8 @@ engine::Slider& AddVolumeSlider(SceneObject& parent, const char* name, vec2 posi
 }
 
 SceneObject& AddConfirm(SettingsMenu& menu, SceneObject& parent, const char* name, std::string english,
-                        std::string japanese, engine::Ref<engine::Button>& yes, engine::Ref<engine::Button>& no) {
+                        std::string japanese, engine::Ref<engine::Button>& yes,
+                        engine::Ref<engine::Button>& no) {
   engine::RectTransform& shade = AddStretched(parent, name);
   AddImage(shade.Object(), "", true).color = kDim;
   engine::RectTransform& board = AddRect(shade.Object(), "Board", {0, 0}, {900, 760});
@@ -70,7 +71,8 @@ SceneObject& AddConfirm(SettingsMenu& menu, SceneObject& parent, const char* nam
                {.fontSize = 50, .color = {1, 0.93f, 0.75f, 1}});
   AddLocalized(menu, AddRect(board.Object(), "Question", {0, 90}, {740, 300}).Object(), std::move(english),
                std::move(japanese), {.fontSize = 58, .color = kInk});
-  yes = &AddPanelButton(menu, board.Object(), "Erase", "button_red", {-190, -210}, {340, 140}, "Erase", "消す");
+  yes =
+      &AddPanelButton(menu, board.Object(), "Erase", "button_red", {-190, -210}, {340, 140}, "Erase", "消す");
   no = &AddPanelButton(menu, board.Object(), "Cancel", "button_green", {190, -210}, {340, 140}, "Cancel",
                        "やめる");
   shade.Object().SetActive(false);
@@ -96,23 +98,23 @@ SettingsMenu& AddSettingsPanel(SceneObject& canvas) {
   AddLocalized(menu, AddRect(board.Object(), "Title", {0, 596}, {400, 80}).Object(), "Settings", "設定",
                {.fontSize = 56, .color = {1, 0.93f, 0.75f, 1}});
   const TextStyle rowTitle{.fontSize = 46, .color = kInk, .alignment = engine::TextAlignment::Left};
-  AddLocalized(menu, AddRect(board.Object(), "MusicTitle", {-10, 450}, {700, 60}).Object(), "Music", "おんがく",
-               rowTitle);
+  AddLocalized(menu, AddRect(board.Object(), "MusicTitle", {-10, 450}, {700, 60}).Object(), "Music",
+               "おんがく", rowTitle);
   menu.musicSlider = &AddVolumeSlider(board.Object(), "Music", {0, 370});
-  AddLocalized(menu, AddRect(board.Object(), "SoundTitle", {-10, 250}, {700, 60}).Object(), "Sound and voices",
-               "こうかおん・ボイス", rowTitle);
+  AddLocalized(menu, AddRect(board.Object(), "SoundTitle", {-10, 250}, {700, 60}).Object(),
+               "Sound and voices", "こうかおん・ボイス", rowTitle);
   menu.soundSlider = &AddVolumeSlider(board.Object(), "Sound", {0, 170});
 
   AddLocalized(menu, AddRect(board.Object(), "LanguageTitle", {-10, 50}, {700, 60}).Object(), "Language",
                "げんご", rowTitle);
   engine::RectTransform& languages = AddRect(board.Object(), "Language", {0, -40}, {720, 120});
-  menu.japaneseButton =
-      &AddPanelButton(menu, languages.Object(), "Japanese", "button_green", {-180, 0}, {330, 120}, "日本語", "日本語");
-  menu.englishButton =
-      &AddPanelButton(menu, languages.Object(), "English", "button_green", {180, 0}, {330, 120}, "English", "English");
+  menu.japaneseButton = &AddPanelButton(menu, languages.Object(), "Japanese", "button_green", {-180, 0},
+                                        {330, 120}, "日本語", "日本語");
+  menu.englishButton = &AddPanelButton(menu, languages.Object(), "English", "button_green", {180, 0},
+                                       {330, 120}, "English", "English");
 
-  AddLocalized(menu, AddRect(board.Object(), "FullscreenTitle", {-110, -190}, {480, 60}).Object(), "Full screen",
-               "フルスクリーン", rowTitle);
+  AddLocalized(menu, AddRect(board.Object(), "FullscreenTitle", {-110, -190}, {480, 60}).Object(),
+               "Full screen", "フルスクリーン", rowTitle);
   engine::RectTransform& full = AddRect(board.Object(), "Fullscreen", {230, -190}, {260, 110});
   AddImage(full.Object(), "button_green", true);
   auto& fullButton = full.Object().AddComponent<engine::Button>();
@@ -122,15 +124,15 @@ SettingsMenu& AddSettingsPanel(SceneObject& canvas) {
 
   menu.resetButton = &AddPanelButton(menu, board.Object(), "Reset", "button_red", {0, -340}, {620, 130},
                                      "Reset progress", "きろくをリセット");
-  menu.closeButton =
-      &AddPanelButton(menu, board.Object(), "Close", "button_green", {0, -500}, {460, 130}, "Close", "とじる");
+  menu.closeButton = &AddPanelButton(menu, board.Object(), "Close", "button_green", {0, -500}, {460, 130},
+                                     "Close", "とじる");
 
-  SceneObject& first =
-      AddConfirm(menu, panel.Object(), "ConfirmFirst", "Erase every play count, high score and quest?",
-                 "プレイ回数・ハイスコア・クエストを\nぜんぶ消しますか？", menu.confirmFirstYes, menu.confirmFirstNo);
-  SceneObject& second = AddConfirm(menu, panel.Object(), "ConfirmSecond", "Really erase? This cannot be undone.",
-                                   "本当に消しますか？\nもとにはもどせません。", menu.confirmSecondYes,
-                                   menu.confirmSecondNo);
+  SceneObject& first = AddConfirm(
+      menu, panel.Object(), "ConfirmFirst", "Erase every play count, high score and quest?",
+      "プレイ回数・ハイスコア・クエストを\nぜんぶ消しますか？", menu.confirmFirstYes, menu.confirmFirstNo);
+  SceneObject& second =
+      AddConfirm(menu, panel.Object(), "ConfirmSecond", "Really erase? This cannot be undone.",
+                 "本当に消しますか？\nもとにはもどせません。", menu.confirmSecondYes, menu.confirmSecondNo);
   menu.confirmFirst = &first;
   menu.confirmSecond = &second;
   panel.Object().SetActive(false);

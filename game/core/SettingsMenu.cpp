@@ -122,7 +122,8 @@ void SettingsMenu::ConfirmReset() {
   if (second) second->SetActive(false);
   engine::PrefStore& store = Rt().Prefs();
   PlayerSettings::WipeProgress(store);
-  if (GlobalParam* global = GlobalParam::instance()) store.SetInt(global->dataVersionKey, global->dataVersion);
+  if (GlobalParam* global = GlobalParam::instance())
+    store.SetInt(global->dataVersionKey, global->dataVersion);
   panel->SetActive(false);
   closedAtFrame_ = Rt().time.frameCount;
   // The map shows the fresh progress: locks, quests and records as on a first launch.
@@ -164,7 +165,8 @@ void SettingsMenu::Press() {
   switch (Rows()[std::size_t(focus_)]) {
     case Row::Language: {
       MyDebug* debug = GlobalParam::debugData();
-      ChooseLanguage(debug && debug->isJP() ? engine::SystemLanguage::English : engine::SystemLanguage::Japanese);
+      ChooseLanguage(debug && debug->isJP() ? engine::SystemLanguage::English
+                                            : engine::SystemLanguage::Japanese);
       break;
     }
     case Row::Fullscreen:
@@ -184,7 +186,8 @@ void SettingsMenu::Press() {
 void SettingsMenu::Update() {
   if (!IsOpen()) return;
   const engine::Input& input = Rt().Service<engine::Input>();
-  const bool asking = (confirmFirst && confirmFirst->ActiveSelf()) || (confirmSecond && confirmSecond->ActiveSelf());
+  const bool asking =
+      (confirmFirst && confirmFirst->ActiveSelf()) || (confirmSecond && confirmSecond->ActiveSelf());
   if (input.GetKeyUp(engine::KeyCode::Escape)) {
     if (asking) {
       CancelReset();
@@ -245,7 +248,8 @@ void SettingsMenu::Refresh() {
     t->text(Rt().app.fullscreen ? (jp ? "オン" : "On") : (jp ? "オフ" : "Off"));
   // The chosen language's button stands out; the other is dimmed.
   auto mark = [](engine::Button* b, bool chosen) {
-    if (b && b->targetGraphic) b->targetGraphic->color = chosen ? glm::vec4(1) : glm::vec4(0.6f, 0.6f, 0.6f, 1);
+    if (b && b->targetGraphic)
+      b->targetGraphic->color = chosen ? glm::vec4(1) : glm::vec4(0.6f, 0.6f, 0.6f, 1);
   };
   mark(japaneseButton.Get(), jp);
   mark(englishButton.Get(), !jp);

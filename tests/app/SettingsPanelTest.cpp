@@ -33,8 +33,9 @@ constexpr float kFrame = 1.0f / 60;
 class DataFolder {
  public:
   DataFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("sushi_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    path_ =
+        std::filesystem::temp_directory_path() /
+        ("sushi_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
