@@ -392,7 +392,8 @@ void Renderer::DrawAdPanels() {
     SDL_RenderFillRectF(target_, &band);
     DrawAdText(panel.title, band, std::clamp(band.h * 0.3f, 10.0f, 72.0f), {255, 246, 220, 255});
     if (!panel.text.empty()) {
-      SDL_FRect top{box.x + 3, box.y + 3, box.w - 6, std::min(box.h * 0.08f, 120.0f)};
+      SDL_FRect top{box.x + 3, box.y + 3, box.w * 0.8f,
+                    std::min(box.h * 0.08f, 120.0f)};  // clear of the close control
       SDL_RenderFillRectF(target_, &top);
       DrawAdText(panel.text, top, std::clamp(top.h * 0.45f, 10.0f, 48.0f), {255, 255, 255, 255});
     }
