@@ -84,8 +84,8 @@ engine::RichTextLabel& AddLabel(RectTransform& rect, const std::string& text, fl
 }
 
 /// A label that shows `english`, switched to `japanese` when the game speaks Japanese.
-TextBase& AddText(RectTransform& rect, const std::string& english, const std::string& japanese, float fontSize,
-                  glm::vec4 color) {
+TextBase& AddText(RectTransform& rect, const std::string& english, const std::string& japanese,
+                  float fontSize, glm::vec4 color) {
   AddLabel(rect, english, fontSize, color);
   auto& text = rect.Object().AddComponent<TextBase>();
   text.jpText = japanese;

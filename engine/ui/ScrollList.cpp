@@ -157,7 +157,8 @@ void ScrollList::Refresh() {
     ScrollListCell* view = source->GetCellView(*this, i);
     if (!view) continue;
     view->dataIndex = i;
-    if (content && view->Object().Parent() != &content->Object()) view->Object().SetParent(&content->Object(), false);
+    if (content && view->Object().Parent() != &content->Object())
+      view->Object().SetParent(&content->Object(), false);
     RectTransform& rect = RectTransform::Of(view->Object());
     rect.SetAnchors({0, 0}, {0, 1});
     rect.SetPivot({0, 0.5f});

@@ -80,13 +80,15 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
       if (button) button->onClick.AddListener(PlayClick);
       if (adsTextArray.size() > 0 && adsTextArray[0]) adsTextArray[0]->text = "[PR]";
       if (adsTextArray.size() > 1 && adsTextArray[1])
-        adsTextArray[1]->text = "<size=" + std::to_string(adsTitleSize) + ">" + title + "</size>\n\n<size=" +
-                                std::to_string(adsDescSize) + ">" + description + "</size>";
+        adsTextArray[1]->text = "<size=" + std::to_string(adsTitleSize) + ">" + title +
+                                "</size>\n\n<size=" + std::to_string(adsDescSize) + ">" + description +
+                                "</size>";
       if (adsTextArray.size() > 2 && adsTextArray[2]) adsTextArray[2]->text.clear();
       if (engine::RawImage* image = adsImage.Get()) {
         image->texture = picture;
         image->SetEnabled(true);
-        if (auto* rect = image->GetComponent<engine::RectTransform>(); rect && picture && picture->width > 0) {
+        if (auto* rect = image->GetComponent<engine::RectTransform>();
+            rect && picture && picture->width > 0) {
           const float w = rect->Size().x;
           rect->SetSize({w, w * static_cast<float>(picture->height) / static_cast<float>(picture->width)});
         }

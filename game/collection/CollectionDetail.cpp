@@ -14,7 +14,8 @@
 void CollectionDetail::Start() {
   const engine::Screen& screen = Rt().screen;
   if (engine::Image* flash = flashImage.Get(); flash && screen.height > 0)
-    flash->InstanceMaterial().SetFloat("_Aspect", static_cast<float>(screen.width) / static_cast<float>(screen.height));
+    flash->InstanceMaterial().SetFloat("_Aspect",
+                                       static_cast<float>(screen.width) / static_cast<float>(screen.height));
 }
 
 void CollectionDetail::Show(const SushiDataCell& sushiCell) {
