@@ -242,6 +242,7 @@ void ScrollList::OnBeginDrag(glm::vec2 pressedAt) {
   dragStartPointer_ = pressedAt;
   dragStartPosition_ = position_;
   lastFramePosition_ = position_;
+  lastMoveTime_ = Rt().time.unscaledTime;
   velocity_ = 0;
 }
 
@@ -254,12 +255,16 @@ void ScrollList::OnDrag(glm::vec2 screen) {
     position = -RubberBand(-raw, view);
   else if (raw > range)
     position = range + RubberBand(raw - range, view);
-  if (position != position_) Place(position);
+  if (position == position_) return;
+  lastMoveTime_ = Rt().time.unscaledTime;
+  Place(position);
 }
 
 void ScrollList::OnEndDrag(glm::vec2 screen) {
   OnDrag(screen);
   dragging_ = false;
+  // A finger that stood still before it lifted lets the list rest where it is.
+  if (Rt().time.unscaledTime - lastMoveTime_ > kStillSeconds) velocity_ = 0;
 }
 
 }  // namespace engine

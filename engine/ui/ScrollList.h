@@ -86,6 +86,7 @@ class ScrollList : public Component, public DragHandler {
 
  private:
   static constexpr std::size_t kSpares = 2;
+  static constexpr double kStillSeconds = 0.05;
 
   float ViewportWidth() const;
   /// Screen pixels to UI units of the list's canvas.
@@ -105,8 +106,7 @@ class ScrollList : public Component, public DragHandler {
   bool pressed_ = false;
   float dragStartPosition_ = 0;
   glm::vec2 dragStartPointer_{0};
-  glm::vec2 lastPointer_{0};
-  double lastPointerTime_ = 0;
+  double lastMoveTime_ = 0;
   float lastFramePosition_ = 0;
   std::vector<Ref<ScrollListCell>> active_;  // in cell order
   std::vector<Ref<ScrollListCell>> spares_;
