@@ -160,7 +160,8 @@ TEST_F(ScrollListTest, ADragScrollsWithTheFingerWithoutClickingAndATapClicks) {
   input.Release();
   EXPECT_EQ(cells->clicks, std::vector<int>{2}) << "the drag clicked nothing";
   Frames(30);
-  EXPECT_FLOAT_EQ(list->ScrollPosition(), 300 / scale) << "a finger held still before it lifts does not fling";
+  EXPECT_FLOAT_EQ(list->ScrollPosition(), 300 / scale)
+      << "a finger held still before it lifts does not fling";
 }
 
 TEST_F(ScrollListTest, AFlingGlidesAndSlowsDownAndAPullPastTheEndSpringsBack) {
