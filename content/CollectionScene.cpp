@@ -122,7 +122,7 @@ void BuildCell(SceneObject& root) {
   cell.menuImage = &AddImage(menu, "", true);
   menu.Object().AddComponent<engine::Button>();
 
-  RectTransform& flowers = Element(root, "Flowers", {0, -420}, {230, 180});
+  RectTransform& flowers = Element(root, "Flowers", {0, -390}, {220, 120});
   for (int i = 0; i < kFlowers; ++i)
     AddImage(Element(flowers.Object(), "Flower" + std::to_string(i + 1), {0, 0}, {84, 84}), "flower");
   cell.flowerTransform = &flowers;
@@ -141,7 +141,7 @@ void BuildCell(SceneObject& root) {
   cell.adsImage->raycastTarget = false;
   cell.adsTextArray.push_back(&AddLabel(Element(root, "AdsMark", {-110, 395}, {120, 50}), "", 34, kInk));
   engine::RichTextLabel& body =
-      AddLabel(Element(root, "AdsText", {0, -70}, {330, 480}), "", 40, kInk, engine::TextAlignment::Top);
+      AddLabel(Element(root, "AdsText", {0, -110}, {330, 480}), "", 40, kInk, engine::TextAlignment::Top);
   body.wordWrap = true;
   cell.adsTextArray.push_back(&body);
   cell.adsTextArray.push_back(&AddLabel(Element(root, "AdsSponsor", {0, -380}, {330, 50}), "", 30, kInk));
@@ -152,7 +152,7 @@ CollectionDetail& AddDetail(SceneObject& canvas) {
   auto& detail = view.Object().AddComponent<CollectionDetail>();
   // The shade takes every press, so that the board behind stays still while the view is open.
   AddImage(Stretched(view.Object(), "Shade"), "", true).color = kShade;
-  detail.flashImage = &AddImage(Element(view.Object(), "Flash", {0, 330}, {1100, 1100}), "flash");
+  detail.flashImage = &AddImage(Element(view.Object(), "Flash", {0, 330}, {900, 900}), "flash");
   AddImage(Element(view.Object(), "Frame", {0, -330}, {900, 640}), "panel");
   detail.textTitle = &AddText(Element(view.Object(), "Title", {0, -130}, {820, 200}), "", "", 72, kInk);
   RectTransform& description = Element(view.Object(), "Description", {0, -440}, {780, 300});
@@ -208,7 +208,7 @@ void BuildCollectionScene(engine::Scene& scene) {
   // The board lies on the default layer, under the panels' sushi; the controls and the detail over them.
   SceneObject& boardCanvas = scene.CreateRoot("Canvas");
   boardCanvas.AddComponent<engine::Canvas>().sortingLayerName = "Default";
-  AddText(Element(boardCanvas, "Title", {0, 740}, {900, 140}), "COLLECTION", "ずかん", 96, kWhite);
+  AddText(Element(boardCanvas, "Title", {70, 740}, {760, 140}), "COLLECTION", "ずかん", 84, kWhite);
   RectTransform& viewport = RectTransform::CreateChild(boardCanvas, "Scroller");
   viewport.SetAnchors({0, 0.5f}, {1, 0.5f});
   viewport.SetSizeDelta({0, kBoardHeight});

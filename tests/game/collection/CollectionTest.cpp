@@ -123,8 +123,8 @@ std::string Describe(const CollectionData& d) {
 }
 
 TEST(CollectionTest, EntriesInOrderWithTheAdsAtTheirPlacesAndOpensAtTheTopEnd) {
-  const std::vector<std::string> kinds = {"Kappa", "Saba",   "Katsuo", "Anago", "Inari", "Tamago",
-                                          "Buri",  "Uni",    "Ikura",  "Ebi",   "Shake", "Maguro"};
+  const std::vector<std::string> kinds = {"Kappa", "Saba", "Katsuo", "Anago", "Inari", "Tamago",
+                                          "Buri",  "Uni",  "Ikura",  "Ebi",   "Shake", "Maguro"};
   // With ads: after the 2nd, 6th and 10th sushi, read from the top end.
   auto withAds = [&](const std::string& bottom, const std::string& middle, const std::string& top) {
     std::vector<std::string> list{"Bottom"};
