@@ -11,6 +11,8 @@
 
 #include "content/Content.h"
 #include "engine/Log.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -37,8 +39,13 @@ void ScrollFrames(benchmark::State& state, bool draw) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
+  // Native ads at once, so that the board has its three ad panels.
+  engine::AdSettings ads;
+  ads.ApplyFlag("latency=0");
+  rt.Service<engine::AdService>().Configure(ads);
   content::RegisterContent(rt);
   rt.scenes.LoadImmediately("Data");
+  rt.Step(kFrame);
   rt.Step(kFrame);
   rt.scenes.LoadImmediately("Collection", engine::LoadMode::Additive);
   rt.Step(kFrame);
@@ -72,6 +79,7 @@ void ScrollFrames(benchmark::State& state, bool draw) {
   state.counters["p99_us"] = at(0.99);
   state.counters["most_views"] = mostViews;
   state.counters["most_visible"] = mostVisible;
+  state.counters["entries"] = list->NumberOfCells();
 }
 
 void BM_CollectionScrollFrame(benchmark::State& state) { ScrollFrames(state, false); }
