@@ -44,8 +44,7 @@ std::shared_ptr<engine::Sprite> CollectionCell::GetUseSprite(CollectionData::Cel
 void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* sushiFolder,
                              CollectionManager* manager) {
   collectionManager = manager;
-  if (UnitSushi* old = unitSushi.Get()) Rt().Destroy(&old->Object());
-  unitSushi.Reset();
+  DropSushi();
 
   const std::shared_ptr<engine::Sprite> background = GetUseSprite(data.cellType);
   engine::Button* button = Object().GetComponentInChildren<engine::Button>();
@@ -139,6 +138,13 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
   SetNameColumns(columns);
   ValueChangeCheck();
 }
+
+void CollectionCell::DropSushi() {
+  if (UnitSushi* old = unitSushi.Get()) Rt().Destroy(&old->Object());
+  unitSushi.Reset();
+}
+
+void CollectionCell::OnDisabled() { DropSushi(); }
 
 void CollectionCell::SetNameColumns(const std::vector<std::string>& columns) {
   auto put = [this](std::size_t slot, const std::string& text) {

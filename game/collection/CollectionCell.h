@@ -54,6 +54,10 @@ class CollectionCell : public engine::ScrollListCell {
   /// Moves the panel's sushi object to the panel's sushi point.
   void ValueChangeCheck();
 
+  /// A panel put away by the list (or destroyed) takes its sushi with it, so that none is left on screen.
+  void OnDisabled() override;
+
  private:
+  void DropSushi();
   void SetNameColumns(const std::vector<std::string>& columns);
 };

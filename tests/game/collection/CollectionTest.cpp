@@ -271,15 +271,17 @@ TEST(CollectionTest, ARefilledPanelDestroysItsEarlierSushiAndSushiFollowTheirPan
   for (float p = list.ScrollRange(); p >= 0; p -= 25) {
     list.SetScrollPosition(p);
     world.Frames(1);
+    int withSushi = 0;
     for (engine::ScrollListCell* view : list.ActiveCellViews()) {
       auto& shown = *dynamic_cast<CollectionCell*>(view);
       if (!shown.unitSushi) continue;
+      ++withSushi;
       EXPECT_EQ(glm::vec2(shown.unitSushi->Object().transform.Position()),
                 glm::vec2(shown.adjustTransform->WorldPosition()))
           << "the sushi stands on its panel";
     }
     ASSERT_LE(list.CellViewCount(), list.VisibleCellCount() + 2);
-    ASSERT_LE(world.manager->sushiFolder->ChildCount(), list.CellViewCount()) << "no sushi is left behind";
+    ASSERT_EQ(world.manager->sushiFolder->ChildCount(), withSushi) << "one sushi per sushi panel in view";
   }
   EXPECT_FALSE(earlier) << "the panel's first sushi went when the panel was refilled";
 }
