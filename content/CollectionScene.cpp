@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/ScrollList.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsResume.h"
 #include "game/collection/CollectionCell.h"
 #include "game/collection/CollectionDetail.h"
@@ -46,54 +46,14 @@ constexpr float kColumnWidth = 96;
 constexpr float kSlotX[6] = {0, 0, 72, -72, 44, -44};
 constexpr int kFlowers = 3;
 
-std::shared_ptr<engine::Sprite> SpriteOf(SceneObject& object, const std::string& name) {
-  return object.Rt().Service<engine::SpriteLibrary>().Get(name);
-}
-
-RectTransform& Element(SceneObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
-  RectTransform& rect = RectTransform::CreateChild(parent, name);
-  rect.SetSize(size);
-  rect.SetAnchoredPosition(at);
-  return rect;
-}
-
-RectTransform& Stretched(SceneObject& parent, const std::string& name) {
-  RectTransform& rect = RectTransform::CreateChild(parent, name);
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  return rect;
-}
-
-engine::Image& AddImage(RectTransform& rect, const std::string& sprite, bool takesHits = false) {
-  auto& image = rect.Object().AddComponent<engine::Image>();
-  if (!sprite.empty()) image.sprite = SpriteOf(rect.Object(), sprite);
-  image.raycastTarget = takesHits;
-  return image;
-}
-
-engine::RichTextLabel& AddLabel(RectTransform& rect, const std::string& text, float fontSize, glm::vec4 color,
-                                engine::TextAlignment alignment = engine::TextAlignment::Center) {
-  auto& label = rect.Object().AddComponent<engine::RichTextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = alignment;
-  label.wordWrap = false;
-  label.raycastTarget = false;
-  return label;
-}
-
-/// A label that shows `english`, switched to `japanese` when the game speaks Japanese.
-TextBase& AddText(RectTransform& rect, const std::string& english, const std::string& japanese,
-                  float fontSize, glm::vec4 color) {
-  AddLabel(rect, english, fontSize, color);
-  auto& text = rect.Object().AddComponent<TextBase>();
-  text.jpText = japanese;
-  return text;
+/// A single line of text.
+TextStyle Line(float fontSize, glm::vec4 color,
+               engine::TextAlignment alignment = engine::TextAlignment::Center) {
+  return {.fontSize = fontSize, .color = color, .alignment = alignment, .wordWrap = false};
 }
 
 engine::Button& AddControl(RectTransform& rect, const std::string& sprite, ControlSound::SEType effect) {
-  AddImage(rect, sprite, true);
+  AddImage(rect.Object(), sprite, true);
   auto& button = rect.Object().AddComponent<engine::Button>();
   auto& sound = rect.Object().AddComponent<AttachSound>();
   sound.playOnAwake = false;
@@ -112,58 +72,60 @@ void BuildCell(SceneObject& root) {
   RectTransform& rootRect = RectTransform::Of(root);
   rootRect.SetSize({300, kBoardHeight});
   auto& cell = root.AddComponent<CollectionCell>();
-  auto& library = root.Rt().Service<engine::SpriteLibrary>();
   for (const char* name : {"menu_Top", "menu_Data", "menu_Bottom", "menu_Ads"})
-    cell.menuTopBottomArray.push_back(library.Get(name));
-  if (auto sample = library.Get("ads_sample")) cell.debugTexture = sample->texture;
+    cell.menuTopBottomArray.push_back(SpriteOf(root.Rt(), name));
+  if (auto sample = SpriteOf(root.Rt(), "ads_sample")) cell.debugTexture = sample->texture;
 
   // The whole panel is the cell's control: it takes the presses that open the detail or the ad.
-  RectTransform& menu = Stretched(root, "Menu");
-  cell.menuImage = &AddImage(menu, "", true);
+  RectTransform& menu = AddStretched(root, "Menu");
+  cell.menuImage = &AddImage(menu.Object(), "", true);
   menu.Object().AddComponent<engine::Button>();
 
-  RectTransform& flowers = Element(root, "Flowers", {0, -390}, {220, 120});
+  RectTransform& flowers = AddRect(root, "Flowers", {0, -390}, {220, 120});
   for (int i = 0; i < kFlowers; ++i)
-    AddImage(Element(flowers.Object(), "Flower" + std::to_string(i + 1), {0, 0}, {84, 84}), "flower");
+    AddImage(AddRect(flowers.Object(), "Flower" + std::to_string(i + 1), {0, 0}, {84, 84}).Object(),
+             "flower");
   cell.flowerTransform = &flowers;
 
   for (int slot = 0; slot < 6; ++slot) {
     RectTransform& rect =
-        Element(root, "Name" + std::to_string(slot), {kSlotX[slot], kPaperY}, {kColumnWidth, kPaperHeight});
-    engine::RichTextLabel& label = AddLabel(rect, "", 72, kInk, engine::TextAlignment::Top);
+        AddRect(root, "Name" + std::to_string(slot), {kSlotX[slot], kPaperY}, {kColumnWidth, kPaperHeight});
+    engine::RichTextLabel& label = AddLabel(rect.Object(), "", Line(72, kInk, engine::TextAlignment::Top));
     label.emScale = 0.1f;
     cell.textArray.push_back(&label);
   }
 
-  cell.adjustTransform = &Element(root, "SushiPoint", {0, kSushiY}, {0, 0});
+  cell.adjustTransform = &AddRect(root, "SushiPoint", {0, kSushiY}, {0, 0});
 
-  cell.adsImage = &Element(root, "AdsImage", {0, 250}, {340, 178}).Object().AddComponent<engine::RawImage>();
+  cell.adsImage = &AddRect(root, "AdsImage", {0, 250}, {340, 178}).Object().AddComponent<engine::RawImage>();
   cell.adsImage->raycastTarget = false;
-  cell.adsTextArray.push_back(&AddLabel(Element(root, "AdsMark", {-110, 395}, {120, 50}), "", 34, kInk));
-  engine::RichTextLabel& body =
-      AddLabel(Element(root, "AdsText", {0, -110}, {330, 480}), "", 40, kInk, engine::TextAlignment::Top);
-  body.wordWrap = true;
-  cell.adsTextArray.push_back(&body);
-  cell.adsTextArray.push_back(&AddLabel(Element(root, "AdsSponsor", {0, -380}, {330, 50}), "", 30, kInk));
+  cell.adsTextArray.push_back(
+      &AddLabel(AddRect(root, "AdsMark", {-110, 395}, {120, 50}).Object(), "", Line(34, kInk)));
+  cell.adsTextArray.push_back(
+      &AddLabel(AddRect(root, "AdsText", {0, -110}, {330, 480}).Object(), "",
+                {.fontSize = 40, .color = kInk, .alignment = engine::TextAlignment::Top}));
+  cell.adsTextArray.push_back(
+      &AddLabel(AddRect(root, "AdsSponsor", {0, -380}, {330, 50}).Object(), "", Line(30, kInk)));
 }
 
 CollectionDetail& AddDetail(SceneObject& canvas) {
-  RectTransform& view = Stretched(canvas, "Detail");
+  RectTransform& view = AddStretched(canvas, "Detail");
   auto& detail = view.Object().AddComponent<CollectionDetail>();
   // The shade takes every press, so that the board behind stays still while the view is open.
-  AddImage(Stretched(view.Object(), "Shade"), "", true).color = kShade;
-  detail.flashImage = &AddImage(Element(view.Object(), "Flash", {0, 330}, {900, 900}), "flash");
-  AddImage(Element(view.Object(), "Frame", {0, -330}, {900, 640}), "panel");
-  detail.textTitle = &AddText(Element(view.Object(), "Title", {0, -130}, {820, 200}), "", "", 72, kInk);
-  RectTransform& description = Element(view.Object(), "Description", {0, -440}, {780, 300});
-  engine::RichTextLabel& text = AddLabel(description, "", 46, kInk, engine::TextAlignment::Top);
-  text.wordWrap = true;
+  AddImage(AddStretched(view.Object(), "Shade").Object(), "", true).color = kShade;
+  detail.flashImage = &AddImage(AddRect(view.Object(), "Flash", {0, 330}, {900, 900}).Object(), "flash");
+  AddImage(AddRect(view.Object(), "Frame", {0, -330}, {900, 640}).Object(), "panel");
+  detail.textTitle =
+      &AddText(AddRect(view.Object(), "Title", {0, -130}, {820, 200}).Object(), "", "", Line(72, kInk));
+  RectTransform& description = AddRect(view.Object(), "Description", {0, -440}, {780, 300});
+  AddLabel(description.Object(), "",
+           {.fontSize = 46, .color = kInk, .alignment = engine::TextAlignment::Top});
   detail.textDescription = &description.Object().AddComponent<TextBase>();
   // Sprites under it are in world units: one world unit for a hundred UI units, as the pictures are drawn.
-  RectTransform& point = Element(view.Object(), "SushiPoint", {0, 330}, {0, 0});
+  RectTransform& point = AddRect(view.Object(), "SushiPoint", {0, 330}, {0, 0});
   point.GetTransform().SetLocalScale(glm::vec3(100));
   detail.adjustTransform = &point;
-  RectTransform& close = Element(view.Object(), "Close", {390, -40}, {150, 150});
+  RectTransform& close = AddRect(view.Object(), "Close", {390, -40}, {150, 150});
   OnClick(AddControl(close, "button_close", ControlSound::SEType::Click), detail, &CollectionDetail::Hidden);
   view.Object().SetActive(false);
   return detail;
@@ -173,20 +135,21 @@ CollectionDetail& AddDetail(SceneObject& canvas) {
 AdsResume& AddResumePanel(engine::Scene& scene) {
   SceneObject& root = scene.CreateRoot("ResumeCanvas");
   root.AddComponent<engine::Canvas>().sortingOrder = 10;
-  RectTransform& panelRect = Stretched(root, "AdsResume");
+  RectTransform& panelRect = AddStretched(root, "AdsResume");
   SceneObject& panel = panelRect.Object();
   auto& resume = panel.AddComponent<AdsResume>();
   resume.existBottom = false;  // the collection shows no bottom banner
-  AddImage(Stretched(panel, "Shade"), "", true).color = kShade;
-  AddImage(Element(panel, "Frame", {0, 0}, {980, 1160}), "").color = kInk;
-  AddImage(Element(panel, "Paper", {0, 0}, {950, 1130}), "").color = kPaper;
-  AddText(Element(panel, "Title", {0, 470}, {900, 90}), "WELCOME BACK!", "おかえりなさい！", 56, kInk);
-  RectTransform& close = Element(panel, "Close", {0, -460}, {360, 150});
+  AddImage(AddStretched(panel, "Shade").Object(), "", true).color = kShade;
+  AddImage(AddRect(panel, "Frame", {0, 0}, {980, 1160}).Object(), "").color = kInk;
+  AddImage(AddRect(panel, "Paper", {0, 0}, {950, 1130}).Object(), "").color = kPaper;
+  AddText(AddRect(panel, "Title", {0, 470}, {900, 90}).Object(), "WELCOME BACK!", "おかえりなさい！",
+          Line(56, kInk));
+  RectTransform& close = AddRect(panel, "Close", {0, -460}, {360, 150});
   engine::Button& closeButton = AddControl(close, "button_red", ControlSound::SEType::Click);
   closeButton.onClick.AddListener([ref = engine::Ref<SceneObject>(&panel)] {
     if (SceneObject* p = ref.Get()) p->SetActive(false);
   });
-  AddText(Element(close.Object(), "Label", {0, 6}, {320, 90}), "CLOSE", "とじる", 48, kWhite);
+  AddText(AddRect(close.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "とじる", Line(48, kWhite));
   panel.SetActive(false);
   return resume;
 }
@@ -208,12 +171,13 @@ void BuildCollectionScene(engine::Scene& scene) {
   // The board lies on the default layer, under the panels' sushi; the controls and the detail over them.
   SceneObject& boardCanvas = scene.CreateRoot("Canvas");
   boardCanvas.AddComponent<engine::Canvas>().sortingLayerName = "Default";
-  AddText(Element(boardCanvas, "Title", {70, 740}, {760, 140}), "COLLECTION", "ずかん", 84, kWhite);
+  AddText(AddRect(boardCanvas, "Title", {70, 740}, {760, 140}).Object(), "COLLECTION", "ずかん",
+          Line(84, kWhite));
   RectTransform& viewport = RectTransform::CreateChild(boardCanvas, "Scroller");
   viewport.SetAnchors({0, 0.5f}, {1, 0.5f});
   viewport.SetSizeDelta({0, kBoardHeight});
   viewport.SetAnchoredPosition({0, kBoardY});
-  AddImage(viewport, "", true).color = glm::vec4(0);
+  AddImage(viewport.Object(), "", true).color = glm::vec4(0);
   auto& scroller = viewport.Object().AddComponent<engine::ScrollList>();
   scroller.content = &RectTransform::CreateChild(viewport.Object(), "Content");
 
@@ -221,9 +185,7 @@ void BuildCollectionScene(engine::Scene& scene) {
 
   SceneObject& uiCanvas = scene.CreateRoot("UICanvas");
   uiCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
-  RectTransform& back = Element(uiCanvas, "Back", {120, -120}, {150, 150});
-  back.SetAnchors({0, 1}, {0, 1});
-  back.SetAnchoredPosition({120, -120});
+  RectTransform& back = AddRect(uiCanvas, "Back", {120, -120}, {150, 150}, {0, 1});
   engine::Button& backButton = AddControl(back, "button_back", ControlSound::SEType::Click);
   CollectionDetail& detail = AddDetail(uiCanvas);
   AdsResume& resume = AddResumePanel(scene);
