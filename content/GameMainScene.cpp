@@ -15,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/world/Material.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
