@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AutoPlayer.h"
+#include "app/CheckData.h"
 #include "content/Content.h"
 #include "content/GameMainScene.h"
 #include "engine/Analytics.h"
@@ -43,7 +44,11 @@ Game::~Game() {
   engine::Log::SetFile("");
 }
 
-int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
+int Game::Run() {
+  // Broken tables stop the game before it starts, with the lines --check-data prints.
+  if (CheckData(ShippedTableFolder(), stderr) != 0) return 1;
+  return options_.headless ? RunHeadless() : RunWindow();
+}
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
