@@ -55,7 +55,8 @@ std::vector<StageRun> StagesOf(const Options& options) {
   if (!stageData || !questData) return stages;
   for (const auto& [type, row] : stageData->Rows()) {
     StageRun run{row->scene, std::string(engine::Enum<StageData::StageType>::Name(type)), {}};
-    if (!options.simulateStage.empty() && options.simulateStage != run.scene && options.simulateStage != run.name)
+    if (!options.simulateStage.empty() && options.simulateStage != run.scene &&
+        options.simulateStage != run.name)
       continue;
     for (const auto& [id, quest] : questData->Rows())
       if (quest->stage == type) run.quests.push_back(quest);
@@ -64,7 +65,9 @@ std::vector<StageRun> StagesOf(const Options& options) {
   return stages;
 }
 
-uint64_t SeedOf(const Options& options, long play) { return options.seed.value_or(1) + static_cast<uint64_t>(play); }
+uint64_t SeedOf(const Options& options, long play) {
+  return options.seed.value_or(1) + static_cast<uint64_t>(play);
+}
 
 std::string WithThousands(long value) {
   std::string digits = std::to_string(value < 0 ? -value : value), out;
@@ -193,9 +196,15 @@ int Simulate(const Options& options, const char* argv0) {
   std::vector<Child> children;
   for (long k = 0, first = 0; k < processes; ++k) {
     const long count = total / processes + (k < total % processes ? 1 : 0);
-    std::vector<std::string> args = {self,   "--simulate", std::to_string(perStage), "--skill", skill,
-                                      "--seed", seed,        "--simulate-worker",
-                                      std::to_string(first) + "," + std::to_string(count)};
+    std::vector<std::string> args = {self,
+                                     "--simulate",
+                                     std::to_string(perStage),
+                                     "--skill",
+                                     skill,
+                                     "--seed",
+                                     seed,
+                                     "--simulate-worker",
+                                     std::to_string(first) + "," + std::to_string(count)};
     if (!options.simulateStage.empty()) args.insert(args.end() - 2, {"--stage", options.simulateStage});
     Child child;
     if (!StartChild(args, child)) {
@@ -230,7 +239,8 @@ int Simulate(const Options& options, const char* argv0) {
       for (std::size_t end; (end = c.pending.find('\n')) != std::string::npos; c.pending.erase(0, end + 1)) {
         long play = 0;
         PlayResult r;
-        if (std::sscanf(c.pending.c_str(), "%ld %d %d", &play, &r.score, &r.longestChain) == 3) results[play] = r;
+        if (std::sscanf(c.pending.c_str(), "%ld %d %d", &play, &r.score, &r.longestChain) == 3)
+          results[play] = r;
       }
     }
     if (terminal) DrawProgress(static_cast<long>(results.size()), total);
@@ -243,14 +253,15 @@ int Simulate(const Options& options, const char* argv0) {
   }
   if (terminal) std::fprintf(stderr, "\r%s\r", std::string(64, ' ').c_str());
   if (failed || static_cast<long>(results.size()) != total) {
-    std::fprintf(stderr, "sushi: a simulation process failed (%zu of %ld plays came back)\n", results.size(), total);
+    std::fprintf(stderr, "sushi: a simulation process failed (%zu of %ld plays came back)\n", results.size(),
+                 total);
     return 1;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   const AutoPlayer::Settings player = SkillSettings(options.skill, 0);
-  std::printf("%ld plays per stage at skill %.2f: %.2f s before each drag, %.0f%% wrong drops; seed %s\n", perStage,
-              options.skill, player.thinkFrames / 60.0, player.wrongRate * 100, seed);
+  std::printf("%ld plays per stage at skill %.2f: %.2f s before each drag, %.0f%% wrong drops; seed %s\n",
+              perStage, options.skill, player.thinkFrames / 60.0, player.wrongRate * 100, seed);
   std::printf("Each play lasts the stage's game time, without rewarded extra time.\n\n");
   std::printf("%-10s %12s %12s %12s %11s\n", "stage", "score p10", "p50", "p90", "mean chain");
   for (std::size_t s = 0; s < stages.size(); ++s) {
@@ -262,12 +273,15 @@ int Simulate(const Options& options, const char* argv0) {
       chains += r.longestChain;
     }
     std::sort(scores.begin(), scores.end());
-    std::printf("%-10s %12s %12s %12s %11.1f\n", stages[s].name.c_str(), WithThousands(Percentile(scores, 0.1)).c_str(),
-                WithThousands(Percentile(scores, 0.5)).c_str(), WithThousands(Percentile(scores, 0.9)).c_str(),
-                chains / static_cast<double>(perStage));
+    std::printf("%-10s %12s %12s %12s %11.1f\n", stages[s].name.c_str(),
+                WithThousands(Percentile(scores, 0.1)).c_str(),
+                WithThousands(Percentile(scores, 0.5)).c_str(),
+                WithThousands(Percentile(scores, 0.9)).c_str(), chains / static_cast<double>(perStage));
     for (const auto& quest : stages[s].quests) {
-      const long met = std::count_if(scores.begin(), scores.end(), [&](int score) { return score >= quest->score; });
-      std::printf("  quest %-3d target %12s  met in %5.1f%% of plays\n", quest->id, WithThousands(quest->score).c_str(),
+      const long met =
+          std::count_if(scores.begin(), scores.end(), [&](int score) { return score >= quest->score; });
+      std::printf("  quest %-3d target %12s  met in %5.1f%% of plays\n", quest->id,
+                  WithThousands(quest->score).c_str(),
                   100.0 * static_cast<double>(met) / static_cast<double>(perStage));
     }
   }

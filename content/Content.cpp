@@ -4,6 +4,7 @@
 
 #include "content/BootScene.h"
 #include "content/CollectionStandIn.h"
+#include "content/DebugScenes.h"
 #include "content/GameMainScene.h"
 #include "content/GetScene.h"
 #include "content/LaneTemplates.h"
@@ -40,6 +41,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Collection", BuildCollectionStandIn);
   runtime.scenes.Register("Demo", BuildDemoScene);
   runtime.scenes.Register("GameMain", BuildGameMainScene);
+  runtime.scenes.Register("AnimationTest", BuildAnimationTestScene);
 }
 
 DataCheck::Content TableContent() {

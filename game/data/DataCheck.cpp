@@ -78,7 +78,8 @@ Loaded<Row> Read(const DataCheck::Table& table, std::vector<Problem>& out) {
     }
     std::vector<std::string> cells = CellRule::Split(lines[i]);
     auto key = row.GetKey();
-    auto it = std::find_if(loaded.rows.begin(), loaded.rows.end(), [&](const auto& e) { return e.key == key; });
+    auto it =
+        std::find_if(loaded.rows.begin(), loaded.rows.end(), [&](const auto& e) { return e.key == key; });
     if (it == loaded.rows.end()) {
       loaded.rows.push_back({key, std::move(row), line, std::move(cells)});
       continue;
@@ -101,11 +102,14 @@ struct Checker {
   Loaded<ComboDataCell> combos;
   Loaded<QuestDataCell> quests;
 
-  void Add(const std::string& file, int line, std::string reason) { out.push_back({file, line, std::move(reason)}); }
+  void Add(const std::string& file, int line, std::string reason) {
+    out.push_back({file, line, std::move(reason)});
+  }
 
   void Sushi() {
     for (Kind kind : engine::Enum<Kind>::Members())
-      if (!sushi.Find(kind)) Add(sushi.file, 1, "no row for the kind " + Name(kind) + "; the collection lists every kind");
+      if (!sushi.Find(kind))
+        Add(sushi.file, 1, "no row for the kind " + Name(kind) + "; the collection lists every kind");
     for (const auto& e : sushi.rows) {
       const SushiDataCell& row = e.row;
       const int pictures = content.pictureCount ? content.pictureCount(row.layout) : 0;
@@ -126,7 +130,8 @@ struct Checker {
       for (int pieces = 2; pieces <= 6; ++pieces)
         if (static_cast<std::size_t>(pieces) < e.cells.size() && e.cells[pieces].empty())
           Add(combos.file, e.line,
-              "no points for " + std::to_string(pieces) + " pieces of " + Name(e.key) + " (the cell is empty)");
+              "no points for " + std::to_string(pieces) + " pieces of " + Name(e.key) +
+                  " (the cell is empty)");
   }
 
   void Stages() {
@@ -146,15 +151,19 @@ struct Checker {
     if (!built)
       add("the scene \"" + row.scene + "\" is built by no content");
     else if (*built != row.type)
-      add("the scene \"" + row.scene + "\" is built for " + Name(*built) + ", so its plays take that row, not " +
-          Name(row.type) + "'s");
-    const std::pair<const char*, Kind> kinds[] = {
-        {"normal1", row.normal1}, {"normal2", row.normal2}, {"rare1", row.rare1}, {"superrare1", row.superrare1}};
+      add("the scene \"" + row.scene + "\" is built for " + Name(*built) +
+          ", so its plays take that row, not " + Name(row.type) + "'s");
+    const std::pair<const char*, Kind> kinds[] = {{"normal1", row.normal1},
+                                                  {"normal2", row.normal2},
+                                                  {"rare1", row.rare1},
+                                                  {"superrare1", row.superrare1}};
     for (const auto& [column, kind] : kinds)
-      if (!sushi.Find(kind)) add(std::string(column) + " names " + Name(kind) + ", which " + sushi.file + " has no row for");
+      if (!sushi.Find(kind))
+        add(std::string(column) + " names " + Name(kind) + ", which " + sushi.file + " has no row for");
 
     if (row.game_time <= 0) add("game_time is " + std::to_string(row.game_time) + "; a play needs time");
-    if (row.ex_game_time <= 0) add("ex_game_time is " + std::to_string(row.ex_game_time) + "; extra time needs time");
+    if (row.ex_game_time <= 0)
+      add("ex_game_time is " + std::to_string(row.ex_game_time) + "; extra time needs time");
     if (row.lane_speed1 <= 0) add("lane_speed1 is not above 0; the upper lane would not bring sushi");
     if (row.lane_speed2 <= 0) add("lane_speed2 is not above 0; the lower lane would not bring sushi");
 
@@ -188,7 +197,8 @@ struct Checker {
     for (const auto& e : quests.rows) {
       const QuestDataCell& q = e.row;
       auto add = [&](const std::string& reason) { Add(quests.file, e.line, reason); };
-      if (!stages.Find(q.stage)) add("the quest is played on " + Name(q.stage) + ", which " + stages.file + " has no row for");
+      if (!stages.Find(q.stage))
+        add("the quest is played on " + Name(q.stage) + ", which " + stages.file + " has no row for");
       if (q.type == QuestType::Stage && !stages.Find(q.get_stage))
         add("the quest unlocks " + Name(q.get_stage) + ", which " + stages.file + " has no row for");
       if (q.type == QuestType::Menu && !sushi.Find(q.get_sushi))
