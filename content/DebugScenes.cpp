@@ -17,7 +17,8 @@ namespace content {
 namespace {
 
 // A shipped pop-up with the text of a join, which the bench has none of: 1,500 points at a chain of 5.
-engine::TemplateRef Filled(const engine::TemplateRef& shipped, std::function<void(engine::SceneObject&)> fill) {
+engine::TemplateRef Filled(const engine::TemplateRef& shipped,
+                           std::function<void(engine::SceneObject&)> fill) {
   return engine::MakeTemplate(shipped->Name(), [shipped, fill](engine::SceneObject& root) {
     shipped->Build(root);
     fill(root);
@@ -57,7 +58,8 @@ void BuildAnimationTestScene(engine::Scene& scene) {
   engine::SceneObject& preset = scene.CreateRoot("Preset");
   const glm::vec2 points[] = {{-3, 5}, {3, 5}, {0, 0}, {-3, -5}, {3, -5}};
   int n = 0;
-  for (glm::vec2 p : points) preset.AddChild("Point" + std::to_string(n++)).transform.SetLocalPosition({p, 0});
+  for (glm::vec2 p : points)
+    preset.AddChild("Point" + std::to_string(n++)).transform.SetLocalPosition({p, 0});
   engine::SceneObject& objects = scene.CreateRoot("Objects");
 
   engine::SceneObject& canvasObj = scene.CreateRoot("Canvas");
@@ -77,11 +79,13 @@ void BuildAnimationTestScene(engine::Scene& scene) {
                            MakeTouchErrorTemplate(),
                            Filled(MakeScoreTemplate(),
                                   [](engine::SceneObject& root) {
-                                    if (auto* popup = root.GetComponent<TextAddScore>()) popup->AttachUnit(nullptr, 1500);
+                                    if (auto* popup = root.GetComponent<TextAddScore>())
+                                      popup->AttachUnit(nullptr, 1500);
                                   }),
                            Filled(MakeComboTemplate(),
                                   [](engine::SceneObject& root) {
-                                    if (auto* popup = root.GetComponent<TextCombo>()) popup->text(TextCombo::ComboText(5));
+                                    if (auto* popup = root.GetComponent<TextCombo>())
+                                      popup->text(TextCombo::ComboText(5));
                                   }),
                            MessageTemplate()};
 }

@@ -16,8 +16,8 @@ class AnimationTestManager : public engine::Component {
 
   TestType testType = TestType::Order;
   int orderIndex = 0;
-  engine::Ref<engine::SceneObject> presetFolderTransform;  // its children are the spawn points
-  engine::Ref<engine::SceneObject> objFolderTransform;     // parent of spawned scene objects
+  engine::Ref<engine::SceneObject> presetFolderTransform;    // its children are the spawn points
+  engine::Ref<engine::SceneObject> objFolderTransform;       // parent of spawned scene objects
   engine::Ref<engine::RectTransform> uiFolderRectTransform;  // parent of spawned interface elements
   std::vector<engine::TemplateRef> particleArray;
   float loopTimer = 1;

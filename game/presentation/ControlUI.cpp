@@ -16,7 +16,9 @@ std::string Decimal(float value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-double Percent(std::size_t part, std::size_t whole) { return whole > 0 ? 100.0 * double(part) / double(whole) : 0; }
+double Percent(std::size_t part, std::size_t whole) {
+  return whole > 0 ? 100.0 * double(part) / double(whole) : 0;
+}
 
 }  // namespace
 
@@ -36,5 +38,6 @@ void ControlUI::Update() {
     text1->text = line;
   }
   if (text2) text2->text = "Time:" + Decimal(static_cast<float>(rt.time.realtimeSinceStartup));
-  if (text3) text3->text = "Screen:" + std::to_string(rt.screen.width) + "," + std::to_string(rt.screen.height);
+  if (text3)
+    text3->text = "Screen:" + std::to_string(rt.screen.width) + "," + std::to_string(rt.screen.height);
 }
