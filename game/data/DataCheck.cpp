@@ -61,10 +61,6 @@ template <class Row>
 Loaded<Row> Read(const DataCheck::Table& table, std::vector<Problem>& out) {
   Loaded<Row> loaded;
   loaded.file = table.file;
-  if (!table.readable) {
-    out.push_back({table.file, 1, "the table cannot be read"});
-    return loaded;
-  }
   std::vector<std::string> lines = LineRule::SplitLines(table.text);
   if (lines.size() < 2) out.push_back({table.file, 1, "the two header lines are missing"});
   for (std::size_t i = 2; i < lines.size(); ++i) {
@@ -253,6 +249,10 @@ std::string DataCheck::Problem::Text() const {
 
 std::vector<DataCheck::Problem> DataCheck::Check(const Tables& tables, const Content& content) {
   std::vector<Problem> out;
+  // Without all four tables the checks across them would only repeat that one is missing.
+  for (const Table* t : {&tables.sushi, &tables.stage, &tables.combo, &tables.quest})
+    if (!t->readable) out.push_back({t->file, 1, "the table cannot be read"});
+  if (!out.empty()) return out;
   Checker check{content,
                 out,
                 Read<SushiDataCell>(tables.sushi, out),

@@ -1,5 +1,7 @@
 #include "game/presentation/AnimationTestManager.h"
 
+#include <algorithm>
+
 #include "engine/ParticleSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/play/AnimationBase.h"
@@ -13,10 +15,11 @@ void AnimationTestManager::Start() {
 
 void AnimationTestManager::Update() {
   engine::Runtime& rt = Rt();
+  // At most one spawn a frame, as a routine waiting between spawns would.
   wait_ -= rt.time.deltaTime;
-  while (wait_ <= 0 && loopTimer > 0) {
+  if (wait_ <= 0) {
     Spawn();
-    wait_ += loopTimer;
+    wait_ = std::max(wait_ + loopTimer, 0.0f);
   }
   CollectOldest(objFolderTransform.Get());
   CollectOldest(uiFolderRectTransform ? &uiFolderRectTransform->Object() : nullptr);

@@ -123,7 +123,8 @@ TEST(DesignerOptionsTest, NewFlags) {
     app::ParseResult r = app::ParseOptions(static_cast<int>(c.args.size()), c.args.data());
     EXPECT_EQ(!r.exitCode, c.ok) << c.args[1];
   }
-  const char* args[] = {"sushi", "--check-data", "/tmp/t", "--simulate", "3", "--stage", "Stage02", "--skill", "0.25"};
+  const char* args[] = {"sushi",   "--check-data", "/tmp/t",  "--simulate", "3",
+                        "--stage", "Stage02",      "--skill", "0.25"};
   app::Options o = app::ParseOptions(9, args).options;
   EXPECT_EQ(o.checkDataDir, "/tmp/t");
   EXPECT_EQ(o.simulate, 3);

@@ -161,7 +161,8 @@ TEST(ControlUITest, WritesMemoryTimeAndScreenAndLeavesTheFourthLabel) {
   ui.text3 = labels[2];
   ui.text4 = labels[3];
   for (int i = 0; i < 30; ++i) rt.Step(kFrame);
-  EXPECT_TRUE(std::regex_match(labels[0]->text, std::regex(R"(\(\d+\.\d%\),\(\d+\.\d%\))"))) << labels[0]->text;
+  EXPECT_TRUE(std::regex_match(labels[0]->text, std::regex(R"(\(\d+\.\d%\),\(\d+\.\d%\))")))
+      << labels[0]->text;
   EXPECT_EQ(labels[1]->text, "Time:0.5");
   EXPECT_EQ(labels[2]->text, "Screen:720,1280");
   EXPECT_EQ(labels[3]->text, "untouched");
