@@ -263,7 +263,7 @@ int Simulate(const Options& options, const char* argv0) {
   std::printf("%ld plays per stage at skill %.2f: %.2f s before each drag, %.0f%% wrong drops; seed %s\n",
               perStage, options.skill, player.thinkFrames / 60.0, player.wrongRate * 100, seed);
   std::printf("Each play lasts the stage's game time, without rewarded extra time.\n\n");
-  std::printf("%-10s %12s %12s %12s %11s\n", "stage", "score p10", "p50", "p90", "mean chain");
+  std::printf("%-10s %12s %12s %12s %22s\n", "stage", "score p10", "p50", "p90", "longest chain (mean)");
   for (std::size_t s = 0; s < stages.size(); ++s) {
     std::vector<int> scores;
     double chains = 0;
@@ -273,7 +273,7 @@ int Simulate(const Options& options, const char* argv0) {
       chains += r.longestChain;
     }
     std::sort(scores.begin(), scores.end());
-    std::printf("%-10s %12s %12s %12s %11.1f\n", stages[s].name.c_str(),
+    std::printf("%-10s %12s %12s %12s %22.1f\n", stages[s].name.c_str(),
                 WithThousands(Percentile(scores, 0.1)).c_str(),
                 WithThousands(Percentile(scores, 0.5)).c_str(),
                 WithThousands(Percentile(scores, 0.9)).c_str(), chains / static_cast<double>(perStage));
