@@ -75,7 +75,7 @@ class BenchTest : public ::testing::Test {
   engine::RectTransform* ui = nullptr;
 };
 
-TEST_F(BenchTest, OrderCyclesFromItsIndexFixedStaysAndClampsRandomStaysInRange) {
+TEST_F(BenchTest, OrderCyclesThroughTheTemplatesFromItsIndex) {
   using Names = std::vector<std::string>;
   Make(TestType::Order, 0, {Plain("T0"), Plain("T1"), Plain("T2")});
   EXPECT_EQ(Spawned(5), (Names{"T0", "T1", "T2", "T0", "T1"}));
