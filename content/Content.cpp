@@ -34,8 +34,10 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Data", BuildDataScene);
   runtime.scenes.Register("Boot", BuildBootScene);
   runtime.scenes.Register("Get", BuildGetScene);
-  for (const auto& [name, stage] : kStageScenes)
-    runtime.scenes.Register(name, [stage](engine::Scene& s) { BuildStageScene(s, stage); });
+  for (const auto& scene : kStageScenes) {
+    const Stage stage = scene.second;
+    runtime.scenes.Register(scene.first, [stage](engine::Scene& s) { BuildStageScene(s, stage); });
+  }
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
   runtime.scenes.Register("Map", BuildMapScene);
   runtime.scenes.Register("Collection", BuildCollectionStandIn);
