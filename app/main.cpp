@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/CheckData.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/Simulator.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseOptions(argc, argv);
@@ -16,7 +18,14 @@ int main(int argc, char** argv) {
     parsed.options.programDir = base;
     SDL_free(base);
   }
-  if (parsed.options.printPrefs) return app::PrintPrefs(parsed.options.dataDir);
+  const app::Options& options = parsed.options;
+  if (options.printPrefs) return app::PrintPrefs(options.dataDir);
+  if (options.checkDataDir)
+    return app::CheckData(
+        options.checkDataDir->empty() ? app::ShippedTableFolder(options.programDir) : *options.checkDataDir,
+        stdout);
+  if (options.simulateWorker) return app::RunSimulationWorker(options);
+  if (options.simulate) return app::Simulate(options, argv[0]);
   app::Game game(parsed.options);
   return game.Run();
 }

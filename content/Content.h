@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "game/data/DataCheck.h"
 
 namespace content {
 
@@ -13,6 +14,9 @@ std::string AssetFolder(const std::string& programDir = "");
 void RegisterContent(engine::Runtime& runtime, const std::string& assetFolder = AssetFolder());
 
 void BuildDataScene(engine::Scene& scene);
+/// What the content offers the tables, for their check: pictures per layout, the stage scenes, the
+/// append lane's display.
+DataCheck::Content TableContent();
 /// Every sushi kind on its plate and units of 3, 5 and 7 pieces, for a picture of the units.
 void BuildUnitGallery(engine::Scene& scene);
 /// "Demo": a still scene of sprites and labels for looking at the drawing.
