@@ -47,7 +47,7 @@ void BuildCollectionStandIn(engine::Scene& scene) {
   back.SetAnchoredPosition({120, -120});
   back.Object().AddComponent<engine::Image>().sprite = library.Get("button_back");
   back.Object().AddComponent<engine::Button>().onClick.AddListener(
-      [] { engine::Runtime::Current().scenes.LoadScene("Map"); });
+      [&rt = canvas.Rt()] { rt.scenes.LoadScene("Map"); });
 }
 
 }  // namespace content

@@ -157,9 +157,9 @@ bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
   rt.scenes.LoadImmediately(stageScene, engine::LoadMode::Additive);
   rt.scenes.LoadImmediately("GameMain", engine::LoadMode::Single);
   // The registry measured the screen before there was a camera.
-  if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
+  if (GlobalParam* registry = GlobalParam::instance(rt)) registry->CreateScreenLimit();
 
-  StageData* stages = GlobalParam::stageData();
+  StageData* stages = GlobalParam::stageData(rt);
   StageController* stage = stages ? stages->loadedStageController.Get() : nullptr;
   engine::SceneObject* sequenceObj = rt.Find("Sequence");
   ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;

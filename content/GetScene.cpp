@@ -21,8 +21,8 @@ namespace {
 using engine::AnimationCurve;
 using Interp = engine::AnimationCurve::Interpolation;
 
-std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
-  return engine::Runtime::Current().Service<engine::SpriteLibrary>().Get(name);
+std::shared_ptr<engine::Sprite> SpriteOf(engine::SceneObject& object, const char* name) {
+  return object.Rt().Service<engine::SpriteLibrary>().Get(name);
 }
 
 engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, glm::vec2 position,
@@ -35,7 +35,7 @@ engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, g
 
 engine::Image& AddImage(engine::SceneObject& object, const char* sprite) {
   auto& image = object.AddComponent<engine::Image>();
-  image.sprite = SpriteOf(sprite);
+  image.sprite = SpriteOf(object, sprite);
   // Nothing here takes touches: a finished touch anywhere leaves the unlock.
   image.raycastTarget = false;
   return image;

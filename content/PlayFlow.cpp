@@ -54,8 +54,8 @@ using glm::vec4;
 const vec4 kInk{0.29f, 0.17f, 0.11f, 1};    // the dark brown of the game's outlines
 const vec4 kDim{0.1f, 0.06f, 0.04f, 0.6f};  // behind open menus
 
-std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
-  return engine::Runtime::Current().Service<engine::SpriteLibrary>().Get(name);
+std::shared_ptr<engine::Sprite> SpriteOf(engine::SceneObject& object, const char* name) {
+  return object.Rt().Service<engine::SpriteLibrary>().Get(name);
 }
 
 // --- UI building blocks ---
@@ -108,7 +108,7 @@ void LetTouchesThrough(engine::SceneObject& object) {
 engine::Button& AddButton(engine::SceneObject& parent, const char* name, const char* sprite, vec2 position,
                           std::function<void()> onClick) {
   engine::RectTransform& rect = Centered(parent, name, position, {620, 150});
-  AddImage(rect.Object(), SpriteOf(sprite), vec4(1), true);
+  AddImage(rect.Object(), SpriteOf(rect.Object(), sprite), vec4(1), true);
   auto& button = rect.Object().AddComponent<engine::Button>();
   button.onClick.AddListener(std::move(onClick));
   // The menu writes the button's label through the TextBase on the button; the label itself lies below.
@@ -132,7 +132,7 @@ MenuManager& AddMenu(engine::SceneObject& canvas, const char* name, vec2 panelSi
   menu.buttonTextJP = buttonTextJP;
   menu.isUseAdsBanner = useBanner;
   engine::RectTransform& panel = Centered(rect.Object(), "Panel", {0, 0}, panelSize);
-  AddImage(panel.Object(), SpriteOf("panel"), vec4(1), true);
+  AddImage(panel.Object(), SpriteOf(panel.Object(), "panel"), vec4(1), true);
   panel.Object().AddComponent<TextBase>();
   engine::RectTransform& title = Rect(panel.Object(), "Title", {0, 1}, {1, 1}, {0, -110}, {-80, 140});
   auto& titleLabel = title.Object().AddComponent<engine::RichTextLabel>();
@@ -353,8 +353,8 @@ engine::TemplateRef MessageTemplate() {
     auto& message = root.AddComponent<AnimationMessage>();
     message.image = &image;
     for (const char* name : {"Ready", "Go", "Oaiso", "Get"}) {
-      message.spriteArray.push_back(SpriteOf((std::string("msg_") + name + "_en").c_str()));
-      message.spriteArrayJp.push_back(SpriteOf((std::string("msg_") + name + "_ja").c_str()));
+      message.spriteArray.push_back(SpriteOf(root, (std::string("msg_") + name + "_en").c_str()));
+      message.spriteArrayJp.push_back(SpriteOf(root, (std::string("msg_") + name + "_ja").c_str()));
     }
     root.AddComponent<engine::StateMachine>(graph);
   });
@@ -407,7 +407,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
 
   // The result panel lies under the play screen's labels, which its clip brings into it.
   engine::RectTransform& result = Centered(canvasObject, "ResultPanel", {0, 0}, kResultPanelSize);
-  AddImage(result.Object(), SpriteOf("panel"), vec4(1), false);
+  AddImage(result.Object(), SpriteOf(result.Object(), "panel"), vec4(1), false);
   LetTouchesThrough(result.Object());
   int firstLabel = -1;
   for (const auto& label : sequence.textArray)
@@ -445,8 +445,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   auto& getGroup = get.Object().AddComponent<engine::CanvasGroup>();
   getGroup.blocksRaycasts = false;
   engine::RectTransform& getTitle = Rect(get.Object(), "Title", {0.5f, 1}, {0.5f, 1}, {0, -330}, {501, 227});
-  AddImage(getTitle.Object(), SpriteOf("msg_Get_en"), vec4(1), false).SetNativeSize();
-  getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf("msg_Get_ja");
+  AddImage(getTitle.Object(), SpriteOf(getTitle.Object(), "msg_Get_en"), vec4(1), false).SetNativeSize();
+  getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf(getTitle.Object(), "msg_Get_ja");
   get.Object().SetActive(false);
 
   if (!sequence.canvasMessageFolder) {
@@ -459,7 +459,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   if (!sequence.pauseButton) {
     engine::RectTransform& pause =
         Rect(canvasObject, "PauseButton", {1, 1}, {1, 1}, {-115, -115}, {150, 150});
-    AddImage(pause.Object(), SpriteOf("button_pause"), vec4(1), true);
+    AddImage(pause.Object(), SpriteOf(pause.Object(), "button_pause"), vec4(1), true);
     sequence.pauseButton = &pause.Object().AddComponent<engine::Button>();
   }
   sequence.pauseButton->onClick.AddListener([self] {

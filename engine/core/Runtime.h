@@ -43,16 +43,18 @@ class FrameSystem {
   virtual void Step(Runtime& runtime) = 0;
 };
 
+/// One context: the object tree, the scenes, the handle slots, the cameras and every service belong to one
+/// runtime, which nothing reaches through a global. Components reach theirs through Rt(). Runtimes are
+/// independent: several may live side by side, each used from one thread at a time.
 class Runtime {
+  // First, so that it outlives every scene, object and component.
+  SlotTable slots_;
+
  public:
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-
-  /// The runtime most recently made and still alive; for static helpers that have no object at hand.
-  static Runtime& Current();
-  static bool HasCurrent();
 
   Time time;
   Random random;
@@ -60,6 +62,7 @@ class Runtime {
   Screen screen;
   SceneManager scenes{*this};
 
+  SlotTable& Slots() { return slots_; }
   PrefStore& Prefs() { return *prefs_; }
   void SetPrefStore(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
 
@@ -149,7 +152,6 @@ class Runtime {
   std::vector<Ref<SceneObject>> dueObjects_;
   std::vector<Ref<Component>> dueComponents_;
   std::size_t liveObjects_ = 0;
-  Runtime* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+Scene::Scene(Runtime& runtime, std::string name)
+    : Tracked(runtime.Slots()), runtime_(runtime), name_(std::move(name)) {}
+
 Scene::~Scene() { roots_.clear(); }
 
 int Scene::LoadIndex() const {

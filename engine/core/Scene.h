@@ -17,9 +17,10 @@ enum class LoadMode { Single, Additive };
 
 class Scene : public Tracked {
  public:
-  Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
+  Scene(Runtime& runtime, std::string name);
   ~Scene() override;
 
+  Runtime& Rt() const { return runtime_; }
   const std::string& Name() const { return name_; }
   /// Position among the loaded scenes (0 first); -1 for the persistent scene or an unloaded one.
   int LoadIndex() const;

@@ -10,7 +10,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string objectName)
-    : name(std::move(objectName)), runtime_(&runtime) {
+    : Tracked(runtime.Slots()), name(std::move(objectName)), runtime_(&runtime) {
   ++runtime_->liveObjects_;
 }
 
@@ -184,6 +184,7 @@ void SceneObject::RefreshComponentsLive() {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
+  c->Track(runtime_->Slots());
   components_.push_back(std::move(component));
   if (activeInHierarchy_)
     runtime_->RunActivationHooks({this});

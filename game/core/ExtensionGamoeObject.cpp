@@ -85,6 +85,6 @@ void ExtensionGamoeObject::SetAllChildColor(engine::SceneObject& obj, glm::vec4 
 void ExtensionGamoeObject::CheckAudioSource(engine::SceneObject& obj) {
   auto* audio = obj.GetComponent<engine::AudioSource>();
   if (!audio) return;
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(obj.Rt());
   audio->SetEnabled(!(debug && debug->noSE()));
 }

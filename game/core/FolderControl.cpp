@@ -8,7 +8,7 @@ void FolderControl::Start() {
 
 void FolderControl::Update() {
   // The limit applies only while a play controller is set (and still alive).
-  if (!engine::Tracked::Resolve(controlSequence.Id()) || max <= 0) return;
+  if (!controlSequence || max <= 0) return;
   // A destroyed child leaves the count at once, so each surplus child is destroyed exactly once.
   while (Object().ChildCount() > max) Rt().Destroy(Object().GetChild(0));
 }

@@ -35,7 +35,7 @@ void LaneAppend::AddMenuWithRate(SushiData::AppearRate appearRate) {
 }
 
 void LaneAppend::AddMenu(SushiData::SushiType sushiType) {
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   engine::SceneObject* obj = factory ? factory->GetRandomSushiObject(sushiType, {0, 0}) : nullptr;
   if (!obj) return;
   // Keeps its own scale: the holder's scale is the display's, whatever the previous display left.

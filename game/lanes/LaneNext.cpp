@@ -70,7 +70,7 @@ void LaneNext::SetTapPoint(glm::vec3 p, bool f) {
 }
 
 glm::vec2 LaneNext::GetTappedPosition(glm::vec3 position) const {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(Rt());
   return camera ? glm::vec2(camera->ScreenToWorldPoint(position)) : glm::vec2(position);
 }
 
@@ -90,7 +90,7 @@ void LaneNext::Update() {
   if (input()) Update2();
 
   if (Object().ChildCount() < nextMax)
-    if (CreateSushi* factory = GlobalParam::createSushi())
+    if (CreateSushi* factory = GlobalParam::createSushi(Rt()))
       if (engine::SceneObject* obj = factory->GetRandomSushiObject(contType, glm::vec2(basePos))) {
         obj->SetParent(&Object(), true);
         if (auto* unit = obj->GetComponent<UnitSushi>()) {

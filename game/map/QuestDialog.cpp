@@ -4,11 +4,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"
+#include "game/core/MyDebug.h"
 #include "game/data/QuestData.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
@@ -26,9 +28,10 @@ void QuestDialog::SetParentAndArrow(MapButton* mapButton, std::shared_ptr<QuestD
   this->mapButton = mapButton;
   this->questCell = std::move(questCell);
   if (!this->questCell) return;
-  if (textTitle) textTitle->text(this->questCell->GetTitleText());
-  if (textScore) textScore->text(this->questCell->GetScoreText());
-  if (textDescription) textDescription->text(this->questCell->GetDescriptionText());
+  const bool jp = MyDebug::IsJapanese(Rt());
+  if (textTitle) textTitle->text(this->questCell->GetTitleText(jp));
+  if (textScore) textScore->text(this->questCell->GetScoreText(jp));
+  if (textDescription) textDescription->text(this->questCell->GetDescriptionText(jp));
 }
 
 void QuestDialog::TapStateBase() {
@@ -55,10 +58,10 @@ void QuestDialog::TapStateBackground() {
 void QuestDialog::StartDialogLoading() {
   if (!mapButton) return;
   mapButton->StartLoading();
-  if (QuestData* quests = GlobalParam::questData()) quests->currentQuest = questCell;
+  if (QuestData* quests = GlobalParam::questData(Rt())) quests->currentQuest = questCell;
   if (!mapButton->mainMap || !mapButton->mainMap->mapLoading) return;
-  mapButton->mainMap->mapLoading->StartLoading(mapButton.Get(), [] {
-    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader()) loader->StartScene();
+  mapButton->mainMap->mapLoading->StartLoading(mapButton.Get(), [&rt = Rt()] {
+    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader(rt)) loader->StartScene();
   });
 }
 

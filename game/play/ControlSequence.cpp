@@ -44,17 +44,17 @@ bool ControlSequence::IsMenuActive(MenuType menuType) const {
 
 void ControlSequence::OnCreated() {
   Rt().time.targetFrameRate = 60;
-  GlobalParam::CheckLoadDataScene();
+  GlobalParam::CheckLoadDataScene(Rt());
 }
 
 void ControlSequence::Start() {
   engine::Runtime& rt = Rt();
-  StageData* stageData = GlobalParam::stageData();
+  StageData* stageData = GlobalParam::stageData(Rt());
   if (stageData) {
     if (StageController* stage = stageData->loadedStageController.Get()) {
       engine::SceneObject& stageObject = stage->Object();
       if (auto* canvas = stageObject.GetComponent<engine::Canvas>())
-        canvas->worldCamera = engine::Camera::Main();
+        canvas->worldCamera = engine::Camera::Main(Rt());
       stageObject.SetActive(true);
       if (engine::Scene* active = rt.scenes.ActiveScene()) rt.scenes.MoveObjectToScene(stageObject, *active);
       for (const auto& [type, row] : stageData->Rows())
@@ -63,7 +63,7 @@ void ControlSequence::Start() {
   }
   if (laneFolder) laneFolder->stageCell = stageCell;
 
-  if (QuestData* questData = GlobalParam::questData()) {
+  if (QuestData* questData = GlobalParam::questData(Rt())) {
     questCell = questData->currentQuest;
     questData->currentQuest.reset();
   }
@@ -93,7 +93,7 @@ void ControlSequence::Start() {
 }
 
 void ControlSequence::Update() {
-  if (!engine::Input::Current().GetKeyUp(engine::KeyCode::Escape)) return;
+  if (!Rt().Service<engine::Input>().GetKeyUp(engine::KeyCode::Escape)) return;
   if (PauseAllowed()) {
     if (!HideMenu()) pauseButton->onClick.Invoke();
   } else if (IsMenuActive(MenuType::Reward)) {

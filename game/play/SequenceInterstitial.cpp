@@ -11,7 +11,7 @@ void SequenceInterstitial::OnStateEnter(engine::StateMachine& machine, const eng
   SequenceBase::OnStateEnter(machine, state);
   machine.ResetTrigger("Exit");
   ControlSequence* sequence = Sequence(machine);
-  PlayerMisc* misc = GlobalParam::playerMisc();
+  PlayerMisc* misc = GlobalParam::playerMisc(machine.Rt());
   FolderInterstitial* folder = sequence ? sequence->interstitialFolder.Get() : nullptr;
   if (!misc || misc->interstitialCount < misc->interstitialMax || !folder || !folder->IsEnablePlay()) {
     machine.SetTrigger("Exit");

@@ -10,7 +10,7 @@
 
 void SequenceOver::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceMessage::OnStateEnter(machine, state);
-  if (AdsFolder* ads = GlobalParam::ads())
+  if (AdsFolder* ads = GlobalParam::ads(machine.Rt()))
     if (ads->bottomLeftBanner && ads->bottomLeftBanner->Banner()) ads->bottomLeftBanner->Banner()->Hide();
   ControlSequence* sequence = Sequence(machine);
   if (!sequence) return;

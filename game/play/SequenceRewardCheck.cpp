@@ -9,7 +9,7 @@
 void SequenceRewardCheck::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceBase::OnStateEnter(machine, state);
   ControlSequence* sequence = Sequence(machine);
-  StageData* stageData = GlobalParam::stageData();
+  StageData* stageData = GlobalParam::stageData(machine.Rt());
   // Never in the first play of the game's life: nothing has been saved yet.
   const bool offer = sequence && sequence->rewardFolder && sequence->rewardFolder->IsEnableUseReward() &&
                      stageData && stageData->GetTotalPlayCount() != 0;

@@ -105,7 +105,7 @@ TEST(UtilEnumTest, CountsEveryMemberAndDrawsInRange) {
   engine::Runtime rt;
   rt.random.Seed(7);
   for (int i = 0; i < 200; ++i) {
-    int n = UtilEnum::GetRandomIndex<FolderControl::FolderType>();
+    int n = UtilEnum::GetRandomIndex<FolderControl::FolderType>(rt.random);
     EXPECT_GE(n, 0);
     EXPECT_LT(n, 7);
   }

@@ -55,12 +55,12 @@ class MapWorld {
   void CompleteQuests(int throughId) {
     for (int id = 1; id <= throughId; ++id) rt.Prefs().SetInt("Quest" + std::to_string(id), 1);
   }
-  static std::shared_ptr<QuestDataCell> Quest(int id) {
-    for (const auto& [key, quest] : GlobalParam::questData()->Rows())
+  std::shared_ptr<QuestDataCell> Quest(int id) {
+    for (const auto& [key, quest] : GlobalParam::questData(rt)->Rows())
       if (key == id) return quest;
     return nullptr;
   }
-  void SetEnglish() { GlobalParam::debugData()->changeLang = engine::SystemLanguage::English; }
+  void SetEnglish() { GlobalParam::debugData(rt)->changeLang = engine::SystemLanguage::English; }
 
   /// The map as the single scene, after the frame in which everything on it has started.
   void LoadMap() {
@@ -111,7 +111,7 @@ class MapWorld {
 
   /// The music that is playing, or None.
   ControlSound::BGMType Music() {
-    ControlSoundCell& cell = *GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::BGM);
+    ControlSoundCell& cell = *GlobalParam::controlSound(rt)->cellDic.at(ControlSound::CellType::BGM);
     for (int i = 0; i < cell.Object().ChildCount(); ++i)
       if (auto* source = cell.Object().GetChild(i)->GetComponent<engine::AudioSource>();
           source && source->IsPlaying())
