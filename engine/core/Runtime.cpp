@@ -188,6 +188,8 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::Step(float unscaledDelta) {
+  ENGINE_CHECK(!InFrameWalk(), "Runtime::Step inside a hook; step the runtime from outside the frame");
+  FrameWalk walk(*this);
   ++time.frameCount;
   time.unscaledDeltaTime = unscaledDelta;
   time.deltaTime = unscaledDelta * time.timeScale;

@@ -10,7 +10,7 @@
 //  5. body systems (kinematic movement);
 //  6. deferred destruction: delays count down on scaled time; every object or component whose destruction
 //     is due runs OnDisabled then OnDestroyed and is freed;
-//  7. scene activation: plain load requests, then asynchronous loads;
+//  7. scene activation: plain unload requests, plain load requests, then asynchronous loads;
 //  8. rendering systems.
 #include <functional>
 #include <glm/glm.hpp>
@@ -118,6 +118,19 @@ class Runtime {
   /// Scene objects that exist (for counters and benchmarks).
   std::size_t LiveObjectCount() const { return liveObjects_; }
 
+  /// True while a frame or an immediate load or unload runs hooks; calls that free objects at once are
+  /// locked then (ENGINE_CHECK names the deferred call to use).
+  bool InFrameWalk() const { return frameWalk_ > 0; }
+  struct FrameWalk {
+    explicit FrameWalk(Runtime& runtime) : runtime_(runtime) { ++runtime_.frameWalk_; }
+    ~FrameWalk() { --runtime_.frameWalk_; }
+    FrameWalk(const FrameWalk&) = delete;
+    FrameWalk& operator=(const FrameWalk&) = delete;
+
+   private:
+    Runtime& runtime_;
+  };
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -152,6 +165,7 @@ class Runtime {
   std::vector<Ref<SceneObject>> dueObjects_;
   std::vector<Ref<Component>> dueComponents_;
   std::size_t liveObjects_ = 0;
+  int frameWalk_ = 0;
 };
 
 }  // namespace engine
