@@ -99,11 +99,7 @@ class LaneFixture : public ::testing::Test {
     row->superrare1 = superrare1;
     return row;
   }
-  std::shared_ptr<SushiDataCell> Cell(Kind kind) {
-    for (const auto& [type, cell] : GlobalParam::sushiData(rt)->Rows())
-      if (type == kind) return cell;
-    return nullptr;
-  }
+  std::shared_ptr<SushiDataCell> Cell(Kind kind) { return GlobalParam::sushiData(rt)->Find(kind); }
 
   /// A conveyor from the shipped template under `container`, moved only by direct calls unless `running`.
   LaneMain& AddConveyor(std::shared_ptr<StageDataCell> row, float degrees = 0, bool running = false) {

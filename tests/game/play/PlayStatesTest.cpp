@@ -30,9 +30,7 @@ int LastVoice(engine::Runtime& rt) {
 }
 
 std::shared_ptr<QuestDataCell> Quest(engine::Runtime& rt, int id) {
-  for (const auto& [key, row] : GlobalParam::questData(rt)->Rows())
-    if (key == id) return row;
-  return nullptr;
+  return GlobalParam::questData(rt)->Find(id);
 }
 
 StageDataCell& Tsukiji(engine::Runtime& rt) {
