@@ -4,8 +4,9 @@
 // One frame, in this order:
 //  1. time: deltaTime = unscaled frame time x timeScale;
 //  2. input systems;
-//  3. per-frame hooks: Start for components not yet started, then Update, then LateUpdate;
-//     components created during Update or LateUpdate get their Start in the next frame;
+//  3. per-frame hooks: Start for components not yet started, then Update, then LateUpdate, each pass in
+//     the order the components were created (see Component.h); components created during Update or
+//     LateUpdate get their Start in the next frame;
 //  4. state-machine systems;
 //  5. body systems (kinematic movement);
 //  6. deferred destruction: delays count down on scaled time; every object or component whose destruction

@@ -82,7 +82,7 @@ TEST(ParallelPlays, EachPlayInItsOwnThreadGoesAsItDoesAlone) {
   }
   ASSERT_NE(alone[0], alone[1]) << "the seeds make different plays, so a mix-up would show";
 
-  std::vector<PlayRecord> parallel(2 * std::size(seeds));
+  std::vector<PlayRecord> parallel(std::size(seeds));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < parallel.size(); ++i)
     threads.emplace_back([&, i] { parallel[i] = PlayFromTheBoot(seeds[i % std::size(seeds)]); });

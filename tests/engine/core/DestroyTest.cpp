@@ -29,6 +29,17 @@ TEST(Destroy, HandlesToDestroyedObjectsAndComponentsReadAsNone) {
   EXPECT_EQ(Ref<SceneObject>(&fresh).Get(), &fresh);
 }
 
+TEST(Destroy, ArrowThroughAHandleThatReadsNoneStopsADebugBuild) {
+  Runtime rt;
+  Ref<SceneObject> gone = &rt.CreateObject("gone");
+  rt.Destroy(gone.Get());
+  rt.Step(kFrame);
+  const char* fix = "handle that reads none .never set, or its target was destroyed.: test the handle first";
+  EXPECT_DEBUG_DEATH((void)gone->name, fix);
+  EXPECT_DEBUG_DEATH((void)Ref<engine::Camera>()->depth, fix);
+  EXPECT_EQ(gone.Get(), nullptr) << "Get stays the unchecked read";
+}
+
 TEST(Destroy, PendingObjectIsGoneForSearchesAndCountsAtOnce) {
   Runtime rt;
   SceneObject& folder = rt.CreateObject("folder");
