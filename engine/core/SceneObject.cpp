@@ -149,8 +149,11 @@ void SceneObject::SetSiblingIndex(int index) {
   auto it = std::find_if(owner.begin(), owner.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   owner.erase(it);
-  index = std::clamp(index, 0, static_cast<int>(owner.size()));
-  owner.insert(owner.begin() + index, std::move(self));
+  // Counted as SiblingIndex counts: siblings whose destruction is due are not there.
+  auto at = owner.begin();
+  for (int seen = 0; at != owner.end(); ++at)
+    if (!(*at)->pendingDestroy_ && seen++ == std::max(index, 0)) break;
+  owner.insert(at, std::move(self));
 }
 
 void SceneObject::SetActive(bool active) {

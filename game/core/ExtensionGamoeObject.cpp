@@ -39,7 +39,10 @@ engine::Scene& ExtensionGamoeObject::GetCurrentScene(engine::SceneObject& obj) {
     for (engine::SceneObject* root : scene->RootObjects())
       if (root == &obj) return *scene;
   }
-  return *scenes.GetSceneAt(0);
+  if (engine::Scene* first = scenes.GetSceneAt(0)) return *first;
+  // Nothing loaded: the object's own scene, else the persistent one.
+  if (engine::Scene* own = obj.GetScene()) return *own;
+  return scenes.PersistentScene();
 }
 
 void ExtensionGamoeObject::ChangeAllLayerName(engine::SceneObject& obj, const std::string& name) {

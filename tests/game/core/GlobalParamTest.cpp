@@ -77,6 +77,19 @@ TEST_F(GlobalParamTest, LookupFindsOnlyDirectChildren) {
   EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr);
 }
 
+TEST_F(GlobalParamTest, AManagerWhoseDestructionIsDueIsNotHandedOut) {
+  LoadData();
+  PlayerMisc* misc = GlobalParam::playerMisc(rt);
+  ASSERT_TRUE(misc);
+  rt.Destroy(&misc->Object());
+  EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr) << "due in this frame: the slot searches again";
+  engine::SceneObject& other = GlobalParam::instance(rt)->Object().AddChild("OtherMisc");
+  PlayerMisc& replacement = other.AddComponent<PlayerMisc>();
+  EXPECT_EQ(GlobalParam::playerMisc(rt), &replacement);
+  rt.Step(kFrame);
+  EXPECT_EQ(GlobalParam::playerMisc(rt), &replacement);
+}
+
 TEST_F(GlobalParamTest, NoRegistryAccessorsGiveNoneAndTheGuardRequestsMapAndData) {
   EXPECT_FALSE(GlobalParam::isReady(rt));
   EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr);
