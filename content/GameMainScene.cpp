@@ -166,10 +166,10 @@ engine::StateGraphRef FeverLightGraph() {
                      if (auto* image = obj.GetComponent<engine::Image>()) image->color.w = alpha;
                    });
     engine::StateGraphBuilder b;
-    b.Trigger("Done");
+    b.Trigger(ControlSequence::kFeverLightDone);
     b.State("Light").Clip(turn).Behaviour<FeverLightStateRotate>();
     b.State("End").Clip(fade);
-    b.AnyStateTransition("End").IfTrigger("Done");
+    b.AnyStateTransition("End").IfTrigger(ControlSequence::kFeverLightDone);
     return b.Build();
   }();
   return graph;
@@ -185,10 +185,10 @@ engine::StateGraphRef CameraShakeGraph() {
           if (auto* shake = obj.GetComponent<AnimCamera>()) shake->shakeValue = value;
         });
     engine::StateGraphBuilder b;
-    b.Trigger("Shake");
+    b.Trigger(AnimCamera::kShake);
     b.State("Still");
     b.State("Shake").Clip(swing);
-    b.AnyStateTransition("Shake").IfTrigger("Shake").CanTransitionToSelf();
+    b.AnyStateTransition("Shake").IfTrigger(AnimCamera::kShake).CanTransitionToSelf();
     b.Transition("Shake", "Still").ExitTime(1);
     return b.Build();
   }();

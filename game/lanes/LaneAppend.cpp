@@ -15,15 +15,15 @@ void LaneAppend::Start() {
   auto* machine = GetComponent<engine::StateMachine>();
   if (!machine || !stageCell) return;
   const StageDataCell& row = *stageCell;
-  machine->SetFloat("RareTime", 1.0f / (static_cast<float>(row.game_time - row.event_time1) - length));
-  machine->SetFloat("SuperRareTime", 1.0f / (static_cast<float>(row.event_time1 - row.event_time2) - length));
-  machine->SetFloat("FeverTime", 1.0f / (static_cast<float>(row.event_time2 - row.event_time3) - length));
+  machine->SetFloat(kRareTime, 1.0f / (static_cast<float>(row.game_time - row.event_time1) - length));
+  machine->SetFloat(kSuperRareTime, 1.0f / (static_cast<float>(row.event_time1 - row.event_time2) - length));
+  machine->SetFloat(kFeverTime, 1.0f / (static_cast<float>(row.event_time2 - row.event_time3) - length));
 }
 
 void LaneAppend::Update() { GetTransform().SetLocalScale(glm::mix(glm::vec3(1), targetScale, scaleMulti)); }
 
 void LaneAppend::StartPlayable() {
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Start");
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kStart);
 }
 
 void LaneAppend::AddMenuWithRate(SushiData::AppearRate appearRate) {

@@ -107,5 +107,5 @@ void LaneMain::SetDirection(UnitSushi& us) {
 }
 
 void LaneMain::SetAnimStop(bool flag) {
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetBool("Stop", flag);
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetBool(kStop, flag);
 }

@@ -22,7 +22,7 @@ bool MapButton::IsQuestStage(const std::shared_ptr<QuestDataCell>& questCell) co
 void MapButton::MoveScene() {
   if (mainMap) mainMap->SetAllButtonEnable(false);
   if (questDialog) questDialog->Object().SetAsLastSibling();
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Tap");
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kTap);
 }
 
 void MapButton::StartLoading() {

@@ -21,7 +21,7 @@ engine::StateMachine* QuestDialog::Machine() const { return GetComponent<engine:
 
 bool QuestDialog::isDialog() const {
   engine::StateMachine* machine = Machine();
-  return machine && machine->GetBool("Dialog");
+  return machine && machine->GetBool(kDialog);
 }
 
 void QuestDialog::SetParentAndArrow(MapButton* mapButton, std::shared_ptr<QuestDataCell> questCell) {
@@ -42,7 +42,7 @@ void QuestDialog::TapStateBase() {
 }
 
 void QuestDialog::TapStateOfDialog() {
-  if (engine::StateMachine* machine = Machine()) machine->SetTrigger("Decide");
+  if (engine::StateMachine* machine = Machine()) machine->SetTrigger(kDecide);
 }
 
 void QuestDialog::TapStateOfIcon() {
@@ -51,7 +51,7 @@ void QuestDialog::TapStateOfIcon() {
 }
 
 void QuestDialog::TapStateBackground() {
-  if (engine::StateMachine* machine = Machine()) machine->SetBool("Dialog", false);
+  if (engine::StateMachine* machine = Machine()) machine->SetBool(kDialog, false);
   if (mapButton && mapButton->mainMap) mapButton->mainMap->SetAllButtonEnable(true);
 }
 

@@ -15,7 +15,7 @@ void AnimationMessage::SetImage(MessageType messageType) {
 }
 
 void AnimationMessage::DoneShow() {
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Done");
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kDone);
 }
 
 void AnimationMessage::RandomTest(AnimationTestManager*) {

@@ -78,19 +78,19 @@ void ControlSequence::Start() {
         [self, machine] {
           if (!self) return;
           if (self->loadingObj) self->loadingObj->SetActive(true);
-          if (auto* m = machine()) m->SetBool("RewardSuccess", false);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, false);
         },
         [self] {
           if (self && self->loadingObj) self->loadingObj->SetActive(false);
         },
         [machine] {
-          if (auto* m = machine()) m->SetBool("RewardSuccess", true);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, true);
         },
         [machine] {
-          if (auto* m = machine()) m->SetBool("RewardSuccess", false);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, false);
         },
         [machine] {
-          if (auto* m = machine()) m->SetTrigger("Exit");
+          if (auto* m = machine()) m->SetTrigger(kExit);
         });
   }
 }
@@ -158,7 +158,7 @@ bool ControlSequence::HideMenu() {
 }
 
 void ControlSequence::ReturnToTitle() {
-  if (auto* m = Machine()) m->SetTrigger("PauseToExit");
+  if (auto* m = Machine()) m->SetTrigger(kPauseToExit);
   Rt().time.timeScale = 1;
 }
 

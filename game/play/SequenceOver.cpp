@@ -15,5 +15,5 @@ void SequenceOver::OnStateEnter(engine::StateMachine& machine, const engine::Sta
   if (!sequence) return;
   if (sequence->laneFolder) sequence->laneFolder->GameOver();
   if (engine::StateMachine* light = sequence->feverLightAnimator.Get())
-    if (light->Object().ActiveInHierarchy()) light->SetTrigger("Done");
+    if (light->Object().ActiveInHierarchy()) light->SetTrigger(ControlSequence::kFeverLightDone);
 }

@@ -50,7 +50,7 @@ void SequenceResult::OnStateEnter(engine::StateMachine& machine, const engine::S
   engine::Runtime& rt = machine.Rt();
   if (sequence->canvasFolder)
     if (auto* canvasMachine = sequence->canvasFolder->GetComponent<engine::StateMachine>())
-      canvasMachine->SetTrigger("Result");
+      canvasMachine->SetTrigger(ControlSequence::kCanvasResult);
 
   const int score = sequence->score ? sequence->score->score : 0;
   if (sequence->stageCell) sequence->stageCell->UpdateHiScore(machine.Rt().Prefs(), score);
@@ -61,7 +61,7 @@ void SequenceResult::OnStateEnter(engine::StateMachine& machine, const engine::S
     SetText(sequence->questText(),
             quest->GetResultText(MyDebug::IsJapanese(machine.Rt()), machine.Rt().Prefs()));
     const bool complete = rt.Prefs().GetInt(quest->GetSaveKey()) != 0;
-    machine.SetBool("Quest", complete);
+    machine.SetBool(ControlSequence::kQuest, complete);
     voice = complete ? Voice::V36p2 : Voice::V06p1;
   } else {
     const Rating& rating = RatingOf(score);

@@ -77,7 +77,7 @@ TEST(PlayResult, RatesTheScoreAtEachThresholdInBothLanguages) {
       w.Enter("Result");
       EXPECT_EQ(w.Text(Text::Quest), english ? c.en : c.jp);
       EXPECT_EQ(LastVoice(w.rt), static_cast<int>(c.voice));
-      EXPECT_FALSE(w.machine->GetBool("Quest"));
+      EXPECT_FALSE(w.machine->GetBool(ControlSequence::kQuest));
     }
 }
 
@@ -118,7 +118,7 @@ TEST(PlayResult, AQuestIsCompletedOnlyWhenItsTargetIsReached) {
     w.sequence->score->score = c.score;
     w.Enter("Result");
     EXPECT_EQ(quest->isComplete(w.rt.Prefs()), c.complete);
-    EXPECT_EQ(w.machine->GetBool("Quest"), c.complete);
+    EXPECT_EQ(w.machine->GetBool(ControlSequence::kQuest), c.complete);
     EXPECT_EQ(w.Text(Text::Quest), quest->GetResultText(false, w.rt.Prefs()));
     EXPECT_EQ(LastVoice(w.rt), static_cast<int>(c.voice));
     const auto& events = w.rt.Service<engine::Analytics>().Events();
@@ -145,7 +145,7 @@ TEST(PlayTouchToExit, ATouchWithinTheFirstTenthOfASecondDoesNotLeave) {
 TEST(PlayTouchToExit, AStaleExitDoesNotLeaveTheStateItIsSetIn) {
   PlayWorld w;
   w.StartPlay();
-  w.machine->SetTrigger("Exit");
+  w.machine->SetTrigger(ControlSequence::kExit);
   w.Enter("Result");
   w.Seconds(0.5f);
   EXPECT_EQ(w.State(), "Result");
@@ -155,7 +155,7 @@ TEST(PlayTimedGame, RunsForTheStageTimeAndCountsTheWholeSecondsDown) {
   PlayWorld w;
   w.StartPlay();
   ASSERT_TRUE(w.RunUntil("Game"));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("GameSpeed"), 1.0f / 60);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kGameSpeed), 1.0f / 60);
   EXPECT_EQ(w.Text(Text::Time), "60");
   EXPECT_TRUE(w.sequence->pauseButton->Enabled());
   w.Seconds(1.05f);
@@ -173,7 +173,7 @@ TEST(PlayTimedGame, EndInstantlyLastsOneRunOfTheMotion) {
   w.Debug().gameSpeed = MyDebug::GameSpeed::EndInstantly;
   w.StartPlay();
   ASSERT_TRUE(w.RunUntil("Game"));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("GameSpeed"), 1);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kGameSpeed), 1);
   w.Seconds(0.9f);
   EXPECT_EQ(w.State(), "Game");
   w.Seconds(0.2f);
@@ -204,7 +204,7 @@ TEST(PlayRewardOffer, NotWhileARewardedVideoIsInProgress) {
   w.StartPlay();
   w.sequence->rewardFolder->GetUseReward()->playingNow = true;
   ASSERT_TRUE(w.RunUntil("Over", 10));
-  EXPECT_FALSE(w.machine->GetBool("CheckReward"));
+  EXPECT_FALSE(w.machine->GetBool(ControlSequence::kCheckReward));
 }
 
 TEST(PlayRewardOffer, AWatchedVideoGrantsTheExtraTime) {
@@ -225,10 +225,10 @@ TEST(PlayRewardOffer, AWatchedVideoGrantsTheExtraTime) {
   ASSERT_TRUE(ads.ClickClose());
   w.Frames(3);
   EXPECT_EQ(w.State(), "ExtraReadyGo");
-  EXPECT_TRUE(w.machine->GetBool("RewardSuccess"));
+  EXPECT_TRUE(w.machine->GetBool(ControlSequence::kRewardSuccess));
   EXPECT_EQ(w.rt.time.timeScale, 1);
   EXPECT_FALSE(w.MenuOpen(Menu::Reward));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("ExtraGameSpeed"), 0.1f);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kExtraGameSpeed), 0.1f);
 
   // The time text fills up to the extra seconds, which the extra game then counts down.
   w.Seconds(0.8f);
@@ -255,7 +255,7 @@ TEST(PlayRewardOffer, AVideoClosedBeforeItsRewardGivesNoExtraTime) {
   ASSERT_TRUE(ads.ClickClose());
   w.Frames(3);
   EXPECT_EQ(w.State(), "Over");
-  EXPECT_FALSE(w.machine->GetBool("RewardSuccess"));
+  EXPECT_FALSE(w.machine->GetBool(ControlSequence::kRewardSuccess));
   EXPECT_EQ(w.rt.time.timeScale, 1);
 }
 
