@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/PlayerSettings.h"
 
 MyDebug* GlobalParam::debugData(engine::Runtime& runtime) {
   return Lookup<MyDebug>(runtime, ObjectType::MyDebug);
@@ -24,4 +25,6 @@ void MyDebug::OnCreated() {
   gameSpeed = GameSpeed::None;
   rewardResult = RewardResult::None;
   changeLang = engine::SystemLanguage::Japanese;
+  // The player's own choice goes over the default.
+  if (auto chosen = PlayerSettings(Rt().Prefs()).Language()) changeLang = *chosen;
 }
