@@ -49,11 +49,16 @@ void RegisterHouseAds(engine::Runtime& runtime) {
     const char* name;
     const char* title;
     const char* titleJapanese;
+    const char* description;
+    const char* descriptionJapanese;
   };
   constexpr Theme kThemes[] = {
-      {"Tsukiji", "Chain your combos at Tsukiji!", "築地でコンボをつなげよう！"},
-      {"Hokkaido", "Salmon and uni wait in Hokkaido!", "北海道でサーモンとウニがまってる！"},
-      {"Collection", "Fill your sushi collection!", "おすしずかんをうめよう！"},
+      {"Tsukiji", "Chain your combos at Tsukiji!", "築地でコンボをつなげよう！",
+       "Join plates of the same kind and chain your combos.", "同じネタのお皿をつなげて、コンボをのばそう。"},
+      {"Hokkaido", "Salmon and uni wait in Hokkaido!", "北海道でサーモンとウニがまってる！",
+       "Clear quests to open Hokkaido and Okinawa.", "クエストをクリアして、北海道と沖縄をひらこう。"},
+      {"Collection", "Fill your sushi collection!", "おすしずかんをうめよう！",
+       "Twelve kinds of sushi wait for your collection.", "12しゅるいのおすしが、ずかんでまってるよ。"},
   };
   const std::pair<engine::AdPanelKind, const char*> kSizes[] = {
       {engine::AdPanelKind::Banner, "banner"},
@@ -67,6 +72,11 @@ void RegisterHouseAds(engine::Runtime& runtime) {
       creatives.push_back({std::string("ad_") + size + "_" + theme.name, theme.title, theme.titleJapanese});
     ads.SetCreatives(kind, std::move(creatives));
   }
+  std::vector<engine::AdCreative> native;
+  for (const Theme& theme : kThemes)
+    native.push_back({std::string("ad_native_") + theme.name, theme.title, theme.titleJapanese,
+                      theme.description, theme.descriptionJapanese});
+  ads.SetNativeCreatives(std::move(native));
   ads.SetJapanese([&runtime] {
     MyDebug* debug = GlobalParam::debugData(runtime);
     return debug ? debug->isJP() : MyDebug::IsJapanese(runtime);

@@ -170,6 +170,11 @@ void AdService::SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives
   creatives_[kind] = std::move(creatives);
 }
 
+void AdService::SetNativeCreatives(std::vector<AdCreative> creatives) {
+  std::lock_guard lock(mutex_);
+  nativeCreatives_ = std::move(creatives);
+}
+
 void AdService::SetJapanese(std::function<bool()> japanese) {
   std::lock_guard lock(mutex_);
   japanese_ = std::move(japanese);

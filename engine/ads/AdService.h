@@ -61,6 +61,8 @@ class AdService : public FrameSystem {
   std::vector<AdPanel> Panels() const;
   /// The house ads a placement kind shows, taken in turn; without any, its panels are plain.
   void SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives);
+  /// The house ads that the native-ad loader delivers, taken in turn; without any, plain placeholders.
+  void SetNativeCreatives(std::vector<AdCreative> creatives);
   /// Whether panel titles are in Japanese (the game's language choice); English when not set.
   void SetJapanese(std::function<bool()> japanese);
   bool IsFullScreenAdShowing() const;
@@ -132,6 +134,7 @@ class AdService : public FrameSystem {
   std::optional<FullScreen> fullScreen_;
   std::map<AdPanelKind, std::vector<AdCreative>> creatives_;
   std::function<bool()> japanese_;
+  std::vector<AdCreative> nativeCreatives_;
   int shows_ = 0;
   /// Fills the panel's title and picture from the kind's creative number `n` (in turn).
   void DressLocked(AdPanel& panel, int n) const;

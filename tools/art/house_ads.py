@@ -12,7 +12,8 @@ THEMES = {
     "Hokkaido": (scenes.bg_hokkaido, ["shake", "ikura", "uni"]),
     "Collection": (scenes.bg_okinawa, ["anago", "katsuo", "saba", "buri", "kappa"]),
 }
-SIZES = {"banner": (640, 100), "rect": (600, 500), "full": (540, 960), "video": (540, 960)}
+SIZES = {"banner": (640, 100), "rect": (600, 500), "full": (540, 960), "video": (540, 960),
+         "native": (600, 314)}
 
 
 def nest(text, prefix, x, y, w, h, slice_=True):
@@ -57,7 +58,7 @@ def house_ad(theme, size):
     else:
         n = len(pieces)
         pw = w / (n + 0.6)
-        base = h * (0.55 if size == "rect" else 0.5)
+        base = h * {"rect": 0.55, "native": 0.42}.get(size, 0.5)
         for i, name in enumerate(pieces):
             x = pw * 0.3 + i * pw
             out.append(plate(f"p{i}", x - pw * 0.05, base + pw * 0.25, pw * 1.1))

@@ -424,6 +424,23 @@ TEST_F(AdsServiceTest, HouseAdCreativesDressThePanelsInTurnInTheGamesLanguage) {
     Frames(1);
   }
   EXPECT_EQ(pictures, (std::vector<std::string>{"ad_a", "ad_b", "ad_a"}));
+  // Native ads carry the creatives' texts in the language of the moment they were asked for.
+  service.SetNativeCreatives(
+      {{"", "A", "あ", "about A", "あのこと"}, {"", "B", "い", "about B", "いのこと"}});
+  auto loader = service.CreateNativeAdLoader("1", "2", "3");
+  std::vector<std::string> texts;
+  auto loaded = loader->onAdsLoaded.Subscribe([&](const engine::NativeAdLoader::AdList& list) {
+    std::lock_guard lock(recorder.mutex);
+    for (auto& ad : list) texts.push_back(ad->Title() + "/" + ad->Description());
+  });
+  japanese = true;
+  loader->LoadAds(3);
+  japanese = false;
+  Frames(1);
+  {
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(texts, (std::vector<std::string>{"あ/あのこと", "い/いのこと", "あ/あのこと"}));
+  }
   EXPECT_TRUE(log.Contains("Banner loaded for the ad unit /1/9"));
   EXPECT_TRUE(log.Contains("Interstitial shown for the ad unit /1/3"));
 }
