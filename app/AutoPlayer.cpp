@@ -91,7 +91,7 @@ ControlSequence* AutoPlayer::FindPlay() {
 }
 
 glm::vec2 AutoPlayer::ToScreen(glm::vec3 world) const {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(runtime_);
   return camera ? glm::vec2(camera->WorldToScreenPoint(world)) : glm::vec2(world);
 }
 
@@ -122,7 +122,7 @@ UnitSushi* AutoPlayer::FrontUnit(ControlSequence& play) const {
 void AutoPlayer::LookAtConveyors(ControlSequence& play) {
   previous_.swap(seen_);
   seen_.clear();
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(runtime_);
   LaneFolder* lanes = play.laneFolder.Get();
   if (!camera || !lanes) return;
   const glm::vec2 low = camera->ViewMin(), high = camera->ViewMax();
@@ -139,7 +139,7 @@ void AutoPlayer::LookAtConveyors(ControlSequence& play) {
 }
 
 bool AutoPlayer::StaysInView(const Seen& seen, int frames) const {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(runtime_);
   if (!camera) return false;
   glm::vec3 velocity(0);
   for (const Seen& before : previous_)

@@ -83,7 +83,7 @@ int Game::FinishScreenshot() {
 void Game::ApplyLanguage() {
   if (languageApplied_ || !options_.lang) return;
   // The debug component sets Japanese when it starts; the option goes over that once it has.
-  if (MyDebug* debug = GlobalParam::debugData()) {
+  if (MyDebug* debug = GlobalParam::debugData(*runtime_)) {
     debug->changeLang = *options_.lang;
     languageApplied_ = true;
   }

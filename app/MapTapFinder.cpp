@@ -52,7 +52,7 @@ engine::Button* Target(MainMap& map) {
     if (!control || !control->Enabled()) return nullptr;
     return dialog->baseTransform ? dialog->baseTransform->GetComponent<engine::Button>() : nullptr;
   }
-  StageData* stages = GlobalParam::stageData();
+  StageData* stages = GlobalParam::stageData(map.Rt());
   if (!stages) return nullptr;
   for (const auto& [type, row] : stages->Rows())
     for (MapButton* button : buttons) {

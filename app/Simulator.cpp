@@ -50,8 +50,8 @@ std::vector<StageRun> StagesOf(const Options& options) {
   rt.scenes.LoadImmediately("Data", engine::LoadMode::Single);
   rt.Step(kFrame);
   std::vector<StageRun> stages;
-  StageData* stageData = GlobalParam::stageData();
-  QuestData* questData = GlobalParam::questData();
+  StageData* stageData = GlobalParam::stageData(rt);
+  QuestData* questData = GlobalParam::questData(rt);
   if (!stageData || !questData) return stages;
   for (const auto& [type, row] : stageData->Rows()) {
     StageRun run{row->scene, std::string(engine::Enum<StageData::StageType>::Name(type)), {}};
@@ -144,7 +144,7 @@ PlayResult SimulatePlay(const std::string& stageScene, float skill, uint64_t see
   if (!rt.scenes.LoadImmediately(stageScene, engine::LoadMode::Additive)) return result;
   rt.scenes.LoadImmediately("GameMain", engine::LoadMode::Single);
   // The registry measured the screen before there was a camera.
-  if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
+  if (GlobalParam* registry = GlobalParam::instance(rt)) registry->CreateScreenLimit();
   engine::SceneObject* sequenceObj = rt.Find("Sequence");
   ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;
   if (!play) return result;

@@ -77,9 +77,9 @@ void RegisterHouseAds(engine::Runtime& runtime) {
     native.push_back({std::string("ad_native_") + theme.name, theme.title, theme.titleJapanese,
                       theme.description, theme.descriptionJapanese});
   ads.SetNativeCreatives(std::move(native));
-  ads.SetJapanese([] {
-    MyDebug* debug = GlobalParam::debugData();
-    return debug ? debug->isJP() : MyDebug::IsJapanese();
+  ads.SetJapanese([&runtime] {
+    MyDebug* debug = GlobalParam::debugData(runtime);
+    return debug ? debug->isJP() : MyDebug::IsJapanese(runtime);
   });
 }
 

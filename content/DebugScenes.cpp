@@ -85,7 +85,7 @@ void BuildAnimationTestScene(engine::Scene& scene) {
                            Filled(MakeComboTemplate(),
                                   [](engine::SceneObject& root) {
                                     if (auto* popup = root.GetComponent<TextCombo>())
-                                      popup->text(TextCombo::ComboText(5));
+                                      popup->text(popup->ComboText(5));
                                   }),
                            MessageTemplate()};
 }

@@ -124,7 +124,7 @@ bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
   rt.scenes.LoadImmediately(stageScene, engine::LoadMode::Additive);
   rt.scenes.LoadImmediately("GameMain", engine::LoadMode::Single);
   // The registry measured the screen before there was a camera.
-  if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
+  if (GlobalParam* registry = GlobalParam::instance(rt)) registry->CreateScreenLimit();
 
   engine::SceneObject* sequenceObj = rt.Find("Sequence");
   ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;
@@ -160,10 +160,10 @@ engine::StateGraphRef FeverLightGraph() {
                      if (auto* image = obj.GetComponent<engine::Image>()) image->color.w = alpha;
                    });
     engine::StateGraphBuilder b;
-    b.Trigger("Done");
+    b.Trigger(ControlSequence::kFeverLightDone);
     b.State("Light").Clip(turn).Behaviour<FeverLightStateRotate>();
     b.State("End").Clip(fade);
-    b.AnyStateTransition("End").IfTrigger("Done");
+    b.AnyStateTransition("End").IfTrigger(ControlSequence::kFeverLightDone);
     return b.Build();
   }();
   return graph;
@@ -179,10 +179,10 @@ engine::StateGraphRef CameraShakeGraph() {
           if (auto* shake = obj.GetComponent<AnimCamera>()) shake->shakeValue = value;
         });
     engine::StateGraphBuilder b;
-    b.Trigger("Shake");
+    b.Trigger(AnimCamera::kShake);
     b.State("Still");
     b.State("Shake").Clip(swing);
-    b.AnyStateTransition("Shake").IfTrigger("Shake").CanTransitionToSelf();
+    b.AnyStateTransition("Shake").IfTrigger(AnimCamera::kShake).CanTransitionToSelf();
     b.Transition("Shake", "Still").ExitTime(1);
     return b.Build();
   }();

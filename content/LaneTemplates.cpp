@@ -91,13 +91,13 @@ engine::TemplateRef MakeAppendLaneTemplate() {
 engine::StateGraphRef MainLaneGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Bool("Stop");
+    b.Bool(LaneMain::kStop);
     b.State("Ready").Length(1).Behaviour<LaneMainReady>();
     b.State("Move").Loop().Behaviour<LaneMainMove>();
     b.State("Stop").Loop().Behaviour<LaneMainStop>();
     b.Transition("Ready", "Move").ExitTime(1);
-    b.AnyStateTransition("Stop").IfTrue("Stop");
-    b.Transition("Stop", "Move").IfFalse("Stop");
+    b.AnyStateTransition("Stop").IfTrue(LaneMain::kStop);
+    b.Transition("Stop", "Move").IfFalse(LaneMain::kStop);
     return b.Build();
   }();
   return graph;
@@ -106,16 +106,16 @@ engine::StateGraphRef MainLaneGraph() {
 engine::StateGraphRef NextLaneGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Float("RareTime").Float("SuperRareTime").Float("FeverTime");
-    b.Trigger("Start").Trigger("BaseStart").Trigger("Stop");
+    b.Float(LaneNext::kRareTime).Float(LaneNext::kSuperRareTime).Float(LaneNext::kFeverTime);
+    b.Trigger(LaneNext::kStart).Trigger(LaneNext::kBaseStart).Trigger(LaneNext::kStop);
     b.State("Idle").Loop().Behaviour<LaneNextReaction>();
-    b.State("WaitRare").SpeedParameter("RareTime").Behaviour<LaneNextReaction>();
+    b.State("WaitRare").SpeedParameter(LaneNext::kRareTime).Behaviour<LaneNextReaction>();
     b.State("Rare").Behaviour<LaneNextAdd>(Adds(AppearRate::R1));
-    b.State("WaitSuperRare").SpeedParameter("SuperRareTime").Behaviour<LaneNextReaction>();
+    b.State("WaitSuperRare").SpeedParameter(LaneNext::kSuperRareTime).Behaviour<LaneNextReaction>();
     b.State("SuperRare").Behaviour<LaneNextAdd>(Adds(AppearRate::SR1));
-    b.State("WaitFever").SpeedParameter("FeverTime").Behaviour<LaneNextReaction>();
+    b.State("WaitFever").SpeedParameter(LaneNext::kFeverTime).Behaviour<LaneNextReaction>();
     b.State("Fever").Loop().Behaviour<LaneNextAdd>(Adds(AppearRate::None)).Behaviour<LaneNextReaction>();
-    b.Transition("Idle", "WaitRare").IfTrigger("Start");
+    b.Transition("Idle", "WaitRare").IfTrigger(LaneNext::kStart);
     // The event states pass at once, so that each wait starts when the one before ends.
     b.Transition("WaitRare", "Rare").ExitTime(1);
     b.Transition("Rare", "WaitSuperRare").ExitTime(0);
@@ -130,16 +130,16 @@ engine::StateGraphRef NextLaneGraph() {
 engine::StateGraphRef AppendLaneGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Float("RareTime").Float("SuperRareTime").Float("FeverTime");
-    b.Trigger("Start");
+    b.Float(LaneAppend::kRareTime).Float(LaneAppend::kSuperRareTime).Float(LaneAppend::kFeverTime);
+    b.Trigger(LaneAppend::kStart);
     b.State("Idle").Loop();
-    b.State("WaitRare").SpeedParameter("RareTime");
+    b.State("WaitRare").SpeedParameter(LaneAppend::kRareTime);
     b.State("DispRare").Clip(DisplayClip()).Behaviour<LaneNextAdd>(Adds(AppearRate::R1));
-    b.State("WaitSuperRare").SpeedParameter("SuperRareTime");
+    b.State("WaitSuperRare").SpeedParameter(LaneAppend::kSuperRareTime);
     b.State("DispSuperRare").Clip(DisplayClip()).Behaviour<LaneNextAdd>(Adds(AppearRate::SR1));
-    b.State("WaitFever").SpeedParameter("FeverTime");
+    b.State("WaitFever").SpeedParameter(LaneAppend::kFeverTime);
     b.State("Fever").Loop();
-    b.Transition("Idle", "WaitRare").IfTrigger("Start");
+    b.Transition("Idle", "WaitRare").IfTrigger(LaneAppend::kStart);
     b.Transition("WaitRare", "DispRare").ExitTime(1);
     b.Transition("DispRare", "WaitSuperRare").ExitTime(1);
     b.Transition("WaitSuperRare", "DispSuperRare").ExitTime(1);

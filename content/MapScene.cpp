@@ -325,18 +325,18 @@ void BuildQuestDialog(SceneObject& root) {
 engine::StateGraphRef MapButtonGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Trigger("Tap").Bool("ExistDialog");
+    b.Trigger(MapButton::kTap).Bool(MapButton::kExistDialog);
     b.State("Idle").Behaviour<MapButtonIdle>();
     b.State("Detail").Clip(PressClip()).Behaviour<MapButtonDetail>();
     b.State("Decide").Clip(PressClip()).Behaviour<MapButtonDecide>();
     b.State("Chosen");
-    b.Transition("Idle", "Detail").IfTrigger("Tap").IfTrue("ExistDialog");
-    b.Transition("Idle", "Decide").IfTrigger("Tap").IfFalse("ExistDialog");
+    b.Transition("Idle", "Detail").IfTrigger(MapButton::kTap).IfTrue(MapButton::kExistDialog);
+    b.Transition("Idle", "Decide").IfTrigger(MapButton::kTap).IfFalse(MapButton::kExistDialog);
     b.Transition("Detail", "Chosen").ExitTime(1);
     b.Transition("Decide", "Chosen").ExitTime(1);
     // Taps that reach a chosen button (its dialog's bubble taps it too) are used up here, so that none is
     // left to choose it again when the buttons restart at idle.
-    b.Transition("Chosen", "Chosen").IfTrigger("Tap");
+    b.Transition("Chosen", "Chosen").IfTrigger(MapButton::kTap);
     return b.Build();
   }();
   return graph;
@@ -345,15 +345,15 @@ engine::StateGraphRef MapButtonGraph() {
 engine::StateGraphRef QuestDialogGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Bool("Dialog").Trigger("Decide");
+    b.Bool(QuestDialog::kDialog).Trigger(QuestDialog::kDecide);
     b.State("Close");
     b.State("Open").Clip(DialogClip(true));
     b.State("Closing").Clip(DialogClip(false));
     b.State("Decide").Behaviour<MapButtonDecide>();
-    b.Transition("Close", "Open").IfTrue("Dialog");
-    b.Transition("Open", "Decide").IfTrigger("Decide");
-    b.Transition("Open", "Closing").IfFalse("Dialog");
-    b.Transition("Closing", "Open").IfTrue("Dialog");
+    b.Transition("Close", "Open").IfTrue(QuestDialog::kDialog);
+    b.Transition("Open", "Decide").IfTrigger(QuestDialog::kDecide);
+    b.Transition("Open", "Closing").IfFalse(QuestDialog::kDialog);
+    b.Transition("Closing", "Open").IfTrue(QuestDialog::kDialog);
     b.Transition("Closing", "Close").ExitTime(1);
     return b.Build();
   }();

@@ -180,8 +180,11 @@ std::string PathBelow(const engine::SceneObject& root, const engine::SceneObject
 
 engine::StateGraphRef SequenceGraph() {
   engine::StateGraphBuilder b;
-  b.Trigger("Exit").Trigger("PauseToExit").Float("GameSpeed", 1).Float("ExtraGameSpeed", 1);
-  b.Bool("CheckReward").Bool("RewardSuccess").Bool("Quest");
+  b.Trigger(ControlSequence::kExit)
+      .Trigger(ControlSequence::kPauseToExit)
+      .Float(ControlSequence::kGameSpeed, 1)
+      .Float(ControlSequence::kExtraGameSpeed, 1);
+  b.Bool(ControlSequence::kCheckReward).Bool(ControlSequence::kRewardSuccess).Bool(ControlSequence::kQuest);
 
   b.State("Ready").Length(1.6f).Behaviour<SequenceReadyGo>([](SequenceReadyGo& s) {
     s.messageType = Message::Ready;
@@ -192,7 +195,7 @@ engine::StateGraphRef SequenceGraph() {
     s.messageType = Message::Go;
     s.voiceArray = {Voice::V02p1};
   });
-  b.State("Game").SpeedParameter("GameSpeed").Behaviour<SequenceGame>([](SequenceGame& s) {
+  b.State("Game").SpeedParameter(ControlSequence::kGameSpeed).Behaviour<SequenceGame>([](SequenceGame& s) {
     s.enablePause = true;
   });
   b.State("RewardCheck").Behaviour<SequenceRewardCheck>();
@@ -206,9 +209,9 @@ engine::StateGraphRef SequenceGraph() {
     s.messageType = Message::Go;
     s.voiceArray = {Voice::V02p2};
   });
-  b.State("ExtraGame").SpeedParameter("ExtraGameSpeed").Behaviour<SequenceGame>([](SequenceGame& s) {
-    s.enablePause = true;
-  });
+  b.State("ExtraGame")
+      .SpeedParameter(ControlSequence::kExtraGameSpeed)
+      .Behaviour<SequenceGame>([](SequenceGame& s) { s.enablePause = true; });
   b.State("Over").Length(2).Behaviour<SequenceOver>([](SequenceOver& s) {
     s.messageType = Message::Oaiso;
     s.voiceArray = {Voice::V05p1};
@@ -223,21 +226,27 @@ engine::StateGraphRef SequenceGraph() {
 
   b.Transition("Ready", "Go").ExitTime(1);
   b.Transition("Go", "Game").ExitTime(1);
-  b.Transition("Game", "Exit").IfTrigger("PauseToExit");
+  b.Transition("Game", "Exit").IfTrigger(ControlSequence::kPauseToExit);
   b.Transition("Game", "RewardCheck").ExitTime(1);
-  b.Transition("RewardCheck", "Reward").IfTrigger("Exit").IfTrue("CheckReward");
-  b.Transition("RewardCheck", "Over").IfTrigger("Exit").IfFalse("CheckReward");
-  b.Transition("Reward", "ExtraReadyGo").IfTrigger("Exit").IfTrue("RewardSuccess");
-  b.Transition("Reward", "Over").IfTrigger("Exit").IfFalse("RewardSuccess");
+  b.Transition("RewardCheck", "Reward")
+      .IfTrigger(ControlSequence::kExit)
+      .IfTrue(ControlSequence::kCheckReward);
+  b.Transition("RewardCheck", "Over")
+      .IfTrigger(ControlSequence::kExit)
+      .IfFalse(ControlSequence::kCheckReward);
+  b.Transition("Reward", "ExtraReadyGo")
+      .IfTrigger(ControlSequence::kExit)
+      .IfTrue(ControlSequence::kRewardSuccess);
+  b.Transition("Reward", "Over").IfTrigger(ControlSequence::kExit).IfFalse(ControlSequence::kRewardSuccess);
   b.Transition("ExtraReadyGo", "ExtraGo").ExitTime(1);
   b.Transition("ExtraGo", "ExtraGame").ExitTime(1);
-  b.Transition("ExtraGame", "Exit").IfTrigger("PauseToExit");
+  b.Transition("ExtraGame", "Exit").IfTrigger(ControlSequence::kPauseToExit);
   b.Transition("ExtraGame", "Over").ExitTime(1);
   b.Transition("Over", "Result").ExitTime(1);
-  b.Transition("Result", "Get").IfTrigger("Exit").IfTrue("Quest");
-  b.Transition("Result", "Interstitial").IfTrigger("Exit").IfFalse("Quest");
-  b.Transition("Get", "Interstitial").IfTrigger("Exit");
-  b.Transition("Interstitial", "Exit").IfTrigger("Exit");
+  b.Transition("Result", "Get").IfTrigger(ControlSequence::kExit).IfTrue(ControlSequence::kQuest);
+  b.Transition("Result", "Interstitial").IfTrigger(ControlSequence::kExit).IfFalse(ControlSequence::kQuest);
+  b.Transition("Get", "Interstitial").IfTrigger(ControlSequence::kExit);
+  b.Transition("Interstitial", "Exit").IfTrigger(ControlSequence::kExit);
   return b.Build();
 }
 
@@ -256,13 +265,13 @@ engine::StateGraphRef CanvasGraph(const std::vector<ResultLabel>& labels) {
   get->AddCurve("GetPanel/Title", Pop(0.4f, 1.15f), ScaleSetter());
 
   engine::StateGraphBuilder b;
-  b.Trigger("Result").Trigger("Get");
+  b.Trigger(ControlSequence::kCanvasResult).Trigger(ControlSequence::kCanvasGet);
   b.State("Play");
   b.State("Result").Clip(result);
   b.State("Get").Clip(get);
-  b.Transition("Play", "Result").IfTrigger("Result");
-  b.Transition("Result", "Get").IfTrigger("Get");
-  b.Transition("Play", "Get").IfTrigger("Get");
+  b.Transition("Play", "Result").IfTrigger(ControlSequence::kCanvasResult);
+  b.Transition("Result", "Get").IfTrigger(ControlSequence::kCanvasGet);
+  b.Transition("Play", "Get").IfTrigger(ControlSequence::kCanvasGet);
   return b.Build();
 }
 
@@ -274,14 +283,14 @@ engine::StateGraphRef MessageGraph() {
   out->AddCurve("", AnimationCurve::Linear(0, 1, 0.25f, 0), ImageAlphaSetter());
 
   engine::StateGraphBuilder b;
-  b.Trigger("Done");
+  b.Trigger(AnimationMessage::kDone);
   b.State("In").Clip(in);
   b.State("Stay").Loop();
   b.State("Out").Clip(out).Behaviour<CommonAnimDestroy>();
   b.State("End");
   b.Transition("In", "Stay").ExitTime(1);
-  b.Transition("In", "Out").IfTrigger("Done");
-  b.Transition("Stay", "Out").IfTrigger("Done");
+  b.Transition("In", "Out").IfTrigger(AnimationMessage::kDone);
+  b.Transition("Stay", "Out").IfTrigger(AnimationMessage::kDone);
   b.Transition("Out", "End").ExitTime(1);
   return b.Build();
 }
@@ -397,7 +406,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
     if (self && self->rewardFolder) self->rewardFolder->Show();
   });
   engine::Button& decline = AddButton(rewardMenu.Object(), "Decline", "button_red", {0, -280}, [machineOf] {
-    if (auto* m = machineOf()) m->SetTrigger("Exit");
+    if (auto* m = machineOf()) m->SetTrigger(ControlSequence::kExit);
   });
   rewardMenu.cancelButton = &decline;
   sequence.menuArray.push_back(&rewardMenu);

@@ -22,9 +22,9 @@ class UnitGallery : public engine::Component {
  public:
   void Update() override {
     if (shown_) return;
-    CreateSushi* factory = GlobalParam::createSushi();
-    SushiData* table = GlobalParam::sushiData();
-    LayoutSushi* layouts = GlobalParam::layoutSushi();
+    CreateSushi* factory = GlobalParam::createSushi(Rt());
+    SushiData* table = GlobalParam::sushiData(Rt());
+    LayoutSushi* layouts = GlobalParam::layoutSushi(Rt());
     // The data scene reads its tables and layouts in its first frame.
     if (!factory || !table || !table->IsComplete() || !layouts || layouts->Object().ActiveSelf()) return;
     shown_ = true;
@@ -71,7 +71,7 @@ void BuildUnitGallery(engine::Scene& scene) {
   camera.orthographicSize = 9.6f;
   camera.backgroundColor = {0.96f, 0.93f, 0.86f, 1};
   scene.CreateRoot("Gallery").AddComponent<UnitGallery>();
-  if (!GlobalParam::isReady()) cameraObj.Rt().scenes.LoadScene("Data", engine::LoadMode::Additive);
+  if (!GlobalParam::isReady(scene.Rt())) cameraObj.Rt().scenes.LoadScene("Data", engine::LoadMode::Additive);
 }
 
 }  // namespace content

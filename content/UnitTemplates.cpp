@@ -317,13 +317,13 @@ engine::TemplateRef MakeComboTemplate() {
 engine::StateGraphRef UnitSushiGraph() {
   static const engine::StateGraphRef graph = [] {
     engine::StateGraphBuilder b;
-    b.Bool(UnitSushi::kJointParameter).Trigger("Complete");
+    b.Bool(UnitSushi::kJointParameter).Trigger(UnitSushi::kCompleteTrigger);
     b.State("Move").Behaviour<UnitStateMove>();
     b.State("Joint").Behaviour<UnitStateJoint>();
     b.State("Complete").Behaviour<UnitStateComplete>();
     b.Transition("Move", "Joint").IfTrue(UnitSushi::kJointParameter);
     b.Transition("Joint", "Move").IfFalse(UnitSushi::kJointParameter);
-    b.AnyStateTransition("Complete").IfTrigger("Complete");
+    b.AnyStateTransition("Complete").IfTrigger(UnitSushi::kCompleteTrigger);
     return b.Build();
   }();
   return graph;
@@ -336,7 +336,7 @@ engine::StateGraphRef AddScoreGraph() {
     constexpr float kArrivalScale = 0.6f;
     engine::StateGraphBuilder b;
     b.Float(TextAddScore::kTargetX).Float(TextAddScore::kTargetY);
-    b.Float("TargetSX", kArrivalScale).Float("TargetSY", kArrivalScale);
+    b.Float(CommonAnimMove::kTargetSX, kArrivalScale).Float(CommonAnimMove::kTargetSY, kArrivalScale);
     b.State("Float").Clip(AppearClip("AddScoreAppear", kFloat));
     b.State("Fly")
         .Clip(FlyClip(kFly))

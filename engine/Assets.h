@@ -15,7 +15,7 @@ struct TextAsset {
 class Assets {
  public:
   static void SetRoot(const std::string& folder);
-  static const std::string& Root();
+  static std::string Root();
   static std::string FullPath(const std::string& relative);
   /// Reads a text asset; a missing file gives none and one log line naming its path.
   static std::shared_ptr<TextAsset> Text(const std::string& relative);

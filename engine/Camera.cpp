@@ -7,31 +7,31 @@
 
 namespace engine {
 namespace {
-// Enabled cameras of every runtime, in the order they were enabled.
-std::vector<Camera*>& Live() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// A runtime's enabled cameras, in the order they were enabled.
+struct LiveCameras {
+  explicit LiveCameras(Runtime&) {}
+  std::vector<Camera*> cameras;
+};
 
-bool OfCurrentRuntime(const Camera& c) { return !Runtime::HasCurrent() || &c.Rt() == &Runtime::Current(); }
+std::vector<Camera*>& Live(Runtime& runtime) { return runtime.Service<LiveCameras>().cameras; }
 }  // namespace
 
-Camera* Camera::Main() {
-  for (Camera* c : Live())
-    if (c->isMain && c->IsActiveAndEnabled() && OfCurrentRuntime(*c)) return c;
+Camera* Camera::Main(Runtime& runtime) {
+  for (Camera* c : Live(runtime))
+    if (c->isMain && c->IsActiveAndEnabled()) return c;
   return nullptr;
 }
 
-std::vector<Camera*> Camera::AllCameras() {
+std::vector<Camera*> Camera::AllCameras(Runtime& runtime) {
   std::vector<Camera*> out;
-  for (Camera* c : Live())
-    if (c->IsActiveAndEnabled() && OfCurrentRuntime(*c)) out.push_back(c);
+  for (Camera* c : Live(runtime))
+    if (c->IsActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;
 }
 
-void Camera::OnEnabled() { Live().push_back(this); }
-void Camera::OnDisabled() { std::erase(Live(), this); }
+void Camera::OnEnabled() { Live(Rt()).push_back(this); }
+void Camera::OnDisabled() { std::erase(Live(Rt()), this); }
 
 int Camera::TargetWidth() const { return targetWidth > 0 ? targetWidth : Rt().screen.width; }
 int Camera::TargetHeight() const { return targetHeight > 0 ? targetHeight : Rt().screen.height; }
@@ -117,8 +117,9 @@ bool Camera::Sees(const SceneObject& object, std::string_view sortingLayer, cons
   return a.x <= halfW && b.x >= -halfW && a.y <= halfH && b.y >= -halfH;
 }
 
-bool Camera::AnySees(const SceneObject& object, std::string_view sortingLayer, const Bounds& worldBounds) {
-  for (Camera* c : AllCameras())
+bool Camera::AnySees(Runtime& runtime, const SceneObject& object, std::string_view sortingLayer,
+                     const Bounds& worldBounds) {
+  for (Camera* c : AllCameras(runtime))
     if (c->Sees(object, sortingLayer, worldBounds)) return true;
   return false;
 }

@@ -29,10 +29,10 @@ class Camera : public Component {
   uint32_t cullingMask = ~0u;              // object layers it draws (LayerMask bits)
   std::vector<std::string> sortingLayers;  // sorting layers it draws; empty means all
 
-  /// The first enabled main camera of the current runtime, or null.
-  static Camera* Main();
-  /// The enabled cameras of the current runtime in drawing order (depth, then the order they were enabled).
-  static std::vector<Camera*> AllCameras();
+  /// The first enabled main camera of the runtime, or null.
+  static Camera* Main(Runtime& runtime);
+  /// The enabled cameras of the runtime in drawing order (depth, then the order they were enabled).
+  static std::vector<Camera*> AllCameras(Runtime& runtime);
 
   int TargetWidth() const;
   int TargetHeight() const;
@@ -68,7 +68,8 @@ class Camera : public Component {
   /// Whether it draws them and the world bounds overlap its view.
   bool Sees(const SceneObject& object, std::string_view sortingLayer, const Bounds& worldBounds) const;
   /// Whether any enabled camera sees them.
-  static bool AnySees(const SceneObject& object, std::string_view sortingLayer, const Bounds& worldBounds);
+  static bool AnySees(Runtime& runtime, const SceneObject& object, std::string_view sortingLayer,
+                      const Bounds& worldBounds);
 
   /// Takes every setting of `other`, its world pose and its object's layer; not whether it is the main
   /// camera.

@@ -7,14 +7,19 @@
 
 namespace engine {
 namespace {
-// Effects draw from their own generators so that they never move the game's random sequence.
-uint64_t NextSeed() {
-  static uint64_t seed = 0x5eed;
-  return ++seed;
-}
+// Effects draw from their own generators so that they never move the game's random sequence; each
+// runtime numbers its effects' seeds, so that a run does not depend on what other runtimes do.
+struct ParticleSeeds {
+  explicit ParticleSeeds(Runtime&) {}
+  uint64_t next = 0x5eed;
+};
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(NextSeed()) {}
+ParticleSystem::ParticleSystem() : random_(0x5eed) {}
+
+void ParticleSystem::OnCreated() {
+  if (!seeded_) random_.Seed(++Rt().Service<ParticleSeeds>().next);
+}
 
 void ParticleSystem::Play() {
   playing_ = true;

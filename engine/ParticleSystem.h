@@ -69,7 +69,10 @@ class ParticleSystem : public Component {
   float ElapsedTime() const { return elapsed_; }
   /// Seconds into the current cycle.
   float CycleTime() const;
-  void SetRandomSeed(uint64_t seed) { random_.Seed(seed); }
+  void SetRandomSeed(uint64_t seed) {
+    random_.Seed(seed);
+    seeded_ = true;
+  }
 
   const std::vector<Particle>& Particles() const { return particles_; }
   /// A particle's position in world space, whatever the simulation space.
@@ -78,6 +81,7 @@ class ParticleSystem : public Component {
   /// Advances the effect by `dt` seconds (the per-frame hook does this on scaled time).
   void Simulate(float dt);
 
+  void OnCreated() override;
   void Start() override;
   void Update() override;
 
@@ -92,6 +96,7 @@ class ParticleSystem : public Component {
   int cycle_ = -1;  // index of the cycle whose burst has been emitted
   bool playing_ = false;
   bool finished_ = false;
+  bool seeded_ = false;
 };
 
 }  // namespace engine

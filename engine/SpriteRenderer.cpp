@@ -24,7 +24,7 @@ Bounds SpriteRenderer::WorldBounds() const {
 
 bool SpriteRenderer::IsVisible() const {
   if (!IsActiveAndEnabled() || !sprite) return false;
-  return Camera::AnySees(Object(), sortingLayerName, WorldBounds());
+  return Camera::AnySees(Rt(), Object(), sortingLayerName, WorldBounds());
 }
 
 bool SpriteRenderer::DrawsBefore(const SpriteRenderer& other) const {

@@ -5,10 +5,6 @@
 
 namespace engine {
 
-RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
-  return Runtime::Current().Service<AdService>().RewardBasedVideo();
-}
-
 void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
   if (!service_) return;
   AdService* service = service_;

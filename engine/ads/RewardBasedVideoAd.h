@@ -18,9 +18,6 @@ struct Reward {
 
 class RewardBasedVideoAd : public std::enable_shared_from_this<RewardBasedVideoAd> {
  public:
-  /// The rewarded video of the current runtime's ad service.
-  static RewardBasedVideoAd& Instance();
-
   AdEvent<> onAdLoaded;
   AdEvent<AdFailedToLoadEventArgs> onAdFailedToLoad;
   AdEvent<> onAdOpening;

@@ -74,23 +74,27 @@ void StateMachine::Warn(std::string_view name, const std::string& line) const {
 }
 
 int StateMachine::Lookup(std::string_view name, StateGraph::ParameterKind kind) const {
-  if (!graph_) {
-    Warn(name, "no graph for parameter \"" + std::string(name) + "\"");
-    return -1;
-  }
+  auto kindName = [](StateGraph::ParameterKind k) {
+    return std::string(Enum<StateGraph::ParameterKind>::Name(k));
+  };
+  auto where = [&] { return "StateMachine on " + Object().name + ": "; };
+  ENGINE_CHECK(graph_,
+               where() + "parameter \"" + std::string(name) +
+                   "\" set or read before the machine has a graph; give it its graph first (SetGraph)");
+  if (!graph_) return -1;
   int index = graph_->FindParameter(name);
-  if (index < 0) {
-    Warn(name, "no parameter \"" + std::string(name) + "\"");
-    return -1;
-  }
+  ENGINE_CHECK(index >= 0, [&] {
+    std::string known;
+    for (const auto& p : graph_->Parameters()) known += (known.empty() ? "" : ", ") + p.name;
+    return where() + "no parameter \"" + std::string(name) + "\" in its graph (it has: " + known +
+           "); use the name its graph's builder declares, through the constant beside that builder";
+  }());
+  if (index < 0) return -1;
   auto actual = graph_->Parameters()[index].kind;
-  if (actual != kind) {
-    Warn(name, "parameter \"" + std::string(name) + "\" is of kind " +
-                   std::string(Enum<StateGraph::ParameterKind>::Name(actual)) + ", not " +
-                   std::string(Enum<StateGraph::ParameterKind>::Name(kind)));
-    return -1;
-  }
-  return index;
+  ENGINE_CHECK(actual == kind, where() + "parameter \"" + std::string(name) + "\" is of kind " +
+                                   kindName(actual) + ", not " + kindName(kind) + "; use the " +
+                                   kindName(actual) + " accessors");
+  return actual == kind ? index : -1;
 }
 
 void StateMachine::SetTrigger(std::string_view name) {

@@ -58,8 +58,9 @@ class StateMachine : public Component {
   void SetGraph(StateGraphRef graph);
   const StateGraphRef& Graph() const { return graph_; }
 
-  // Parameters by name. An unknown name or a parameter of another kind is warned about once per name and
-  // otherwise ignored (getters return false or 0).
+  // Parameters by name (the constants beside the graph's builder). An unknown name, a parameter of another
+  // kind or no graph is a misuse (ENGINE_CHECK): it stops a debug build; a release build logs it once and
+  // ignores the call (getters return false or 0).
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const;

@@ -173,8 +173,4 @@ std::shared_ptr<const AudioClip> AudioClip::Read(const std::string& relative) {
   return std::make_shared<const AudioClip>(relative, f.frequency, f.channels, f.frames);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& relative) {
-  return Runtime::Current().Service<AudioService>().Load(relative);
-}
-
 }  // namespace engine

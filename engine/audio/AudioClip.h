@@ -23,8 +23,6 @@ class AudioClip {
   /// Reads a WAV or Ogg Vorbis file (relative to the asset folder) and checks it is whole; none, and one
   /// error line naming the file, when it is missing or broken. Not cached: AudioService::Load caches.
   static std::shared_ptr<const AudioClip> Read(const std::string& relative);
-  /// The current runtime's cached clip (AudioService::Load).
-  static std::shared_ptr<const AudioClip> Load(const std::string& relative);
 
  private:
   std::string path_;

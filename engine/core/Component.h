@@ -11,6 +11,12 @@
 //  - OnDestroyed: when its destruction takes effect at the end of the frame (after OnDisabled); from the
 //    moment the destruction is due it gets no more Update or LateUpdate.
 //  - OnApplicationPause: when the application loses (true) or regains (false) the foreground.
+//
+// Update order: within each per-frame pass, components run in the order they were created (their OnCreated
+// ran), across all objects and scenes: an object made earlier updates first; a component added later, or
+// created later at its object's first activation, updates after everything made before it. Tree order,
+// sibling order, re-parenting, disabling and re-enabling do not change it. The game relies on this: the
+// play's touch tracker (MyInput) is made before the lanes that read it in their Update.
 #include <string>
 
 #include "engine/core/Handle.h"

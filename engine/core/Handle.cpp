@@ -1,62 +1,47 @@
 #include "engine/core/Handle.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
 
-struct Entry {
-  Tracked* target = nullptr;
-  uint32_t generation = 0;
-};
+SlotTable::SlotTable() : entries_(1) {}
 
-struct SlotTable {
-  std::vector<Entry> entries{Entry{}};
-  std::vector<uint32_t> freeList;
-  std::size_t live = 0;
-};
-
-SlotTable& Table() {
-  static SlotTable table;
-  return table;
-}
-
-}  // namespace
-
-Tracked::Tracked() {
-  auto& t = Table();
+SlotId SlotTable::Add(Tracked* target) {
   uint32_t index;
-  if (!t.freeList.empty()) {
-    index = t.freeList.back();
-    t.freeList.pop_back();
+  if (!freeList_.empty()) {
+    index = freeList_.back();
+    freeList_.pop_back();
   } else {
-    index = static_cast<uint32_t>(t.entries.size());
-    t.entries.push_back({});
+    index = static_cast<uint32_t>(entries_.size());
+    entries_.push_back({});
   }
-  auto& e = t.entries[index];
-  e.target = this;
+  auto& e = entries_[index];
+  e.target = target;
   ++e.generation;
-  slot_ = {index, e.generation};
-  ++t.live;
+  ++live_;
+  return {index, e.generation};
 }
 
-Tracked::~Tracked() {
-  auto& t = Table();
-  auto& e = t.entries[slot_.index];
+void SlotTable::Remove(SlotId id) {
+  auto& e = entries_[id.index];
   e.target = nullptr;
   ++e.generation;  // every handle to this slot now reads as none
-  t.freeList.push_back(slot_.index);
-  --t.live;
+  freeList_.push_back(id.index);
+  --live_;
 }
 
-Tracked* Tracked::Resolve(SlotId id) {
-  if (id.index == 0) return nullptr;
-  auto& t = Table();
-  if (id.index >= t.entries.size()) return nullptr;
-  const auto& e = t.entries[id.index];
+Tracked* SlotTable::Resolve(SlotId id) const {
+  if (id.index == 0 || id.index >= entries_.size()) return nullptr;
+  const auto& e = entries_[id.index];
   return e.generation == id.generation ? e.target : nullptr;
 }
 
-std::size_t Tracked::LiveCount() { return Table().live; }
+void Tracked::Track(SlotTable& table) {
+  if (table_) return;
+  table_ = &table;
+  slot_ = table.Add(this);
+}
+
+Tracked::~Tracked() {
+  if (table_) table_->Remove(slot_);
+}
 
 }  // namespace engine

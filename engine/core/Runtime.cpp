@@ -5,11 +5,7 @@
 #include "engine/Log.h"
 
 namespace engine {
-namespace {
-Runtime* current = nullptr;
-}
-
-Runtime::Runtime() : prefs_(std::make_unique<MemoryPrefStore>()), previous_(current) { current = this; }
+Runtime::Runtime() : prefs_(std::make_unique<MemoryPrefStore>()) {}
 
 Runtime::~Runtime() {
   scenes.UnloadAll();
@@ -25,11 +21,7 @@ Runtime::~Runtime() {
         break;
       }
   }
-  current = previous_;
 }
-
-Runtime& Runtime::Current() { return *current; }
-bool Runtime::HasCurrent() { return current != nullptr; }
 
 void Runtime::AddSystem(FramePhase phase, FrameSystem& system) { systems_.emplace_back(phase, &system); }
 
@@ -196,6 +188,8 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::Step(float unscaledDelta) {
+  ENGINE_CHECK(!InFrameWalk(), "Runtime::Step inside a hook; step the runtime from outside the frame");
+  FrameWalk walk(*this);
   ++time.frameCount;
   time.unscaledDeltaTime = unscaledDelta;
   time.deltaTime = unscaledDelta * time.timeScale;

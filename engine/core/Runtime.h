@@ -4,13 +4,14 @@
 // One frame, in this order:
 //  1. time: deltaTime = unscaled frame time x timeScale;
 //  2. input systems;
-//  3. per-frame hooks: Start for components not yet started, then Update, then LateUpdate;
-//     components created during Update or LateUpdate get their Start in the next frame;
+//  3. per-frame hooks: Start for components not yet started, then Update, then LateUpdate, each pass in
+//     the order the components were created (see Component.h); components created during Update or
+//     LateUpdate get their Start in the next frame;
 //  4. state-machine systems;
 //  5. body systems (kinematic movement);
 //  6. deferred destruction: delays count down on scaled time; every object or component whose destruction
 //     is due runs OnDisabled then OnDestroyed and is freed;
-//  7. scene activation: plain load requests, then asynchronous loads;
+//  7. scene activation: plain unload requests, plain load requests, then asynchronous loads;
 //  8. rendering systems.
 #include <functional>
 #include <glm/glm.hpp>
@@ -43,16 +44,18 @@ class FrameSystem {
   virtual void Step(Runtime& runtime) = 0;
 };
 
+/// One context: the object tree, the scenes, the handle slots, the cameras and every service belong to one
+/// runtime, which nothing reaches through a global. Components reach theirs through Rt(). Runtimes are
+/// independent: several may live side by side, each used from one thread at a time.
 class Runtime {
+  // First, so that it outlives every scene, object and component.
+  SlotTable slots_;
+
  public:
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-
-  /// The runtime most recently made and still alive; for static helpers that have no object at hand.
-  static Runtime& Current();
-  static bool HasCurrent();
 
   Time time;
   Random random;
@@ -60,6 +63,7 @@ class Runtime {
   Screen screen;
   SceneManager scenes{*this};
 
+  SlotTable& Slots() { return slots_; }
   PrefStore& Prefs() { return *prefs_; }
   void SetPrefStore(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
 
@@ -115,6 +119,19 @@ class Runtime {
   /// Scene objects that exist (for counters and benchmarks).
   std::size_t LiveObjectCount() const { return liveObjects_; }
 
+  /// True while a frame or an immediate load or unload runs hooks; calls that free objects at once are
+  /// locked then (ENGINE_CHECK names the deferred call to use).
+  bool InFrameWalk() const { return frameWalk_ > 0; }
+  struct FrameWalk {
+    explicit FrameWalk(Runtime& runtime) : runtime_(runtime) { ++runtime_.frameWalk_; }
+    ~FrameWalk() { --runtime_.frameWalk_; }
+    FrameWalk(const FrameWalk&) = delete;
+    FrameWalk& operator=(const FrameWalk&) = delete;
+
+   private:
+    Runtime& runtime_;
+  };
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -149,7 +166,7 @@ class Runtime {
   std::vector<Ref<SceneObject>> dueObjects_;
   std::vector<Ref<Component>> dueComponents_;
   std::size_t liveObjects_ = 0;
-  Runtime* previous_ = nullptr;
+  int frameWalk_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+Scene::Scene(Runtime& runtime, std::string name)
+    : Tracked(runtime.Slots()), runtime_(runtime), name_(std::move(name)) {}
+
 Scene::~Scene() { roots_.clear(); }
 
 int Scene::LoadIndex() const {
@@ -61,7 +64,20 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name,
   return op;
 }
 
-Scene* SceneManager::LoadImmediately(const std::string& name, LoadMode mode) { return Activate(name, mode); }
+Scene* SceneManager::LoadImmediately(const std::string& name, LoadMode mode) {
+  ENGINE_CHECK(!runtime_.InFrameWalk(),
+               "SceneManager::LoadImmediately(\"" + name +
+                   "\") frees and builds objects at once, which the frame's hooks must not do; use "
+                   "LoadScene (it takes effect at this frame's scene step) or LoadSceneAsync");
+  if (runtime_.InFrameWalk()) {
+    LoadScene(name, mode);
+    return nullptr;
+  }
+  Runtime::FrameWalk walk(runtime_);
+  return Activate(name, mode);
+}
+
+void SceneManager::UnloadScene(Scene& scene) { unloadRequests_.emplace_back(&scene); }
 
 Scene* SceneManager::GetSceneAt(int index) const {
   return index >= 0 && index < SceneCount() ? loaded_[index].get() : nullptr;
@@ -93,6 +109,19 @@ void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) {
 }
 
 void SceneManager::Unload(Scene& scene) {
+  ENGINE_CHECK(!runtime_.InFrameWalk(),
+               "SceneManager::Unload(\"" + scene.Name() +
+                   "\") frees its objects at once, which the frame's hooks must not do; use UnloadScene (it "
+                   "takes effect at this frame's scene step)");
+  if (runtime_.InFrameWalk()) {
+    UnloadScene(scene);
+    return;
+  }
+  Runtime::FrameWalk walk(runtime_);
+  UnloadNow(scene);
+}
+
+void SceneManager::UnloadNow(Scene& scene) {
   auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](auto& s) { return s.get() == &scene; });
   if (it == loaded_.end()) return;
   std::unique_ptr<Scene> owned = std::move(*it);
@@ -104,7 +133,7 @@ void SceneManager::Unload(Scene& scene) {
 }
 
 void SceneManager::UnloadAll() {
-  while (!loaded_.empty()) Unload(*loaded_.back());
+  while (!loaded_.empty()) UnloadNow(*loaded_.back());
   active_ = nullptr;
 }
 
@@ -131,6 +160,10 @@ Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
 }
 
 void SceneManager::ProcessLoads() {
+  auto unloads = std::move(unloadRequests_);
+  unloadRequests_.clear();
+  for (auto& ref : unloads)
+    if (Scene* scene = ref.Get()) UnloadNow(*scene);
   auto requests = std::move(requests_);
   requests_.clear();
   for (auto& [name, mode] : requests) Activate(name, mode);

@@ -17,9 +17,10 @@ enum class LoadMode { Single, Additive };
 
 class Scene : public Tracked {
  public:
-  Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
+  Scene(Runtime& runtime, std::string name);
   ~Scene() override;
 
+  Runtime& Rt() const { return runtime_; }
   const std::string& Name() const { return name_; }
   /// Position among the loaded scenes (0 first); -1 for the persistent scene or an unloaded one.
   int LoadIndex() const;
@@ -74,8 +75,13 @@ class SceneManager {
   void LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
   /// Background load; it reaches 0.9 within two frames, then activates once allowed, in request order.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Single);
-  /// Loads and activates at once, outside the frame (start-up and tests).
+  /// Loads and activates at once, outside the frame (start-up and tests). Locked while the frame's hooks run
+  /// (a misuse: use LoadScene or LoadSceneAsync there).
   Scene* LoadImmediately(const std::string& name, LoadMode mode = LoadMode::Single);
+  /// Plain request: the scene is unloaded at this frame's scene-activation step, before the load requests.
+  void UnloadScene(Scene& scene);
+  /// Unloads and frees the scene's objects at once, outside the frame. Locked while the frame's hooks run
+  /// (a misuse: use UnloadScene there).
   void Unload(Scene& scene);
 
   int SceneCount() const { return static_cast<int>(loaded_.size()); }
@@ -90,14 +96,17 @@ class SceneManager {
   /// Makes a root object a root of another scene.
   void MoveObjectToScene(SceneObject& object, Scene& scene);
 
-  /// The frame's scene-activation step: plain requests, then asynchronous progress and activation.
+  /// The frame's scene-activation step: plain unload and load requests, then asynchronous progress and
+  /// activation.
   void ProcessLoads();
-  void UnloadAll();
   std::vector<std::string> PendingNames() const;
 
  private:
   friend class Scene;
+  friend class Runtime;
   Scene* Activate(const std::string& name, LoadMode mode);
+  void UnloadNow(Scene& scene);
+  void UnloadAll();
 
   Runtime& runtime_;
   std::map<std::string, Builder> builders_;
@@ -105,6 +114,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   Scene* active_ = nullptr;
   std::vector<std::pair<std::string, LoadMode>> requests_;
+  std::vector<Ref<Scene>> unloadRequests_;
   std::vector<std::shared_ptr<AsyncLoad>> async_;
 };
 

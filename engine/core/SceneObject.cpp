@@ -10,7 +10,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string objectName)
-    : name(std::move(objectName)), runtime_(&runtime) {
+    : Tracked(runtime.Slots()), name(std::move(objectName)), runtime_(&runtime) {
   ++runtime_->liveObjects_;
 }
 
@@ -149,8 +149,11 @@ void SceneObject::SetSiblingIndex(int index) {
   auto it = std::find_if(owner.begin(), owner.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   owner.erase(it);
-  index = std::clamp(index, 0, static_cast<int>(owner.size()));
-  owner.insert(owner.begin() + index, std::move(self));
+  // Counted as SiblingIndex counts: siblings whose destruction is due are not there.
+  auto at = owner.begin();
+  for (int seen = 0; at != owner.end(); ++at)
+    if (!(*at)->pendingDestroy_ && seen++ == std::max(index, 0)) break;
+  owner.insert(at, std::move(self));
 }
 
 void SceneObject::SetActive(bool active) {
@@ -184,6 +187,7 @@ void SceneObject::RefreshComponentsLive() {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
+  c->Track(runtime_->Slots());
   components_.push_back(std::move(component));
   if (activeInHierarchy_)
     runtime_->RunActivationHooks({this});

@@ -41,6 +41,7 @@ class SceneObject : public Tracked {
   void SetParent(SceneObject* newParent, bool worldPositionStays = true);
   void SetAsFirstSibling();
   void SetAsLastSibling();
+  // Positions among the siblings, leaving out those whose destruction is pending (as ChildCount does).
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   bool IsDescendantOf(const SceneObject& other) const;
@@ -50,6 +51,8 @@ class SceneObject : public Tracked {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// True once Destroy has been asked and its delay has run out (or had none).
   bool IsPendingDestroy() const;
+  /// True once Destroy has been asked, with or without a delay.
+  bool IsDestroyRequested() const { return pendingDestroy_ || destroyScheduled_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

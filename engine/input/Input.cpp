@@ -8,8 +8,6 @@ Input::Input(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(FramePha
 
 Input::~Input() { runtime_.RemoveSystem(*this); }
 
-Input& Input::Current() { return Runtime::Current().Service<Input>(); }
-
 ScriptedInputSource& Input::UseScriptedSource() {
   if (auto* scripted = dynamic_cast<ScriptedInputSource*>(source_.get())) return *scripted;
   auto scripted = std::make_shared<ScriptedInputSource>(true);

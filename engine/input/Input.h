@@ -23,9 +23,6 @@ class Input : public FrameSystem {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  /// The input of the current runtime.
-  static Input& Current();
-
   void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
   InputSource* Source() const { return source_.get(); }
   /// The scripted source in use, installing a new one (with touch) if another kind or none is set.

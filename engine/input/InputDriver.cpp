@@ -15,7 +15,7 @@ InputDriver::InputDriver(Runtime& runtime, bool touch)
 }
 
 glm::vec2 InputDriver::ToScreen(glm::vec3 world) const {
-  if (Camera* camera = Camera::Main()) return glm::vec2(camera->WorldToScreenPoint(world));
+  if (Camera* camera = Camera::Main(runtime_)) return glm::vec2(camera->WorldToScreenPoint(world));
   return glm::vec2(world);
 }
 

@@ -295,8 +295,7 @@ void Renderer::DrawFrame() {
   SDL_RenderClear(target_);
 
   std::vector<const void*> cleared;
-  for (Camera* camera : Camera::AllCameras())
-    if (&camera->Rt() == &runtime_) DrawCamera(*camera, cleared);
+  for (Camera* camera : Camera::AllCameras(runtime_)) DrawCamera(*camera, cleared);
 
   if (!screenCanvases_.empty()) {
     SDL_SetRenderTarget(target_, nullptr);

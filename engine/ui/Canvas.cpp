@@ -11,7 +11,7 @@ namespace engine {
 
 Camera* Canvas::GetCamera() const {
   if (Camera* c = worldCamera.Get()) return c;
-  return Camera::Main();
+  return Camera::Main(Rt());
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -30,8 +30,6 @@ void EventSystem::CanvasRefresh::Step(Runtime&) {
   for (Canvas* canvas : events.CanvasesFrontFirst()) canvas->Refresh();
 }
 
-EventSystem& EventSystem::Current() { return Runtime::Current().Service<EventSystem>(); }
-
 void EventSystem::AddCanvas(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }

@@ -53,9 +53,6 @@ class EventSystem : public FrameSystem {
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  /// The event system of the current runtime.
-  static EventSystem& Current();
-
   /// Everything under the pointer's position that takes hits, front first (`out` is cleared first).
   void RaycastAll(const PointerEventData& pointer, std::vector<UiRaycastResult>& out);
   std::vector<UiRaycastResult> RaycastAll(glm::vec2 screen);

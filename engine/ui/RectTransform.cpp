@@ -170,7 +170,7 @@ Rect RectTransform::ScreenRect() const {
     glm::vec2 hi = canvas->CanvasToScreenPoint({r.x + r.width, r.y + r.height});
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
   }
-  Camera* camera = Camera::Main();
+  Camera* camera = Camera::Main(Rt());
   if (!camera) return {};
   glm::vec3 corners[4];
   GetWorldCorners(corners);

@@ -34,8 +34,6 @@ Physics2D::~Physics2D() {
     if (b) b->physics_ = nullptr;
 }
 
-Physics2D& Physics2D::Current() { return Runtime::Current().Service<Physics2D>(); }
-
 void Physics2D::Add(BoxCollider2D& collider) {
   collider.physics_ = this;
   collider.shapeIndex_ = static_cast<int>(colliders_.size());

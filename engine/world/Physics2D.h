@@ -37,9 +37,6 @@ class Physics2D : public FrameSystem {
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
 
-  /// The physics of the current runtime.
-  static Physics2D& Current();
-
   glm::vec2 gravity{0, -9.81f};
 
   /// The first collider (in creation order) that contains the point, or null.

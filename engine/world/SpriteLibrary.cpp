@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -33,11 +34,19 @@ std::string WithoutExtension(const std::string& file) {
   return file.substr(0, dot);
 }
 
+// SDL keeps pixel formats in one process-wide cache behind a lock of its own that the thread checker does
+// not see: runtimes on other threads make and free their surfaces one at a time.
+std::mutex& SurfaceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(Runtime&) {}
 
 std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
+  std::lock_guard lock(SurfaceMutex());
   SDL_Surface* decoded = IMG_Load(path.c_str());
   if (!decoded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -47,8 +56,10 @@ std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
   texture->name = path;
   texture->width = rgba->w;
   texture->height = rgba->h;
-  texture->pixels =
-      std::shared_ptr<void>(rgba, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); });
+  texture->pixels = std::shared_ptr<void>(rgba, [](void* s) {
+    std::lock_guard lock(SurfaceMutex());
+    SDL_FreeSurface(static_cast<SDL_Surface*>(s));
+  });
   return texture;
 }
 

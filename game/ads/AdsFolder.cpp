@@ -7,7 +7,7 @@
 #include "game/ads/IMobileNativeAds.h"
 #include "game/core/GlobalParam.h"
 
-AdsFolder* GlobalParam::ads() { return Lookup<AdsFolder>(ObjectType::Ads); }
+AdsFolder* GlobalParam::ads(engine::Runtime& runtime) { return Lookup<AdsFolder>(runtime, ObjectType::Ads); }
 
 namespace {
 

@@ -1,26 +1,18 @@
 #include "game/ads/AdsHooks.h"
 
 #include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/play/ControlSequence.h"
 #include "game/sound/ControlSound.h"
 
-namespace {
-void RealPauseBGM() {
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->PauseBGM();
-}
-void RealSetTrigger(ControlSequence& sequence, const std::string& trigger) {
-  if (auto* machine = sequence.GetComponent<engine::StateMachine>()) machine->SetTrigger(trigger);
-}
-}  // namespace
-
-std::function<void()> AdsHooks::pauseBGM = RealPauseBGM;
-std::function<void(ControlSequence&, const std::string&)> AdsHooks::setTrigger = RealSetTrigger;
-
-void AdsHooks::Restore() {
-  pauseBGM = RealPauseBGM;
-  setTrigger = RealSetTrigger;
-}
+AdsHooks::AdsHooks(engine::Runtime& runtime)
+    : pauseBGM([&runtime] {
+        if (ControlSound* sound = GlobalParam::controlSound(runtime)) sound->PauseBGM();
+      }),
+      setTrigger([](ControlSequence& sequence, const std::string& trigger) {
+        if (auto* machine = sequence.GetComponent<engine::StateMachine>()) machine->SetTrigger(trigger);
+      }) {}
 
 void AdsHooks::PauseBGM() {
   if (pauseBGM) pauseBGM();

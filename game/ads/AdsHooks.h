@@ -1,18 +1,22 @@
 #pragma once
 // The ad layer's two calls out of advertising, in one place: pausing the background music (the sound
-// controller's PauseBGM) and setting a trigger on the play controller's state machine. Tests replace them
-// to watch the calls, and Restore puts the real ones back.
+// controller's PauseBGM) and setting a trigger on the play controller's state machine. A service of the
+// runtime (Rt().Service<AdsHooks>()); a test replaces the functions of its own runtime to watch the calls.
 #include <functional>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
 class ControlSequence;
 
 class AdsHooks {
  public:
-  static std::function<void()> pauseBGM;
-  static std::function<void(ControlSequence& sequence, const std::string& trigger)> setTrigger;
+  explicit AdsHooks(engine::Runtime& runtime);
 
-  static void Restore();
-  static void PauseBGM();
-  static void SetTrigger(ControlSequence* sequence, const std::string& trigger);
+  std::function<void()> pauseBGM;
+  std::function<void(ControlSequence& sequence, const std::string& trigger)> setTrigger;
+
+  void PauseBGM();
+  void SetTrigger(ControlSequence* sequence, const std::string& trigger);
 };

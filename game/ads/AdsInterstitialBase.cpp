@@ -1,11 +1,12 @@
 #include "game/ads/AdsInterstitialBase.h"
 
+#include "engine/core/Runtime.h"
 #include "game/ads/AdsHooks.h"
 #include "game/play/ControlSequence.h"
 
 bool AdsInterstitialBase::IsEnablePlay() { return false; }
 
-void AdsInterstitialBase::Show() { AdsHooks::PauseBGM(); }
+void AdsInterstitialBase::Show() { Rt().Service<AdsHooks>().PauseBGM(); }
 
 void AdsInterstitialBase::onPrepareSuccess(const std::string&) {}
 
@@ -16,5 +17,5 @@ void AdsInterstitialBase::onFinishedPlaying(const std::string&, const std::strin
 void AdsInterstitialBase::onFailedPlaying(const std::string&, const std::string&) {}
 
 void AdsInterstitialBase::onAdClose(const std::string&, const std::string&) {
-  AdsHooks::SetTrigger(controlSequence.Get(), "Exit");
+  Rt().Service<AdsHooks>().SetTrigger(controlSequence.Get(), "Exit");
 }

@@ -8,19 +8,19 @@
 
 void AdsResume::ShowOnResume(bool pauseStatus) {
   if (pauseStatus || !enableShow) return;
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(Rt());
   if (ads && ads->rectangleBanner && ads->rectangleBanner->IsLoadDone()) Object().SetActive(true);
 }
 
 void AdsResume::OnEnabled() {
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(Rt());
   if (!ads) return;
   SetBannerVisible(ads->rectangleBanner, true);
   if (existBottom) SetBannerVisible(ads->bottomBanner, false);
 }
 
 void AdsResume::OnDisabled() {
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(Rt());
   if (!ads) return;
   SetBannerVisible(ads->rectangleBanner, false);
   if (existBottom) SetBannerVisible(ads->bottomBanner, true);

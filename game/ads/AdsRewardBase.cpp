@@ -1,12 +1,13 @@
 #include "game/ads/AdsRewardBase.h"
 
+#include "engine/core/Runtime.h"
 #include "game/ads/AdsHooks.h"
 
 bool AdsRewardBase::IsEnableUseReward() { return false; }
 
 void AdsRewardBase::Show() {
   playingNow = true;
-  AdsHooks::PauseBGM();
+  Rt().Service<AdsHooks>().PauseBGM();
   Invoke(funcShow);
 }
 

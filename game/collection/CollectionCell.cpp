@@ -30,8 +30,8 @@ int Utf16Length(const std::string& text) {
   return n;
 }
 
-void PlayClick() {
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(ControlSound::SEType::Click);
+void PlayClick(engine::Runtime& rt) {
+  if (ControlSound* sound = GlobalParam::controlSound(rt)) sound->Play(ControlSound::SEType::Click);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
           });
         }
       }
-      if (button) button->onClick.AddListener(PlayClick);
+      if (button) button->onClick.AddListener([&rt = Rt()] { PlayClick(rt); });
       if (adsTextArray.size() > 0 && adsTextArray[0]) adsTextArray[0]->text = "[PR]";
       if (adsTextArray.size() > 1 && adsTextArray[1])
         adsTextArray[1]->text = "<size=" + std::to_string(adsTitleSize) + ">" + title +
@@ -96,8 +96,8 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
       break;
     }
     case CollectionData::CellType::Data: {
-      SushiData* sushiData = GlobalParam::sushiData();
-      CreateSushi* factory = GlobalParam::createSushi();
+      SushiData* sushiData = GlobalParam::sushiData(Rt());
+      CreateSushi* factory = GlobalParam::createSushi(Rt());
       if (!sushiData || !factory || !sushiData->HasData(data.sushiType)) break;
       const SushiDataCell& row = sushiData->GetData(data.sushiType);
       engine::SceneObject* obj = factory->GetRandomSushiObject(data.sushiType, glm::vec2(0));
@@ -108,9 +108,9 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
       obj->SetParent(sushiFolder);
       obj->transform.SetLocalScale(sushiScale);
 
-      QuestData* quests = GlobalParam::questData();
+      QuestData* quests = GlobalParam::questData(Rt());
       std::shared_ptr<QuestDataCell> quest = quests ? quests->GetQuest(data.sushiType) : nullptr;
-      if (!quest || quest->isComplete()) {
+      if (!quest || quest->isComplete(Rt().Prefs())) {
         columns = row.name_jp_v;
         if (button)
           button->onClick.AddListener([ref = engine::Ref<CollectionCell>(this)] {
@@ -119,7 +119,7 @@ void CollectionCell::SetData(const CollectionData& data, engine::SceneObject* su
             CollectionManager* owner = cell ? cell->collectionManager.Get() : nullptr;
             if (!shown || !owner || !shown->sushiCell) return;
             if (CollectionDetail* detail = owner->detailFolder.Get()) detail->Show(*shown->sushiCell);
-            PlayClick();
+            PlayClick(cell->Rt());
           });
       } else {
         ExtensionGamoeObject::SetAllChildColor(*obj, {0, 0, 0, 1});

@@ -25,7 +25,7 @@ void CollectionDetail::Show(const SushiDataCell& sushiCell) {
   // A second tap before the view was closed shows the new sushi only.
   if (UnitSushi* old = unitSushi.Get()) Rt().Destroy(&old->Object());
   unitSushi.Reset();
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   if (!factory) return;
   engine::SceneObject* obj = factory->GetRandomSushiObject(sushiCell.type, glm::vec2(0));
   if (!obj) return;

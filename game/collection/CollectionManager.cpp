@@ -14,10 +14,10 @@
 #include "game/data/SushiDataTypes.h"
 #include "game/sound/ControlSound.h"
 
-void CollectionManager::OnCreated() { GlobalParam::CheckLoadDataScene(); }
+void CollectionManager::OnCreated() { GlobalParam::CheckLoadDataScene(Rt()); }
 
 void CollectionManager::Start() {
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(Rt());
   if (ads) SetBannerVisible(ads->bottomBanner, false);
 
   engine::ScrollList* scroller = myScroller.Get();
@@ -39,7 +39,7 @@ void CollectionManager::Start() {
   }
   if (view) scroller->ReturnCellView(*view);
 
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(ControlSound::BGMType::Collection);
+  if (ControlSound* sound = GlobalParam::controlSound(Rt())) sound->Play(ControlSound::BGMType::Collection);
   if (scroller) {
     scroller->delegate = this;
     scroller->ReloadData(kOpenAtTop);

@@ -39,7 +39,10 @@ engine::Scene& ExtensionGamoeObject::GetCurrentScene(engine::SceneObject& obj) {
     for (engine::SceneObject* root : scene->RootObjects())
       if (root == &obj) return *scene;
   }
-  return *scenes.GetSceneAt(0);
+  if (engine::Scene* first = scenes.GetSceneAt(0)) return *first;
+  // Nothing loaded: the object's own scene, else the persistent one.
+  if (engine::Scene* own = obj.GetScene()) return *own;
+  return scenes.PersistentScene();
 }
 
 void ExtensionGamoeObject::ChangeAllLayerName(engine::SceneObject& obj, const std::string& name) {
@@ -85,6 +88,6 @@ void ExtensionGamoeObject::SetAllChildColor(engine::SceneObject& obj, glm::vec4 
 void ExtensionGamoeObject::CheckAudioSource(engine::SceneObject& obj) {
   auto* audio = obj.GetComponent<engine::AudioSource>();
   if (!audio) return;
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(obj.Rt());
   audio->SetEnabled(!(debug && debug->noSE()));
 }

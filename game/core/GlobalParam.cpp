@@ -7,20 +7,35 @@
 #include "game/core/PlayerSettings.h"
 #include "game/core/UtilEnum.h"
 
-engine::Ref<GlobalParam> GlobalParam::_instance;
+namespace {
+// The live registry of one runtime (`_instance`).
+struct RegistryInstance {
+  explicit RegistryInstance(engine::Runtime&) {}
+  engine::Ref<GlobalParam> _instance;
+};
+}  // namespace
 
 GlobalParam::GlobalParam() : _objectArray(UtilEnum::GetMax<ObjectType>()) {}
 
-GlobalParam* GlobalParam::instance() {
-  GlobalParam* g = _instance.Get();
+GlobalParam* GlobalParam::instance(engine::Runtime& runtime) {
+  GlobalParam* g = runtime.Service<RegistryInstance>()._instance.Get();
   return g && !g->IsPendingDestroy() ? g : nullptr;
 }
 
-bool GlobalParam::isReady() { return instance() != nullptr; }
+bool GlobalParam::isReady(engine::Runtime& runtime) { return instance(runtime) != nullptr; }
 
-glm::vec3 GlobalParam::limit1() { return instance() ? instance()->vlimit1 : glm::vec3(0); }
-glm::vec3 GlobalParam::limit2() { return instance() ? instance()->vlimit2 : glm::vec3(0); }
-glm::vec3 GlobalParam::limitSize() { return instance() ? instance()->vlimitSize : glm::vec3(0); }
+glm::vec3 GlobalParam::limit1(engine::Runtime& runtime) {
+  GlobalParam* g = instance(runtime);
+  return g ? g->vlimit1 : glm::vec3(0);
+}
+glm::vec3 GlobalParam::limit2(engine::Runtime& runtime) {
+  GlobalParam* g = instance(runtime);
+  return g ? g->vlimit2 : glm::vec3(0);
+}
+glm::vec3 GlobalParam::limitSize(engine::Runtime& runtime) {
+  GlobalParam* g = instance(runtime);
+  return g ? g->vlimitSize : glm::vec3(0);
+}
 
 void GlobalParam::OnCreated() {
   engine::Runtime& rt = Rt();
@@ -28,7 +43,7 @@ void GlobalParam::OnCreated() {
   for (engine::SceneObject* root : scene.RootObjects())
     if (root != &Object()) root->SetParent(&Object());
 
-  if (instance()) {
+  if (instance(rt)) {
     rt.Destroy(&Object());
     return;
   }
@@ -41,14 +56,14 @@ void GlobalParam::OnCreated() {
     prefs.SetInt(dataVersionKey, dataVersion);
   }
 
-  _instance = this;
+  rt.Service<RegistryInstance>()._instance = this;
   rt.scenes.KeepAcrossLoads(Object());
 }
 
 void GlobalParam::Start() { CreateScreenLimit(); }
 
 void GlobalParam::CreateScreenLimit() {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(Rt());
   if (!camera) return;
   const engine::Screen& screen = Rt().screen;
   vlimit1 = camera->ScreenToWorldPoint({0, 0, 0});
@@ -62,9 +77,8 @@ int GlobalParam::GetMinimumPower2(int n) {
   return p / 2;
 }
 
-void GlobalParam::CheckLoadDataScene() {
-  if (instance()) return;
-  engine::Runtime& rt = engine::Runtime::Current();
+void GlobalParam::CheckLoadDataScene(engine::Runtime& rt) {
+  if (instance(rt)) return;
   rt.scenes.LoadScene("Map", engine::LoadMode::Single);
   rt.scenes.LoadScene("Data", engine::LoadMode::Additive);
 }

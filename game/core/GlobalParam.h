@@ -20,6 +20,9 @@ class LayoutSushi;
 class ControlSound;
 class MultiSceneLoader;
 class AdsFolder;
+namespace engine {
+class Runtime;
+}
 
 class GlobalParam : public engine::Component {
  public:
@@ -34,38 +37,41 @@ class GlobalParam : public engine::Component {
   glm::vec3 vlimit2{0};
   glm::vec3 vlimitSize{0};
 
-  static GlobalParam* instance();
-  static bool isReady();
+  // The registry of a runtime, and the managers in it; none while the data scene is not loaded.
+  static GlobalParam* instance(engine::Runtime& runtime);
+  static bool isReady(engine::Runtime& runtime);
 
   // Each manager's accessor is defined beside that manager's class.
-  static PlayerMisc* playerMisc();
-  static MyDebug* debugData();
-  static StageData* stageData();
-  static SushiData* sushiData();
-  static ComboData* comboData();
-  static QuestData* questData();
-  static CreateSushi* createSushi();
-  static LayoutSushi* layoutSushi();
-  static ControlSound* controlSound();
-  static MultiSceneLoader* multiSceneLoader();
-  static AdsFolder* ads();
+  static PlayerMisc* playerMisc(engine::Runtime& runtime);
+  static MyDebug* debugData(engine::Runtime& runtime);
+  static StageData* stageData(engine::Runtime& runtime);
+  static SushiData* sushiData(engine::Runtime& runtime);
+  static ComboData* comboData(engine::Runtime& runtime);
+  static QuestData* questData(engine::Runtime& runtime);
+  static CreateSushi* createSushi(engine::Runtime& runtime);
+  static LayoutSushi* layoutSushi(engine::Runtime& runtime);
+  static ControlSound* controlSound(engine::Runtime& runtime);
+  static MultiSceneLoader* multiSceneLoader(engine::Runtime& runtime);
+  static AdsFolder* ads(engine::Runtime& runtime);
 
-  static glm::vec3 limit1();
-  static glm::vec3 limit2();
-  static glm::vec3 limitSize();
+  static glm::vec3 limit1(engine::Runtime& runtime);
+  static glm::vec3 limit2(engine::Runtime& runtime);
+  static glm::vec3 limitSize(engine::Runtime& runtime);
 
   void CreateScreenLimit();
   static int GetMinimumPower2(int n);
   /// With no registry yet: requests "Map" as the single scene, then "Data" additively.
-  static void CheckLoadDataScene();
+  static void CheckLoadDataScene(engine::Runtime& runtime);
 
   /// The registry lookup: the slot's component, else the first direct child of the registry carrying a T.
+  /// A manager whose destruction is due is not handed out: the slot searches again.
   template <class T>
-  static T* Lookup(ObjectType objectType) {
-    GlobalParam* registry = instance();
+  static T* Lookup(engine::Runtime& runtime, ObjectType objectType) {
+    GlobalParam* registry = instance(runtime);
     if (!registry) return nullptr;
     auto& slot = registry->_objectArray[static_cast<int>(objectType)];
-    if (!slot) {
+    if (engine::Component* held = slot.Get(); !held || held->IsPendingDestroy()) {
+      slot.Reset();
       for (engine::SceneObject* child : registry->Object().Children())
         if (T* found = child->GetComponent<T>()) {
           slot = found;
@@ -79,6 +85,5 @@ class GlobalParam : public engine::Component {
   void Start() override;
 
  private:
-  static engine::Ref<GlobalParam> _instance;
   std::vector<engine::Ref<engine::Component>> _objectArray;
 };

@@ -12,7 +12,7 @@ void LogoFadeout::Start() {
   rt.scenes.KeepAcrossLoads(Object());
   engine::Camera* camera = renderCamera.Get();
   if (!camera) return;
-  if (engine::Camera* main = engine::Camera::Main()) camera->CopyFrom(*main);
+  if (engine::Camera* main = engine::Camera::Main(Rt())) camera->CopyFrom(*main);
   const engine::Screen& screen = rt.screen;
   engine::RenderTexture::AttachTo(*camera,
                                   engine::RenderTexture::Create(screen.width / 2, screen.height / 2, false));

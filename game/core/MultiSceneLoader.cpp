@@ -8,8 +8,8 @@
 #include "game/core/GlobalParam.h"
 #include "game/core/LogoAnim.h"
 
-MultiSceneLoader* GlobalParam::multiSceneLoader() {
-  return Lookup<MultiSceneLoader>(ObjectType::MultiSceneLoader);
+MultiSceneLoader* GlobalParam::multiSceneLoader(engine::Runtime& runtime) {
+  return Lookup<MultiSceneLoader>(runtime, ObjectType::MultiSceneLoader);
 }
 
 bool MultiSceneLoader::IsStageScene(const std::string& name) {

@@ -4,19 +4,21 @@
 #include "game/core/GlobalParam.h"
 #include "game/core/PlayerSettings.h"
 
-MyDebug* GlobalParam::debugData() { return Lookup<MyDebug>(ObjectType::MyDebug); }
+MyDebug* GlobalParam::debugData(engine::Runtime& runtime) {
+  return Lookup<MyDebug>(runtime, ObjectType::MyDebug);
+}
 
 engine::SystemLanguage MyDebug::lang() const {
   return changeLang == engine::SystemLanguage::Unknown ? Rt().app.systemLanguage : changeLang;
 }
 
-bool MyDebug::IsJapanese() {
-  if (MyDebug* debug = GlobalParam::debugData()) return debug->isJP();
-  return engine::Runtime::Current().app.systemLanguage == engine::SystemLanguage::Japanese;
+bool MyDebug::IsJapanese(engine::Runtime& runtime) {
+  if (MyDebug* debug = GlobalParam::debugData(runtime)) return debug->isJP();
+  return runtime.app.systemLanguage == engine::SystemLanguage::Japanese;
 }
 
 void MyDebug::OnCreated() {
-  GlobalParam::CheckLoadDataScene();
+  GlobalParam::CheckLoadDataScene(Rt());
   // Release values: the game speaks Japanese unless something overrides it later.
   resetEveryLaunch = false;
   soundType = SoundType::None;

@@ -22,7 +22,7 @@ class MyDebug : public engine::Component {
   bool isJP() const { return lang() == engine::SystemLanguage::Japanese; }
 
   /// The language rule for callers that may run without a registry: the debug override, else the device.
-  static bool IsJapanese();
+  static bool IsJapanese(engine::Runtime& runtime);
 
   void OnCreated() override;
 };

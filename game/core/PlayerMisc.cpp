@@ -2,4 +2,6 @@
 
 #include "game/core/GlobalParam.h"
 
-PlayerMisc* GlobalParam::playerMisc() { return Lookup<PlayerMisc>(ObjectType::PlayerMisc); }
+PlayerMisc* GlobalParam::playerMisc(engine::Runtime& runtime) {
+  return Lookup<PlayerMisc>(runtime, ObjectType::PlayerMisc);
+}

@@ -78,7 +78,7 @@ bool SettingsMenu::TakesBackKey(engine::Runtime& runtime) {
 }
 
 void SettingsMenu::ApplyVolumes() {
-  ControlSound* sound = GlobalParam::controlSound();
+  ControlSound* sound = GlobalParam::controlSound(Rt());
   if (!sound) return;
   sound->SetVolumes(musicSlider ? ToVolume(musicSlider->Value()) : PlayerSettings::kMaxVolume,
                     soundSlider ? ToVolume(soundSlider->Value()) : PlayerSettings::kMaxVolume);
@@ -94,7 +94,7 @@ void SettingsMenu::SaveVolumes() {
 
 void SettingsMenu::ChooseLanguage(engine::SystemLanguage language) {
   PlayerSettings(Rt().Prefs()).SetLanguage(language);
-  if (MyDebug* debug = GlobalParam::debugData(); debug && debug->changeLang != language) {
+  if (MyDebug* debug = GlobalParam::debugData(Rt()); debug && debug->changeLang != language) {
     debug->changeLang = language;
     languageChanged_ = true;
   }
@@ -122,7 +122,7 @@ void SettingsMenu::ConfirmReset() {
   if (second) second->SetActive(false);
   engine::PrefStore& store = Rt().Prefs();
   PlayerSettings::WipeProgress(store);
-  if (GlobalParam* global = GlobalParam::instance())
+  if (GlobalParam* global = GlobalParam::instance(Rt()))
     store.SetInt(global->dataVersionKey, global->dataVersion);
   panel->SetActive(false);
   closedAtFrame_ = Rt().time.frameCount;
@@ -164,7 +164,7 @@ void SettingsMenu::Step(int direction) {
 void SettingsMenu::Press() {
   switch (Rows()[std::size_t(focus_)]) {
     case Row::Language: {
-      MyDebug* debug = GlobalParam::debugData();
+      MyDebug* debug = GlobalParam::debugData(Rt());
       ChooseLanguage(debug && debug->isJP() ? engine::SystemLanguage::English
                                             : engine::SystemLanguage::Japanese);
       break;
@@ -240,8 +240,8 @@ void SettingsMenu::PlaceFocus() {
 }
 
 void SettingsMenu::Refresh() {
-  MyDebug* debug = GlobalParam::debugData();
-  const bool jp = debug ? debug->isJP() : MyDebug::IsJapanese();
+  MyDebug* debug = GlobalParam::debugData(Rt());
+  const bool jp = debug ? debug->isJP() : MyDebug::IsJapanese(Rt());
   for (Label& label : labels)
     if (TextBase* t = label.text.Get()) t->text(jp ? label.japanese : label.english);
   if (TextBase* t = fullscreenState.Get())

@@ -8,11 +8,11 @@
 
 void StageController::OnCreated() {
   engine::Runtime& rt = Rt();
-  const bool ready = GlobalParam::isReady();
+  const bool ready = GlobalParam::isReady(Rt());
   if (!ready) rt.scenes.LoadScene("Map", engine::LoadMode::Single);
   engine::Scene& scene = ExtensionGamoeObject::GetCurrentScene(Object());
   for (engine::SceneObject* root : scene.RootObjects()) root->SetActive(false);
   rt.scenes.KeepAcrossLoads(Object());
   if (!ready) return;
-  if (StageData* stages = GlobalParam::stageData()) stages->loadedStageController = this;
+  if (StageData* stages = GlobalParam::stageData(Rt())) stages->loadedStageController = this;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers over the game's reflected enumerations.
 #include "engine/EnumReflect.h"
-#include "engine/core/Runtime.h"
+#include "engine/Random.h"
 
 class UtilEnum {
  public:
@@ -10,12 +10,12 @@ class UtilEnum {
     return engine::Enum<T>::Count();
   }
   template <class T>
-  static int GetRandomIndex() {
-    return engine::Runtime::Current().random.Range(0, GetMax<T>());
+  static int GetRandomIndex(engine::Random& random) {
+    return random.Range(0, GetMax<T>());
   }
   /// Assumes the members are numbered 0, 1, 2 ... without gaps, as all of the game's are.
   template <class T>
-  static T GetRandom() {
-    return static_cast<T>(GetRandomIndex<T>());
+  static T GetRandom(engine::Random& random) {
+    return static_cast<T>(GetRandomIndex<T>(random));
   }
 };

@@ -6,7 +6,9 @@
 
 #include "game/core/GlobalParam.h"
 
-ComboData* GlobalParam::comboData() { return Lookup<ComboData>(ObjectType::ComboData); }
+ComboData* GlobalParam::comboData(engine::Runtime& runtime) {
+  return Lookup<ComboData>(runtime, ObjectType::ComboData);
+}
 
 int ComboData::GetScore(SushiData::AppearRate appearRate, int combo) const {
   const ComboDataCell& row = GetData(appearRate);

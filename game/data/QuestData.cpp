@@ -1,12 +1,15 @@
 #include "game/data/QuestData.h"
 
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 
-QuestData* GlobalParam::questData() { return Lookup<QuestData>(ObjectType::QuestData); }
+QuestData* GlobalParam::questData(engine::Runtime& runtime) {
+  return Lookup<QuestData>(runtime, ObjectType::QuestData);
+}
 
 std::shared_ptr<QuestDataCell> QuestData::GetNextQuest() const {
   for (const auto& [id, quest] : Rows())
-    if (!quest->isComplete()) return quest;
+    if (!quest->isComplete(Rt().Prefs())) return quest;
   return nullptr;
 }
 
@@ -23,12 +26,12 @@ std::shared_ptr<QuestDataCell> QuestData::GetQuest(StageData::StageType stageTyp
 }
 
 void QuestData::ClearAll() {
-  for (const auto& [id, quest] : Rows()) quest->CheckComplete(quest->score);
+  for (const auto& [id, quest] : Rows()) quest->CheckComplete(Rt().Prefs(), quest->score);
 }
 
 int QuestData::GetClearNumber() const {
   int count = 0;
   for (const auto& [id, quest] : Rows())
-    if (quest->isComplete()) ++count;
+    if (quest->isComplete(Rt().Prefs())) ++count;
   return count;
 }

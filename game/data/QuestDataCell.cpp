@@ -1,8 +1,5 @@
 #include "game/data/QuestDataCell.h"
 
-#include "engine/core/Runtime.h"
-#include "game/core/MyDebug.h"
-
 namespace {
 
 // A whole number with a comma between groups of three digits, as 30,000.
@@ -32,23 +29,22 @@ void QuestDataCell::ReadString(const std::string& line) {
 
 std::string QuestDataCell::GetSaveKey() const { return "Quest" + std::to_string(id); }
 
-bool QuestDataCell::isComplete() const {
-  return engine::Runtime::Current().Prefs().GetInt(GetSaveKey()) != 0;
+bool QuestDataCell::isComplete(const engine::PrefStore& store) const {
+  return store.GetInt(GetSaveKey()) != 0;
 }
 
-void QuestDataCell::CheckComplete(int score) {
-  if (score >= this->score) engine::Runtime::Current().Prefs().SetInt(GetSaveKey(), 1);
+void QuestDataCell::CheckComplete(engine::PrefStore& store, int score) {
+  if (score >= this->score) store.SetInt(GetSaveKey(), 1);
 }
 
-std::string QuestDataCell::GetTitleText() const { return MyDebug::IsJapanese() ? "お題" : "TARGET SCORE"; }
+std::string QuestDataCell::GetTitleText(bool jp) const { return jp ? "お題" : "TARGET SCORE"; }
 
-std::string QuestDataCell::GetScoreText() const {
+std::string QuestDataCell::GetScoreText(bool jp) const {
   std::string points = WithThousands(score) + "p";
-  return MyDebug::IsJapanese() ? "スコア" + points + "以上で" : points;
+  return jp ? "スコア" + points + "以上で" : points;
 }
 
-std::string QuestDataCell::GetDescriptionText() const {
-  const bool jp = MyDebug::IsJapanese();
+std::string QuestDataCell::GetDescriptionText(bool jp) const {
   switch (type) {
     case QuestType::Stage:
       return jp ? "新しいステージを解放！" : "UNLOCK NEW STAGE!";
@@ -58,7 +54,7 @@ std::string QuestDataCell::GetDescriptionText() const {
   return "";
 }
 
-std::string QuestDataCell::GetResultText() const {
-  if (isComplete()) return MyDebug::IsJapanese() ? "くりあ！" : "QUEST SUCCEED!";
-  return MyDebug::IsJapanese() ? "しっぱい…" : "QUEST FAILED...";
+std::string QuestDataCell::GetResultText(bool jp, const engine::PrefStore& store) const {
+  if (isComplete(store)) return jp ? "くりあ！" : "QUEST SUCCEED!";
+  return jp ? "しっぱい…" : "QUEST FAILED...";
 }

@@ -2,6 +2,7 @@
 // One quest: a target score on a stage that grants a kind of sushi or a stage, with its saved flag and texts.
 #include <string>
 
+#include "engine/PrefStore.h"
 #include "game/data/CSVDataCell.h"
 #include "game/data/QuestDataTypes.h"
 #include "game/data/StageData.h"
@@ -26,15 +27,15 @@ class QuestDataCell : public CSVDataCell<int> {
 
   /// The preference key of the completion flag: "Quest", then `id` ("Quest3").
   std::string GetSaveKey() const;
-  /// The saved flag is non-zero.
-  bool isComplete() const;
-  /// Saves the quest as complete when `score` reaches the target; never clears it.
-  void CheckComplete(int score);
+  /// The flag saved in `store` is non-zero.
+  bool isComplete(const engine::PrefStore& store) const;
+  /// Saves the quest in `store` as complete when `score` reaches the target; never clears it.
+  void CheckComplete(engine::PrefStore& store, int score);
 
-  // Texts in the language chosen at the moment of the call.
-  std::string GetTitleText() const;
+  // Texts in Japanese or English (MyDebug::IsJapanese at the moment of the call).
+  std::string GetTitleText(bool jp) const;
   /// The target with thousands separators and "p"; in Japanese inside "スコア...以上で".
-  std::string GetScoreText() const;
-  std::string GetDescriptionText() const;
-  std::string GetResultText() const;
+  std::string GetScoreText(bool jp) const;
+  std::string GetDescriptionText(bool jp) const;
+  std::string GetResultText(bool jp, const engine::PrefStore& store) const;
 };

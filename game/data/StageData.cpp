@@ -1,8 +1,11 @@
 #include "game/data/StageData.h"
 
+#include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 
-StageData* GlobalParam::stageData() { return Lookup<StageData>(ObjectType::StageData); }
+StageData* GlobalParam::stageData(engine::Runtime& runtime) {
+  return Lookup<StageData>(runtime, ObjectType::StageData);
+}
 
 std::shared_ptr<StageDataCell> StageData::GetCellFromName(const std::string& str) const {
   for (const auto& [type, row] : Rows())
@@ -12,6 +15,6 @@ std::shared_ptr<StageDataCell> StageData::GetCellFromName(const std::string& str
 
 int StageData::GetTotalPlayCount() const {
   int total = 0;
-  for (const auto& [type, row] : Rows()) total += row->playCount();
+  for (const auto& [type, row] : Rows()) total += row->playCount(Rt().Prefs());
   return total;
 }

@@ -1,7 +1,5 @@
 #include "game/data/StageDataCell.h"
 
-#include "engine/core/Runtime.h"
-
 void StageDataCell::ReadString(const std::string& line) {
   std::vector<std::string> cells = Split(line);
   RequireCells(cells, 20);
@@ -31,12 +29,11 @@ std::string StageDataCell::GetPlayerPrefKey(KeyType keyType) const {
   return std::string(engine::Enum<KeyType>::Name(keyType)) + std::to_string(id);
 }
 
-int StageDataCell::playCount() const {
-  return engine::Runtime::Current().Prefs().GetInt(GetPlayerPrefKey(KeyType::PlayCount));
+int StageDataCell::playCount(const engine::PrefStore& prefs) const {
+  return prefs.GetInt(GetPlayerPrefKey(KeyType::PlayCount));
 }
 
-bool StageDataCell::UpdateHiScore(int score) {
-  engine::PrefStore& prefs = engine::Runtime::Current().Prefs();
+bool StageDataCell::UpdateHiScore(engine::PrefStore& prefs, int score) {
   const std::string hiKey = GetPlayerPrefKey(KeyType::HiScore);
   const bool best = prefs.GetInt(hiKey) < score;
   if (best) prefs.SetInt(hiKey, score);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/EnumReflect.h"
+#include "engine/PrefStore.h"
 #include "game/data/CSVDataCell.h"
 #include "game/data/StageDataTypes.h"
 #include "game/data/SushiData.h"
@@ -42,8 +43,8 @@ class StageDataCell : public CSVDataCell<StageDataTypes::StageType> {
   /// The preference key of one of the row's records: the member name, then `id` ("PlayCount1").
   std::string GetPlayerPrefKey(KeyType keyType) const;
   /// Plays finished on this stage.
-  int playCount() const;
+  int playCount(const engine::PrefStore& prefs) const;
   /// Records a finished play: the play count always grows, the high score when `score` beats it.
   /// True when it did.
-  bool UpdateHiScore(int score);
+  bool UpdateHiScore(engine::PrefStore& prefs, int score);
 };

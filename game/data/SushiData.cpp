@@ -2,4 +2,6 @@
 
 #include "game/core/GlobalParam.h"
 
-SushiData* GlobalParam::sushiData() { return Lookup<SushiData>(ObjectType::SushiData); }
+SushiData* GlobalParam::sushiData(engine::Runtime& runtime) {
+  return Lookup<SushiData>(runtime, ObjectType::SushiData);
+}

@@ -15,15 +15,15 @@ void LaneAppend::Start() {
   auto* machine = GetComponent<engine::StateMachine>();
   if (!machine || !stageCell) return;
   const StageDataCell& row = *stageCell;
-  machine->SetFloat("RareTime", 1.0f / (static_cast<float>(row.game_time - row.event_time1) - length));
-  machine->SetFloat("SuperRareTime", 1.0f / (static_cast<float>(row.event_time1 - row.event_time2) - length));
-  machine->SetFloat("FeverTime", 1.0f / (static_cast<float>(row.event_time2 - row.event_time3) - length));
+  machine->SetFloat(kRareTime, 1.0f / (static_cast<float>(row.game_time - row.event_time1) - length));
+  machine->SetFloat(kSuperRareTime, 1.0f / (static_cast<float>(row.event_time1 - row.event_time2) - length));
+  machine->SetFloat(kFeverTime, 1.0f / (static_cast<float>(row.event_time2 - row.event_time3) - length));
 }
 
 void LaneAppend::Update() { GetTransform().SetLocalScale(glm::mix(glm::vec3(1), targetScale, scaleMulti)); }
 
 void LaneAppend::StartPlayable() {
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Start");
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kStart);
 }
 
 void LaneAppend::AddMenuWithRate(SushiData::AppearRate appearRate) {
@@ -35,7 +35,7 @@ void LaneAppend::AddMenuWithRate(SushiData::AppearRate appearRate) {
 }
 
 void LaneAppend::AddMenu(SushiData::SushiType sushiType) {
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   engine::SceneObject* obj = factory ? factory->GetRandomSushiObject(sushiType, {0, 0}) : nullptr;
   if (!obj) return;
   // Keeps its own scale: the holder's scale is the display's, whatever the previous display left.

@@ -13,6 +13,12 @@ class LaneNext;
 
 class LaneAppend : public LaneBase {
  public:
+  // Parameters of the append lane's graph: speeds of the waits for each rarity event, and its start.
+  static constexpr const char* kRareTime = "RareTime";
+  static constexpr const char* kSuperRareTime = "SuperRareTime";
+  static constexpr const char* kFeverTime = "FeverTime";
+  static constexpr const char* kStart = "Start";
+
   /// Holder inside the lane's object that carries the shown unit; never moved by the code.
   engine::Ref<engine::SceneObject> moveTransform;
   /// The display animation; only its length is read.

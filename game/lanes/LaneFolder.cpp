@@ -41,7 +41,8 @@ void LaneFolder::MakeLane() {
                {stageCell->lane_rotate2, stageCell->lane_speed2, stageCell->lane_height2}};
   for (const auto& lane : lanes) {
     engine::SceneObject& obj = rt.Instantiate(*mainTemplate, glm::vec3(0), glm::quat(1, 0, 0, 0), &container);
-    obj.transform.SetPosition({0, GlobalParam::limitSize().y * lane.height + GlobalParam::limit1().y, 0});
+    obj.transform.SetPosition(
+        {0, GlobalParam::limitSize(Rt()).y * lane.height + GlobalParam::limit1(Rt()).y, 0});
     obj.transform.SetRotation(engine::EulerDegrees({0, 0, static_cast<float>(lane.rotate)}));
     if (auto* main = obj.GetComponent<LaneMain>()) {
       main->stageCell = stageCell;

@@ -84,7 +84,7 @@ engine::SceneObject* LaneMain::AppearNewSushi(LaneMain& lm, float x) {
   }
   if (candidates.empty()) return nullptr;
 
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   if (!factory) return nullptr;
   const SushiType kind = candidates[Rt().random.Range(0, static_cast<int>(candidates.size()))];
   const glm::vec3 point = GetTransform().Rotation() * glm::vec3(x, 0, 0);
@@ -107,5 +107,5 @@ void LaneMain::SetDirection(UnitSushi& us) {
 }
 
 void LaneMain::SetAnimStop(bool flag) {
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetBool("Stop", flag);
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetBool(kStop, flag);
 }

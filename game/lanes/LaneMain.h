@@ -12,6 +12,9 @@ class UnitSushi;
 
 class LaneMain : public LaneBase {
  public:
+  /// The conveyor graph's bool: the belt stands still while it is set.
+  static constexpr const char* kStop = "Stop";
+
   engine::Ref<engine::SceneObject> startObj;
   engine::Ref<engine::SceneObject> endObj;
   /// Belt speed in world units per second.

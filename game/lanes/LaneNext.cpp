@@ -70,7 +70,7 @@ void LaneNext::SetTapPoint(glm::vec3 p, bool f) {
 }
 
 glm::vec2 LaneNext::GetTappedPosition(glm::vec3 position) const {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(Rt());
   return camera ? glm::vec2(camera->ScreenToWorldPoint(position)) : glm::vec2(position);
 }
 
@@ -81,16 +81,16 @@ void LaneNext::Start() {
   auto* machine = GetComponent<engine::StateMachine>();
   if (!machine || !stageCell) return;
   const StageDataCell& row = *stageCell;
-  machine->SetFloat("RareTime", 1.0f / static_cast<float>(row.game_time - row.event_time1));
-  machine->SetFloat("SuperRareTime", 1.0f / static_cast<float>(row.event_time1 - row.event_time2));
-  machine->SetFloat("FeverTime", 1.0f / static_cast<float>(row.event_time2 - row.event_time3));
+  machine->SetFloat(kRareTime, 1.0f / static_cast<float>(row.game_time - row.event_time1));
+  machine->SetFloat(kSuperRareTime, 1.0f / static_cast<float>(row.event_time1 - row.event_time2));
+  machine->SetFloat(kFeverTime, 1.0f / static_cast<float>(row.event_time2 - row.event_time3));
 }
 
 void LaneNext::Update() {
   if (input()) Update2();
 
   if (Object().ChildCount() < nextMax)
-    if (CreateSushi* factory = GlobalParam::createSushi())
+    if (CreateSushi* factory = GlobalParam::createSushi(Rt()))
       if (engine::SceneObject* obj = factory->GetRandomSushiObject(contType, glm::vec2(basePos))) {
         obj->SetParent(&Object(), true);
         if (auto* unit = obj->GetComponent<UnitSushi>()) {
@@ -173,14 +173,14 @@ void LaneNext::UpdateTouchEnded(const std::string& /*fingerId*/, glm::vec2 tapPo
     target->AddJointObj(front);
   } else {
     target->AddErrorObj();
-    if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Stop");
+    if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kStop);
   }
 }
 
 void LaneNext::StartPlayable() {
   if (auto* machine = GetComponent<engine::StateMachine>()) {
-    machine->SetTrigger("Start");
-    machine->SetTrigger("BaseStart");
+    machine->SetTrigger(kStart);
+    machine->SetTrigger(kBaseStart);
   }
 }
 

@@ -13,6 +13,14 @@ class MyInput;
 
 class LaneNext : public LaneBase {
  public:
+  // Parameters of the next lane's graph: speeds of the waits for each rarity event, and its triggers.
+  static constexpr const char* kRareTime = "RareTime";
+  static constexpr const char* kSuperRareTime = "SuperRareTime";
+  static constexpr const char* kFeverTime = "FeverTime";
+  static constexpr const char* kStart = "Start";
+  static constexpr const char* kBaseStart = "BaseStart";
+  static constexpr const char* kStop = "Stop";
+
   using SushiType = SushiData::SushiType;
 
   int nextMax = 6;

@@ -26,7 +26,7 @@ void SetMessage(const engine::Ref<TextBase>& label, const std::string& text) {
 
 }  // namespace
 
-void MainGet::OnCreated() { GlobalParam::CheckLoadDataScene(); }
+void MainGet::OnCreated() { GlobalParam::CheckLoadDataScene(Rt()); }
 
 void MainGet::Start() {
   engine::SceneObject* sequenceObject = Rt().Find("Sequence");
@@ -37,7 +37,7 @@ void MainGet::Start() {
     ShowStage(quest->get_stage);
   else if (quest->type == QuestDataCell::QuestType::Menu)
     ShowSushi(quest->get_sushi);
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(ControlSound::VoiceType::V32p1);
+  if (ControlSound* sound = GlobalParam::controlSound(Rt())) sound->Play(ControlSound::VoiceType::V32p1);
   if (flashImage)
     flashImage->InstanceMaterial().SetFloat(
         "_Aspect", static_cast<float>(Rt().screen.width) / static_cast<float>(Rt().screen.height));
@@ -51,8 +51,8 @@ void MainGet::SetMisc(engine::SceneObject& obj, float scale) {
 }
 
 void MainGet::ShowSushi(SushiDataTypes::SushiType sushiType) {
-  CreateSushi* factory = GlobalParam::createSushi();
-  SushiData* sushiData = GlobalParam::sushiData();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
+  SushiData* sushiData = GlobalParam::sushiData(Rt());
   if (!factory || !sushiData) return;
   engine::SceneObject* unit = factory->GetRandomSushiObject(sushiType, glm::vec2(0));
   if (!unit) return;
@@ -67,7 +67,7 @@ void MainGet::ShowSushi(SushiDataTypes::SushiType sushiType) {
 }
 
 void MainGet::ShowStage(StageDataTypes::StageType stageType) {
-  StageData* stageData = GlobalParam::stageData();
+  StageData* stageData = GlobalParam::stageData(Rt());
   if (!stageData) return;
   const auto index = static_cast<std::size_t>(stageType);
   engine::Runtime& rt = Rt();

@@ -27,20 +27,20 @@ std::vector<MapButton*> ActiveButtons(const engine::Ref<engine::Canvas>& canvas)
 
 }  // namespace
 
-void MainMap::OnCreated() { GlobalParam::CheckLoadDataScene(); }
+void MainMap::OnCreated() { GlobalParam::CheckLoadDataScene(Rt()); }
 
 void MainMap::Start() {
-  if (AdsFolder* ads = GlobalParam::ads()) {
+  if (AdsFolder* ads = GlobalParam::ads(Rt())) {
     SetBannerVisible(ads->bottomLeftBanner, false);
     SetBannerVisible(ads->bottomBanner, true);
   }
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(ControlSound::BGMType::Map);
+  if (ControlSound* sound = GlobalParam::controlSound(Rt())) sound->Play(ControlSound::BGMType::Map);
 
-  QuestData* quests = GlobalParam::questData();
+  QuestData* quests = GlobalParam::questData(Rt());
   std::shared_ptr<QuestDataCell> quest = quests ? quests->GetNextQuest() : nullptr;
 
   // Until the first finished play only the first stage is offered, and no quest with it.
-  StageData* stages = GlobalParam::stageData();
+  StageData* stages = GlobalParam::stageData(Rt());
   if (stages && stages->GetTotalPlayCount() == 0) {
     for (MapButton* button : ActiveButtons(canvas)) {
       if (button->stageName == "Stage01") continue;

@@ -20,6 +20,10 @@ class StageDataCell;
 
 class MapButton : public engine::Component {
  public:
+  // Parameters of the stage button's graph.
+  static constexpr const char* kTap = "Tap";
+  static constexpr const char* kExistDialog = "ExistDialog";
+
   std::string stageName;           // a stage's scene, or another screen's scene
   glm::vec2 questDialogOffset{0};  // the quest dialog's place relative to the button, UI units
   engine::Ref<engine::RichTextLabel> textImage;

@@ -19,7 +19,7 @@ void MapButtonDecide::OnStateEnter(engine::StateMachine& machine, const engine::
 void MapButtonDecide::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {
   MapButton* button = machine.Object().GetComponent<MapButton>();
   if (!button || !button->mainMap || !button->mainMap->mapLoading) return;
-  button->mainMap->mapLoading->StartLoading(button, [] {
-    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader()) loader->StartScene();
+  button->mainMap->mapLoading->StartLoading(button, [&rt = machine.Rt()] {
+    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader(rt)) loader->StartScene();
   });
 }

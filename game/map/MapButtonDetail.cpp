@@ -10,5 +10,5 @@ void MapButtonDetail::OnStateExit(engine::StateMachine& machine, const engine::S
   QuestDialog* dialog = button ? button->questDialog.Get() : nullptr;
   if (!dialog) return;
   if (auto* dialogMachine = dialog->GetComponent<engine::StateMachine>())
-    dialogMachine->SetBool("Dialog", true);
+    dialogMachine->SetBool(QuestDialog::kDialog, true);
 }

@@ -7,5 +7,5 @@
 
 void MapButtonIdle::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo&) {
   if (MapButton* button = machine.Object().GetComponent<MapButton>())
-    machine.SetBool("ExistDialog", static_cast<bool>(button->questDialog));
+    machine.SetBool(MapButton::kExistDialog, static_cast<bool>(button->questDialog));
 }

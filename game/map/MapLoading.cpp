@@ -18,7 +18,7 @@ void MapLoading::StartLoading(MapButton* mapButton, std::function<void()> funcEn
 void MapLoading::Start() { Object().SetAsLastSibling(); }
 
 void MapLoading::OnEnabled() {
-  if (AdsFolder* ads = GlobalParam::ads()) {
+  if (AdsFolder* ads = GlobalParam::ads(Rt())) {
     SetBannerVisible(ads->rectangleBanner, true);
     SetBannerVisible(ads->bottomBanner, false);
   }
@@ -29,7 +29,7 @@ void MapLoading::Update() {
 }
 
 void MapLoading::OnDestroyed() {
-  if (AdsFolder* ads = GlobalParam::ads()) {
+  if (AdsFolder* ads = GlobalParam::ads(Rt())) {
     SetBannerVisible(ads->rectangleBanner, false);
     SetBannerVisible(ads->bottomLeftBanner, true);
   }

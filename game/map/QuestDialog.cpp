@@ -4,11 +4,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/StateMachine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"
+#include "game/core/MyDebug.h"
 #include "game/data/QuestData.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
@@ -19,16 +21,17 @@ engine::StateMachine* QuestDialog::Machine() const { return GetComponent<engine:
 
 bool QuestDialog::isDialog() const {
   engine::StateMachine* machine = Machine();
-  return machine && machine->GetBool("Dialog");
+  return machine && machine->GetBool(kDialog);
 }
 
 void QuestDialog::SetParentAndArrow(MapButton* mapButton, std::shared_ptr<QuestDataCell> questCell) {
   this->mapButton = mapButton;
   this->questCell = std::move(questCell);
   if (!this->questCell) return;
-  if (textTitle) textTitle->text(this->questCell->GetTitleText());
-  if (textScore) textScore->text(this->questCell->GetScoreText());
-  if (textDescription) textDescription->text(this->questCell->GetDescriptionText());
+  const bool jp = MyDebug::IsJapanese(Rt());
+  if (textTitle) textTitle->text(this->questCell->GetTitleText(jp));
+  if (textScore) textScore->text(this->questCell->GetScoreText(jp));
+  if (textDescription) textDescription->text(this->questCell->GetDescriptionText(jp));
 }
 
 void QuestDialog::TapStateBase() {
@@ -39,7 +42,7 @@ void QuestDialog::TapStateBase() {
 }
 
 void QuestDialog::TapStateOfDialog() {
-  if (engine::StateMachine* machine = Machine()) machine->SetTrigger("Decide");
+  if (engine::StateMachine* machine = Machine()) machine->SetTrigger(kDecide);
 }
 
 void QuestDialog::TapStateOfIcon() {
@@ -48,17 +51,17 @@ void QuestDialog::TapStateOfIcon() {
 }
 
 void QuestDialog::TapStateBackground() {
-  if (engine::StateMachine* machine = Machine()) machine->SetBool("Dialog", false);
+  if (engine::StateMachine* machine = Machine()) machine->SetBool(kDialog, false);
   if (mapButton && mapButton->mainMap) mapButton->mainMap->SetAllButtonEnable(true);
 }
 
 void QuestDialog::StartDialogLoading() {
   if (!mapButton) return;
   mapButton->StartLoading();
-  if (QuestData* quests = GlobalParam::questData()) quests->currentQuest = questCell;
+  if (QuestData* quests = GlobalParam::questData(Rt())) quests->currentQuest = questCell;
   if (!mapButton->mainMap || !mapButton->mainMap->mapLoading) return;
-  mapButton->mainMap->mapLoading->StartLoading(mapButton.Get(), [] {
-    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader()) loader->StartScene();
+  mapButton->mainMap->mapLoading->StartLoading(mapButton.Get(), [&rt = Rt()] {
+    if (MultiSceneLoader* loader = GlobalParam::multiSceneLoader(rt)) loader->StartScene();
   });
 }
 

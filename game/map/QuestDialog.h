@@ -19,6 +19,10 @@ class TextBase;
 
 class QuestDialog : public engine::Component {
  public:
+  // Parameters of the dialog's graph.
+  static constexpr const char* kDialog = "Dialog";
+  static constexpr const char* kDecide = "Decide";
+
   engine::Ref<TextBase> textTitle;
   engine::Ref<TextBase> textScore;
   engine::Ref<TextBase> textDescription;

@@ -15,6 +15,9 @@ class Image;
 
 class AnimationMessage : public AnimationBase {
  public:
+  /// The message graph's trigger that sends it out.
+  static constexpr const char* kDone = "Done";
+
   ENGINE_NESTED_ENUM(MessageType, Ready, Go, Oaiso, Get)
 
   engine::Ref<engine::Image> image;

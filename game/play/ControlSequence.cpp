@@ -45,16 +45,16 @@ bool ControlSequence::IsMenuActive(MenuType menuType) const {
 
 void ControlSequence::OnCreated() {
   Rt().time.targetFrameRate = 60;
-  GlobalParam::CheckLoadDataScene();
+  GlobalParam::CheckLoadDataScene(Rt());
 }
 
 bool ControlSequence::AdoptStage() {
-  StageData* stageData = GlobalParam::stageData();
+  StageData* stageData = GlobalParam::stageData(Rt());
   StageController* stage = stageData ? stageData->loadedStageController.Get() : nullptr;
   if (stage) {
     engine::SceneObject& stageObject = stage->Object();
     if (auto* canvas = stageObject.GetComponent<engine::Canvas>())
-      canvas->worldCamera = engine::Camera::Main();
+      canvas->worldCamera = engine::Camera::Main(Rt());
     stageObject.SetActive(true);
     engine::Runtime& rt = Rt();
     if (engine::Scene* active = rt.scenes.ActiveScene()) rt.scenes.MoveObjectToScene(stageObject, *active);
@@ -67,7 +67,7 @@ bool ControlSequence::AdoptStage() {
 void ControlSequence::Start() {
   AdoptStage();
 
-  if (QuestData* questData = GlobalParam::questData()) {
+  if (QuestData* questData = GlobalParam::questData(Rt())) {
     questCell = questData->currentQuest;
     questData->currentQuest.reset();
   }
@@ -79,19 +79,19 @@ void ControlSequence::Start() {
         [self, machine] {
           if (!self) return;
           if (self->loadingObj) self->loadingObj->SetActive(true);
-          if (auto* m = machine()) m->SetBool("RewardSuccess", false);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, false);
         },
         [self] {
           if (self && self->loadingObj) self->loadingObj->SetActive(false);
         },
         [machine] {
-          if (auto* m = machine()) m->SetBool("RewardSuccess", true);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, true);
         },
         [machine] {
-          if (auto* m = machine()) m->SetBool("RewardSuccess", false);
+          if (auto* m = machine()) m->SetBool(kRewardSuccess, false);
         },
         [machine] {
-          if (auto* m = machine()) m->SetTrigger("Exit");
+          if (auto* m = machine()) m->SetTrigger(kExit);
         });
   }
 }
@@ -160,7 +160,7 @@ bool ControlSequence::HideMenu() {
 }
 
 void ControlSequence::ReturnToTitle() {
-  if (auto* m = Machine()) m->SetTrigger("PauseToExit");
+  if (auto* m = Machine()) m->SetTrigger(kPauseToExit);
   Rt().time.timeScale = 1;
 }
 

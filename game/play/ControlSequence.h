@@ -30,6 +30,19 @@ class TextBase;
 
 class ControlSequence : public engine::Component {
  public:
+  // Parameters of the play's state graph (built in content/PlayFlow.cpp).
+  static constexpr const char* kExit = "Exit";
+  static constexpr const char* kPauseToExit = "PauseToExit";
+  static constexpr const char* kGameSpeed = "GameSpeed";
+  static constexpr const char* kExtraGameSpeed = "ExtraGameSpeed";
+  static constexpr const char* kCheckReward = "CheckReward";
+  static constexpr const char* kRewardSuccess = "RewardSuccess";
+  static constexpr const char* kQuest = "Quest";
+  // Triggers of the play canvas's graph and of the fever light's graph.
+  static constexpr const char* kCanvasResult = "Result";
+  static constexpr const char* kCanvasGet = "Get";
+  static constexpr const char* kFeverLightDone = "Done";
+
   ENGINE_NESTED_ENUM(MenuType, Pause, Reward, Resume)
   ENGINE_NESTED_ENUM(TextType, Score, Time, Quest, ScoreTitle)
 

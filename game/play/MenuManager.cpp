@@ -26,8 +26,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // The rectangle banner in place of the play's bottom-left banner, or back.
-void ShowRectangle(bool show) {
-  AdsFolder* ads = GlobalParam::ads();
+void ShowRectangle(engine::Runtime& rt, bool show) {
+  AdsFolder* ads = GlobalParam::ads(rt);
   if (!ads) return;
   SetBannerVisible(ads->rectangleBanner, show);
   SetBannerVisible(ads->bottomLeftBanner, !show);
@@ -36,7 +36,7 @@ void ShowRectangle(bool show) {
 }  // namespace
 
 bool MenuManager::IsAdsLoadDone() const {
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(Rt());
   return ads && ads->rectangleBanner && ads->rectangleBanner->IsLoadDone();
 }
 
@@ -46,16 +46,16 @@ void MenuManager::Cancel() {
 
 void MenuManager::Start() {
   if (buttonText.empty()) return;
-  std::vector<std::string> lines = SplitLines(MyDebug::IsJapanese() ? buttonTextJP : buttonText);
+  std::vector<std::string> lines = SplitLines(MyDebug::IsJapanese(Rt()) ? buttonTextJP : buttonText);
   std::vector<engine::SceneObject*> children = Object().Children();
   for (std::size_t i = 0; i < children.size() && i < lines.size(); ++i)
     if (auto* label = children[i]->GetComponent<TextBase>()) label->text(lines[i]);
 }
 
 void MenuManager::OnEnabled() {
-  if (isUseAdsBanner) ShowRectangle(true);
+  if (isUseAdsBanner) ShowRectangle(Rt(), true);
 }
 
 void MenuManager::OnDisabled() {
-  if (isUseAdsBanner) ShowRectangle(false);
+  if (isUseAdsBanner) ShowRectangle(Rt(), false);
 }

@@ -19,7 +19,7 @@ void SequenceBase::OnStateEnter(engine::StateMachine& machine, const engine::Sta
   ControlSequence* sequence = Sequence(machine);
   if (sequence && sequence->pauseButton) sequence->pauseButton->SetEnabled(enablePause);
   // A touch that ended before this state must not leave it at once.
-  if (touchToExit) machine.ResetTrigger("Exit");
+  if (touchToExit) machine.ResetTrigger(ControlSequence::kExit);
 }
 
 void SequenceBase::OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& state) {
@@ -28,7 +28,7 @@ void SequenceBase::OnStateUpdate(engine::StateMachine& machine, const engine::St
   if (!sequence || !sequence->input) return;
   for (const auto& [finger, touch] : sequence->input->touchDic)
     if (touch.phase == engine::TouchPhase::Ended) {
-      machine.SetTrigger("Exit");
+      machine.SetTrigger(ControlSequence::kExit);
       return;
     }
 }

@@ -15,9 +15,10 @@ void SequenceExtraReadyGo::OnStateEnter(engine::StateMachine& machine, const eng
   if (!sequence) return;
   if (sequence->stageCell) {
     const int extraTime = sequence->stageCell->ex_game_time;
-    MyDebug* debug = GlobalParam::debugData();
+    MyDebug* debug = GlobalParam::debugData(machine.Rt());
     const bool instantly = debug && debug->gameSpeed == MyDebug::GameSpeed::EndInstantly;
-    machine.SetFloat("ExtraGameSpeed", instantly ? 1.0f : 1.0f / static_cast<float>(extraTime));
+    machine.SetFloat(ControlSequence::kExtraGameSpeed,
+                     instantly ? 1.0f : 1.0f / static_cast<float>(extraTime));
     SetText(sequence->timeText(), std::to_string(extraTime));
   }
   if (sequence->laneFolder) sequence->laneFolder->SetAnimStop(true);

@@ -15,7 +15,7 @@ void SequenceGame::OnStateEnter(engine::StateMachine& machine, const engine::Sta
   ControlSequence* sequence = Sequence(machine);
   if (!sequence) return;
   sequence->StartPlayable();
-  if (ControlSound* sound = GlobalParam::controlSound(); sound && sequence->stageCell)
+  if (ControlSound* sound = GlobalParam::controlSound(machine.Rt()); sound && sequence->stageCell)
     sound->Play(sequence->stageCell->bgm);
   if (sequence->laneFolder) sequence->laneFolder->SetAnimStop(false);
 }

@@ -12,7 +12,7 @@ void SequenceGet::OnStateEnter(engine::StateMachine& machine, const engine::Stat
   ControlSequence* sequence = Sequence(machine);
   if (sequence && sequence->canvasFolder)
     if (auto* canvasMachine = sequence->canvasFolder->GetComponent<engine::StateMachine>())
-      canvasMachine->SetTrigger("Get");
+      canvasMachine->SetTrigger(ControlSequence::kCanvasGet);
 }
 
 void SequenceGet::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {

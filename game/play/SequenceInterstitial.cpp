@@ -9,12 +9,12 @@
 
 void SequenceInterstitial::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceBase::OnStateEnter(machine, state);
-  machine.ResetTrigger("Exit");
+  machine.ResetTrigger(ControlSequence::kExit);
   ControlSequence* sequence = Sequence(machine);
-  PlayerMisc* misc = GlobalParam::playerMisc();
+  PlayerMisc* misc = GlobalParam::playerMisc(machine.Rt());
   FolderInterstitial* folder = sequence ? sequence->interstitialFolder.Get() : nullptr;
   if (!misc || misc->interstitialCount < misc->interstitialMax || !folder || !folder->IsEnablePlay()) {
-    machine.SetTrigger("Exit");
+    machine.SetTrigger(ControlSequence::kExit);
     return;
   }
   misc->interstitialCount = 0;

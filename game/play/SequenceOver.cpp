@@ -10,10 +10,10 @@
 
 void SequenceOver::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceMessage::OnStateEnter(machine, state);
-  if (AdsFolder* ads = GlobalParam::ads()) SetBannerVisible(ads->bottomLeftBanner, false);
+  if (AdsFolder* ads = GlobalParam::ads(machine.Rt())) SetBannerVisible(ads->bottomLeftBanner, false);
   ControlSequence* sequence = Sequence(machine);
   if (!sequence) return;
   if (sequence->laneFolder) sequence->laneFolder->GameOver();
   if (engine::StateMachine* light = sequence->feverLightAnimator.Get())
-    if (light->Object().ActiveInHierarchy()) light->SetTrigger("Done");
+    if (light->Object().ActiveInHierarchy()) light->SetTrigger(ControlSequence::kFeverLightDone);
 }

@@ -50,26 +50,27 @@ void SequenceResult::OnStateEnter(engine::StateMachine& machine, const engine::S
   engine::Runtime& rt = machine.Rt();
   if (sequence->canvasFolder)
     if (auto* canvasMachine = sequence->canvasFolder->GetComponent<engine::StateMachine>())
-      canvasMachine->SetTrigger("Result");
+      canvasMachine->SetTrigger(ControlSequence::kCanvasResult);
 
   const int score = sequence->score ? sequence->score->score : 0;
-  if (sequence->stageCell) sequence->stageCell->UpdateHiScore(score);
+  if (sequence->stageCell) sequence->stageCell->UpdateHiScore(machine.Rt().Prefs(), score);
 
   Voice voice;
   if (QuestDataCell* quest = sequence->questCell.get()) {
-    quest->CheckComplete(score);
-    SetText(sequence->questText(), quest->GetResultText());
+    quest->CheckComplete(machine.Rt().Prefs(), score);
+    SetText(sequence->questText(),
+            quest->GetResultText(MyDebug::IsJapanese(machine.Rt()), machine.Rt().Prefs()));
     const bool complete = rt.Prefs().GetInt(quest->GetSaveKey()) != 0;
-    machine.SetBool("Quest", complete);
+    machine.SetBool(ControlSequence::kQuest, complete);
     voice = complete ? Voice::V36p2 : Voice::V06p1;
   } else {
     const Rating& rating = RatingOf(score);
-    SetText(sequence->questText(), MyDebug::IsJapanese() ? rating.jp : rating.en);
+    SetText(sequence->questText(), MyDebug::IsJapanese(machine.Rt()) ? rating.jp : rating.en);
     voice = rating.voice;
   }
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(voice);
+  if (ControlSound* sound = GlobalParam::controlSound(machine.Rt())) sound->Play(voice);
 
-  QuestData* questData = GlobalParam::questData();
+  QuestData* questData = GlobalParam::questData(machine.Rt());
   rt.Service<engine::Analytics>().CustomEvent("Play Data",
                                               {{"Clear Quest", questData ? questData->GetClearNumber() : 0}});
 }

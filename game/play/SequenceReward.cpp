@@ -5,7 +5,7 @@
 
 void SequenceReward::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceBase::OnStateEnter(machine, state);
-  machine.ResetTrigger("Exit");
+  machine.ResetTrigger(ControlSequence::kExit);
 }
 
 void SequenceReward::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {

@@ -9,16 +9,16 @@
 void SequenceRewardCheck::OnStateEnter(engine::StateMachine& machine, const engine::StateInfo& state) {
   SequenceBase::OnStateEnter(machine, state);
   ControlSequence* sequence = Sequence(machine);
-  StageData* stageData = GlobalParam::stageData();
+  StageData* stageData = GlobalParam::stageData(machine.Rt());
   // Never in the first play of the game's life: nothing has been saved yet.
   const bool offer = sequence && sequence->rewardFolder && sequence->rewardFolder->IsEnableUseReward() &&
                      stageData && stageData->GetTotalPlayCount() != 0;
-  machine.SetBool("CheckReward", offer);
-  machine.SetTrigger("Exit");
+  machine.SetBool(ControlSequence::kCheckReward, offer);
+  machine.SetTrigger(ControlSequence::kExit);
 }
 
 void SequenceRewardCheck::OnStateExit(engine::StateMachine& machine, const engine::StateInfo&) {
-  if (!machine.GetBool("CheckReward")) return;
+  if (!machine.GetBool(ControlSequence::kCheckReward)) return;
   if (ControlSequence* sequence = Sequence(machine))
     sequence->ShowMenu(ControlSequence::MenuType::Reward, true);
 }

@@ -11,7 +11,7 @@
 #include "game/units/UnitSushi.h"
 
 void TextAddScore::AttachUnit(UnitSushi* us, int points) {
-  if (MyDebug* debug = GlobalParam::debugData();
+  if (MyDebug* debug = GlobalParam::debugData(Rt());
       debug && debug->gameSpeed == MyDebug::GameSpeed::EndInstantly)
     points *= 1000;
   unitSushi = us;

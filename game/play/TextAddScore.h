@@ -4,14 +4,15 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/TextBase.h"
+#include "game/presentation/CommonAnimMove.h"
 
 class ControlSequence;
 class UnitSushi;
 
 class TextAddScore : public TextBase {
  public:
-  static constexpr const char* kTargetX = "TargetPX";
-  static constexpr const char* kTargetY = "TargetPY";
+  static constexpr const char* kTargetX = CommonAnimMove::kTargetPX;
+  static constexpr const char* kTargetY = CommonAnimMove::kTargetPY;
   static constexpr float kHeightOverUnit = 2;
 
   engine::Ref<UnitSushi> unitSushi;

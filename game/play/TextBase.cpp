@@ -9,7 +9,7 @@ std::string TextBase::text() const { return engine::GetLabelText(Object()); }
 void TextBase::text(const std::string& value) { engine::SetLabelText(Object(), value); }
 
 void TextBase::Start() {
-  if (!jpText.empty() && MyDebug::IsJapanese()) text(jpText);
+  if (!jpText.empty() && MyDebug::IsJapanese(Rt())) text(jpText);
 }
 
 std::string TextBase::FormatN0(long long n) {

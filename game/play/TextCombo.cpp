@@ -8,8 +8,8 @@
 #include "game/play/MyScore.h"
 #include "game/units/UnitSushi.h"
 
-std::string TextCombo::ComboText(int chain) {
-  return std::to_string(chain) + (MyDebug::IsJapanese() ? kSuffixJP : kSuffixEN);
+std::string TextCombo::ComboText(int chain) const {
+  return std::to_string(chain) + (MyDebug::IsJapanese(Rt()) ? kSuffixJP : kSuffixEN);
 }
 
 void TextCombo::AttachUnit(UnitSushi* us) {

@@ -20,7 +20,7 @@ class TextCombo : public TextBase {
 
   void AttachUnit(UnitSushi* us);
   /// The label text for a chain of `chain` joins in the current language.
-  static std::string ComboText(int chain);
+  std::string ComboText(int chain) const;
 
   void Update() override;
 

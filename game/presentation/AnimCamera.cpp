@@ -11,5 +11,5 @@ void AnimCamera::Update() { GetTransform().SetPosition({orgPos.x, orgPos.y + sha
 
 void AnimCamera::SetShake(int n) {
   power = std::max(powerMin, std::min(powerMax, static_cast<float>(n) * kPowerPerPiece));
-  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger("Shake");
+  if (auto* machine = GetComponent<engine::StateMachine>()) machine->SetTrigger(kShake);
 }

@@ -7,6 +7,9 @@
 
 class AnimCamera : public engine::Component {
  public:
+  /// The camera graph's trigger of a shake.
+  static constexpr const char* kShake = "Shake";
+
   static constexpr float kPowerPerPiece = 0.02f;
 
   /// Written by the camera's shake animation.

@@ -10,15 +10,15 @@ void CommonAnimMove::OnStateEnter(engine::StateMachine& machine, const engine::S
   engine::RectTransform* rect = rectTransform.Get();
   if (!rect) return;
   startPos = rect->AnchoredPosition();
-  if (machine.HasParameter("TargetPX") && machine.HasParameter("TargetPY"))
-    endPos = {machine.GetFloat("TargetPX"), machine.GetFloat("TargetPY")};
+  if (machine.HasParameter(kTargetPX) && machine.HasParameter(kTargetPY))
+    endPos = {machine.GetFloat(kTargetPX), machine.GetFloat(kTargetPY)};
   else
     endPos = glm::vec2(0);
   startSize = machine.GetTransform().LocalScale();
-  sizeFlag = machine.HasParameter("TargetSX") && machine.HasParameter("TargetSY");
+  sizeFlag = machine.HasParameter(kTargetSX) && machine.HasParameter(kTargetSY);
   if (sizeFlag) {
-    endSize.x = machine.GetFloat("TargetSX");
-    endSize.y = machine.GetFloat("TargetSY");
+    endSize.x = machine.GetFloat(kTargetSX);
+    endSize.y = machine.GetFloat(kTargetSY);
   }
 }
 

@@ -10,6 +10,12 @@
 
 class CommonAnimMove : public engine::StateBehaviour {
  public:
+  // Optional float parameters of the moving graph: the end position and the end size.
+  static constexpr const char* kTargetPX = "TargetPX";
+  static constexpr const char* kTargetPY = "TargetPY";
+  static constexpr const char* kTargetSX = "TargetSX";
+  static constexpr const char* kTargetSY = "TargetSY";
+
   engine::AnimationCurve curve = engine::AnimationCurve::Linear(0, 0, 1, 1);
   /// Fraction of the state's normalised time at which the move is complete.
   float moveEndLength = 1;

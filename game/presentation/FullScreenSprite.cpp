@@ -10,7 +10,7 @@ void FullScreenSprite::SetSpriteFromTexture(std::shared_ptr<engine::Texture> tex
   if (!texture && renderer->sprite) texture = renderer->sprite->texture;
   if (!texture) return;
   renderer->sprite = engine::Sprite::Create(std::move(texture), {0.5f, 0.5f});
-  engine::Camera* main = engine::Camera::Main();
+  engine::Camera* main = engine::Camera::Main(Rt());
   float height = renderer->sprite->SizeInUnits().y;
   if (!main || height <= 0) return;
   const engine::Screen& screen = Rt().screen;

@@ -7,7 +7,7 @@
 
 void LocalizeImage::Start() {
   // Without a Japanese picture the scene's one stays rather than leaving the element blank.
-  if (!spriteJP || !MyDebug::IsJapanese()) return;
+  if (!spriteJP || !MyDebug::IsJapanese(Rt())) return;
   if (auto* image = GetComponent<engine::Image>()) {
     image->sprite = spriteJP;
     image->SetNativeSize();

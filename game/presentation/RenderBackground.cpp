@@ -39,7 +39,7 @@ void RenderBackground::TakeSnapshot() {
   auto texture = Rt().Service<engine::Renderer>().ReadPixels(*renderTex);
   if (!texture) return;
   renderer->sprite = engine::Sprite::Create(texture, {0.5f, 0.5f});
-  engine::Camera* main = engine::Camera::Main();
+  engine::Camera* main = engine::Camera::Main(Rt());
   float height = renderer->sprite->SizeInUnits().y;
   if (!main || height <= 0) return;
   const engine::Screen& screen = Rt().screen;

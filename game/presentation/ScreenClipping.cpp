@@ -7,7 +7,7 @@
 void ScreenClipping::ImplovePosition() {
   if (!rendererObject) rendererObject = &Object();
   auto* renderer = rendererObject->GetComponent<engine::SpriteRenderer>();
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(Rt());
   if (!renderer || !renderer->sprite || !camera) return;
   const float w = renderer->sprite->SizeInUnits().x;
   const float screenWidth = float(Rt().screen.width);

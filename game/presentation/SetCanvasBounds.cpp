@@ -22,6 +22,7 @@ void SetCanvasBounds::ApplySafeArea(engine::Rect area) {
       max.y = (area.y + area.height) / h;
     }
     rect->SetAnchors(min, max);
+    // Recorded only once applied: a screen without a size yet gets the area when it has one.
+    lastSafeArea = area;
   }
-  lastSafeArea = area;
 }

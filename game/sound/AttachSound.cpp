@@ -6,7 +6,7 @@
 #include "game/core/GlobalParam.h"
 
 void AttachSound::Play() {
-  ControlSound* sound = GlobalParam::controlSound();
+  ControlSound* sound = GlobalParam::controlSound(Rt());
   if (!sound) return;
   for (ControlSound::SEType n : seArray) sound->Play(n);
   for (ControlSound::VoiceType n : voiceArray) sound->Play(n);

@@ -7,7 +7,9 @@
 #include "game/core/PlayerSettings.h"
 #include "game/sound/ControlSoundCell.h"
 
-ControlSound* GlobalParam::controlSound() { return Lookup<ControlSound>(ObjectType::ControlSound); }
+ControlSound* GlobalParam::controlSound(engine::Runtime& runtime) {
+  return Lookup<ControlSound>(runtime, ObjectType::ControlSound);
+}
 
 void ControlSound::OnCreated() {
   for (engine::SceneObject* child : Object().Children()) {
@@ -42,25 +44,25 @@ void ControlSound::PlayCell(CellType type, int n) {
 }
 
 void ControlSound::Play(BGMType n) {
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(Rt());
   if (debug && debug->noBGM()) return;
   PlayCell(CellType::BGM, static_cast<int>(n));
 }
 
 void ControlSound::Play(SEType n) {
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(Rt());
   if ((debug && debug->noSE()) || SoundMuted()) return;
   PlayCell(CellType::SE, static_cast<int>(n));
 }
 
 void ControlSound::Play(VoiceType n) {
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(Rt());
   if ((debug && debug->noSE()) || SoundMuted()) return;
   PlayCell(CellType::Voice, static_cast<int>(n));
 }
 
 void ControlSound::PlayRandom(const std::vector<VoiceType>& nArray) {
-  MyDebug* debug = GlobalParam::debugData();
+  MyDebug* debug = GlobalParam::debugData(Rt());
   if ((debug && debug->noSE()) || nArray.empty()) return;
   int index = Rt().random.Range(0, static_cast<int>(nArray.size()));
   Play(nArray[index]);

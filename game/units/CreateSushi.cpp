@@ -9,7 +9,9 @@
 #include "game/units/CreateSushiCell.h"
 #include "game/units/UnitSushi.h"
 
-CreateSushi* GlobalParam::createSushi() { return Lookup<CreateSushi>(ObjectType::CreateSushi); }
+CreateSushi* GlobalParam::createSushi(engine::Runtime& runtime) {
+  return Lookup<CreateSushi>(runtime, ObjectType::CreateSushi);
+}
 
 void CreateSushi::OnCreated() {
   cellArray.clear();
@@ -20,7 +22,7 @@ void CreateSushi::OnCreated() {
 
 engine::SceneObject* CreateSushi::GetRandomSushiObject(SushiDataTypes::SushiType sushiType,
                                                        glm::vec2 tapPoint) {
-  SushiData* table = GlobalParam::sushiData();
+  SushiData* table = GlobalParam::sushiData(Rt());
   if (!table) throw std::out_of_range("CreateSushi: no sushi table");
   std::shared_ptr<SushiDataCell> cell = table->Find(sushiType);
   if (!cell)

@@ -4,7 +4,9 @@
 #include "game/core/GlobalParam.h"
 #include "game/units/LayoutSushiCell.h"
 
-LayoutSushi* GlobalParam::layoutSushi() { return Lookup<LayoutSushi>(ObjectType::LayoutSushi); }
+LayoutSushi* GlobalParam::layoutSushi(engine::Runtime& runtime) {
+  return Lookup<LayoutSushi>(runtime, ObjectType::LayoutSushi);
+}
 
 void LayoutSushi::Start() {
   for (engine::SceneObject* child : Object().Children())

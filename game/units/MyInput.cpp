@@ -8,7 +8,7 @@
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/Physics2D.h"
 
-void MyInput::OnCreated() { pointer = engine::PointerEventData(&engine::EventSystem::Current()); }
+void MyInput::OnCreated() { pointer = engine::PointerEventData(&Rt().Service<engine::EventSystem>()); }
 
 void MyInput::Update() {
   preTouchDic = std::move(touchDic);
@@ -65,7 +65,7 @@ void MyInput::UpdateTouch(const std::string& fingerId, glm::vec2 tapPoint, engin
     // stays ignored until it lifts.
     return;
   }
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(Rt());
   glm::vec3 world = camera ? camera->ScreenToWorldPoint({tapPoint, 0}) : glm::vec3(tapPoint, 0);
   touchDic[fingerId] = MyInputData{world, touchPhase, GetColliderObject(world)};
 }

@@ -53,7 +53,7 @@ void UnitStateJoint::OnStateEnter(engine::StateMachine& machine, const engine::S
 void UnitStateJoint::MoveObject(engine::SceneObject& srcObj, engine::SceneObject& dstObj) {
   UnitSushi& srcUnit = *srcObj.GetComponent<UnitSushi>();
   UnitSushi& dstUnit = *dstObj.GetComponent<UnitSushi>();
-  LayoutSushi* library = GlobalParam::layoutSushi();
+  LayoutSushi* library = GlobalParam::layoutSushi(srcObj.Rt());
   LayoutSushiCell* layout =
       library && srcUnit.sushiCell ? library->GetLayoutObject(srcUnit.sushiCell->layout) : nullptr;
 
@@ -78,17 +78,17 @@ void UnitStateJoint::MoveObject(engine::SceneObject& srcObj, engine::SceneObject
   srcObj.Rt().Destroy(&dstObj);
   srcUnit.CalcCenetrOffset();
 
-  if (CreateSushi* factory = GlobalParam::createSushi()) {
+  if (CreateSushi* factory = GlobalParam::createSushi(srcObj.Rt())) {
     AddParticle(factory->tamaObj, srcUnit);
     AddParticle(factory->bouObj, srcUnit);
   }
-  if (ControlSound* sound = GlobalParam::controlSound()) sound->Play(JointVoice(pieces));
+  if (ControlSound* sound = GlobalParam::controlSound(srcObj.Rt())) sound->Play(JointVoice(pieces));
   srcUnit.CreateScore(add);
   srcUnit.CreateCombo();
   if (pieces == kSmokeCombo)
-    if (CreateSushi* factory = GlobalParam::createSushi()) AddParticle(factory->smokeObj, srcUnit);
+    if (CreateSushi* factory = GlobalParam::createSushi(srcObj.Rt())) AddParticle(factory->smokeObj, srcUnit);
   if (pieces >= kSmokeCombo)
-    if (engine::Camera* camera = engine::Camera::Main())
+    if (engine::Camera* camera = engine::Camera::Main(srcObj.Rt()))
       if (auto* shake = camera->GetComponent<AnimCamera>()) shake->SetShake(pieces);
 }
 

@@ -72,7 +72,7 @@ void UnitSushi::TapEndAction(glm::vec2 tapPoint) {
 void UnitSushi::CalcGrapPoint(glm::vec2 tapPoint, bool isEnd) {
   glm::vec2 p = tapPoint + tapOffset;
   if (engine::Camera* camera = useCamera.Get())
-    if (engine::Camera* main = engine::Camera::Main()) {
+    if (engine::Camera* main = engine::Camera::Main(Rt())) {
       glm::vec3 screen = main->WorldToScreenPoint(glm::vec3(p, 0));
       p = glm::vec2(camera->ScreenToWorldPoint(glm::vec3(screen.x, screen.y, 0)));
     }
@@ -97,7 +97,7 @@ void UnitSushi::AddErrorObj() {
     if (MyScore* score = sequence->score.Get()) score->combo = 0;
   if (engine::SceneObject* old = errorObj.Get()) Rt().Destroy(old);
   errorObj.Reset();
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   if (!factory || !factory->touchErrorObj) return;
   engine::SceneObject& mark = Rt().Instantiate(*factory->touchErrorObj, &Object());
   mark.transform.SetLocalPosition({0, 0.2f, 0});
@@ -105,7 +105,7 @@ void UnitSushi::AddErrorObj() {
 }
 
 int UnitSushi::GetAddScore() const {
-  ComboData* table = GlobalParam::comboData();
+  ComboData* table = GlobalParam::comboData(Rt());
   ControlSequence* sequence = controlSequence.Get();
   MyScore* score = sequence ? sequence->score.Get() : nullptr;
   if (!table || !sushiCell || !score) return 0;
@@ -115,7 +115,7 @@ int UnitSushi::GetAddScore() const {
 void UnitSushi::CreateScore(int n) {
   ControlSequence* sequence = controlSequence.Get();
   engine::RectTransform* folder = sequence ? sequence->canvasMiscFolder.Get() : nullptr;
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   if (!folder || !factory || !factory->scoreTemplate) return;
   engine::SceneObject& popup = Rt().Instantiate(*factory->scoreTemplate, &folder->Object());
   if (auto* text = popup.GetComponent<TextAddScore>()) text->AttachUnit(this, n);
@@ -128,7 +128,7 @@ void UnitSushi::CreateCombo() {
   if (TextCombo* old = textCombo.Get()) Rt().Destroy(&old->Object());
   textCombo.Reset();
   engine::RectTransform* folder = sequence->canvasMiscFolder.Get();
-  CreateSushi* factory = GlobalParam::createSushi();
+  CreateSushi* factory = GlobalParam::createSushi(Rt());
   if (!folder || !factory || !factory->comboTemplate) return;
   engine::SceneObject& popup = Rt().Instantiate(*factory->comboTemplate, &folder->Object());
   textCombo = popup.GetComponent<TextCombo>();

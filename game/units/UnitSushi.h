@@ -21,6 +21,7 @@ class TextCombo;
 class UnitSushi : public CharaBase {
  public:
   static constexpr const char* kJointParameter = "Joint";
+  static constexpr const char* kCompleteTrigger = "Complete";
 
   engine::Ref<ActionSushi> sushiAct;
   engine::Ref<ActionPlate> plateAct;

@@ -41,8 +41,8 @@ TEST(PlayerSettingsLanguage, Precedence) {
     app::Game game(parsed.options);
     game.Rt().app.systemLanguage = engine::SystemLanguage::English;
     EXPECT_EQ(game.Run(), 0);
-    ASSERT_TRUE(GlobalParam::debugData());
-    EXPECT_EQ(GlobalParam::debugData()->lang(), c.expected) << (c.flag ? c.flag : "no flag");
+    ASSERT_TRUE(GlobalParam::debugData(game.Rt()));
+    EXPECT_EQ(GlobalParam::debugData(game.Rt())->lang(), c.expected) << (c.flag ? c.flag : "no flag");
     if (c.flag) {
       auto store = engine::OpenPrefStore(dir.string());
       EXPECT_EQ(PlayerSettings(*store).Language(), c.saved) << "the flag holds for one run, unsaved";

@@ -92,8 +92,10 @@ TEST(MapFlowTest, ProgressIsKeptAcrossARelaunchAndTheMapFollowsIt) {
     Launch first(folder);
     first.WaitForMap();
     // What the first play's result leaves behind: a finished play on Tsukiji that completed quest 1.
-    GlobalParam::stageData()->GetData(StageData::StageType::Tsukiji).UpdateHiScore(6000);
-    GlobalParam::questData()->GetData(1).CheckComplete(6000);
+    GlobalParam::stageData(first.rt)
+        ->GetData(StageData::StageType::Tsukiji)
+        .UpdateHiScore(first.rt.Prefs(), 6000);
+    GlobalParam::questData(first.rt)->GetData(1).CheckComplete(first.rt.Prefs(), 6000);
   }
   Launch second(folder);
   second.WaitForMap();
@@ -112,7 +114,9 @@ TEST(MapFlowTest, TheCollectionAndBackFromTheBootedMap) {
   {
     Launch first(folder);
     first.WaitForMap();
-    GlobalParam::stageData()->GetData(StageData::StageType::Tsukiji).UpdateHiScore(100);
+    GlobalParam::stageData(first.rt)
+        ->GetData(StageData::StageType::Tsukiji)
+        .UpdateHiScore(first.rt.Prefs(), 100);
   }
   Launch game(folder);
   MainMap& map = game.WaitForMap();

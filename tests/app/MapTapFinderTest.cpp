@@ -42,7 +42,7 @@ TEST(MapTapFinderTest, TakesTheQuestFromItsDialogBubbleThenStartControl) {
   EXPECT_EQ(start->Object().name, "Start");
 
   world.input.Tap(*MapTapFinder::NextTap(world.rt));
-  EXPECT_EQ(GlobalParam::questData()->currentQuest, dialog.questCell);
+  EXPECT_EQ(GlobalParam::questData(world.rt)->currentQuest, dialog.questCell);
   EXPECT_EQ(Next(world), nullptr) << "the loading screen covers the map";
 }
 
@@ -83,8 +83,8 @@ TEST(MapTapFinderTest, TappingWhereItSaysStartsTheNextQuestsStage) {
   world.LoadMap();
   EXPECT_EQ(PlayUntilTheStageLoads(world), 2) << "the bubble, then the start control";
   EXPECT_EQ(world.arrived, (std::vector<std::string>{"Stage02", "GameMain"}));
-  ASSERT_TRUE(GlobalParam::questData()->currentQuest);
-  EXPECT_EQ(GlobalParam::questData()->currentQuest->id, 6);
+  ASSERT_TRUE(GlobalParam::questData(world.rt)->currentQuest);
+  EXPECT_EQ(GlobalParam::questData(world.rt)->currentQuest->id, 6);
 }
 
 TEST(MapTapFinderTest, NeverAimsAtAControlUnderAnAd) {

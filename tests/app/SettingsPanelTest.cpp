@@ -80,7 +80,7 @@ struct Launch {
       rt.Service<engine::Renderer>().SaveScreenshot(std::string(dir) + "/" + name + ".png");
   }
   float MusicLevel() {
-    auto& cell = *GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::BGM);
+    auto& cell = *GlobalParam::controlSound(rt)->cellDic.at(ControlSound::CellType::BGM);
     return cell.Volume();
   }
 
@@ -131,7 +131,7 @@ TEST(SettingsPanelTest, ChoosingEnglishRewritesThePanelAndTheMapAndIsKept) {
   Launch game(folder);
   game.TapNamed("SettingsButton");
   game.TapNamed("English");
-  EXPECT_FALSE(GlobalParam::debugData()->isJP());
+  EXPECT_FALSE(GlobalParam::debugData(game.rt)->isJP());
   EXPECT_EQ(game.rt.Find("Title")->GetComponent<engine::RichTextLabel>()->text, "Settings");
   game.Shot("settings_en");
   game.TapNamed("Close");

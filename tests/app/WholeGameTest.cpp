@@ -179,7 +179,7 @@ class Launch {
 
 int SavedQuests(engine::Runtime& rt) {
   int n = 0;
-  for (const auto& [id, quest] : GlobalParam::questData()->Rows())
+  for (const auto& [id, quest] : GlobalParam::questData(rt)->Rows())
     n += rt.Prefs().GetInt(quest->GetSaveKey()) != 0;
   return n;
 }
@@ -192,7 +192,7 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
     Launch game(folder);
     ASSERT_TRUE(game.PlayUntil(3, 3 * 120)) << "plays seen: " << game.plays.size();
     ASSERT_EQ(game.plays.size(), 3u);
-    StageDataCell& tsukiji = GlobalParam::stageData()->GetData(Stage::Tsukiji);
+    StageDataCell& tsukiji = GlobalParam::stageData(game.rt)->GetData(Stage::Tsukiji);
 
     for (std::size_t i = 0; i < game.plays.size(); ++i) {
       const PlaySeen& p = game.plays[i];
@@ -217,13 +217,13 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
     EXPECT_EQ(game.plays[0].questId, 0);
     EXPECT_EQ(game.plays[1].questId, 1);
     // The unlock is shown exactly for the plays that completed their quest.
-    const int target1 = GlobalParam::questData()->GetData(1).score;
+    const int target1 = GlobalParam::questData(game.rt)->GetData(1).score;
     EXPECT_EQ(game.plays[1].Visited("Get"), game.plays[1].scoreAtResult >= target1);
     EXPECT_FALSE(game.plays[0].Visited("Get"));
 
-    EXPECT_EQ(tsukiji.playCount(), 3);
+    EXPECT_EQ(tsukiji.playCount(game.rt.Prefs()), 3);
     EXPECT_EQ(game.rt.Prefs().GetInt(tsukiji.GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), best);
-    EXPECT_EQ(GlobalParam::playerMisc()->interstitialCount, 0);
+    EXPECT_EQ(GlobalParam::playerMisc(game.rt)->interstitialCount, 0);
     for (const auto& e : game.rt.Service<engine::Analytics>().Events())
       clearedAfter.push_back(std::get<int>(e.values.at("Clear Quest")));
     ASSERT_EQ(clearedAfter.size(), 3u);
@@ -259,11 +259,11 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
   for (int i = 0; i < 60 * 10 && !again.Map(); ++i) again.rt.Step(kFrame);
   again.rt.Step(kFrame);
   ASSERT_TRUE(again.Map());
-  StageDataCell& tsukiji = GlobalParam::stageData()->GetData(Stage::Tsukiji);
-  EXPECT_EQ(tsukiji.playCount(), 3);
+  StageDataCell& tsukiji = GlobalParam::stageData(again.rt)->GetData(Stage::Tsukiji);
+  EXPECT_EQ(tsukiji.playCount(again.rt.Prefs()), 3);
   EXPECT_EQ(again.rt.Prefs().GetInt(tsukiji.GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), best);
-  EXPECT_EQ(GlobalParam::questData()->GetClearNumber(), clearedAfter.back());
-  EXPECT_EQ(GlobalParam::stageData()->GetTotalPlayCount(), 3);
+  EXPECT_EQ(GlobalParam::questData(again.rt)->GetClearNumber(), clearedAfter.back());
+  EXPECT_EQ(GlobalParam::stageData(again.rt)->GetTotalPlayCount(), 3);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ class PlayFixture : public ::testing::Test {
     rt.scenes.Register("Map", [](engine::Scene&) {});
     ASSERT_TRUE(rt.scenes.LoadImmediately("Data"));
     rt.Step(kFrame);  // the tables and the layouts read themselves
-    ASSERT_TRUE(GlobalParam::createSushi());
-    GlobalParam::debugData()->changeLang = engine::SystemLanguage::English;
+    ASSERT_TRUE(GlobalParam::createSushi(rt));
+    GlobalParam::debugData(rt)->changeLang = engine::SystemLanguage::English;
 
     engine::SceneObject& cameraObj = rt.CreateObject("Main Camera");
     cameraObj.transform.SetPosition({0, 0, -10});
@@ -82,7 +82,7 @@ class PlayFixture : public ::testing::Test {
 
   /// A unit of the play (not yet on a lane) at a world point.
   UnitSushi& MakeUnit(Kind kind, glm::vec2 at = {0, 0}) {
-    engine::SceneObject* obj = GlobalParam::createSushi()->GetRandomSushiObject(kind, {0, 0});
+    engine::SceneObject* obj = GlobalParam::createSushi(rt)->GetRandomSushiObject(kind, {0, 0});
     UnitSushi& unit = *obj->GetComponent<UnitSushi>();
     unit.controlSequence = sequence;
     unit.TapAction({0, 0});

@@ -70,6 +70,9 @@ void ExpectLogError(const std::string& fragment) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Death tests (a misuse stops a debug build) re-run their test in a fresh process: safe beside the
+  // ad service's thread.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   engine::Log::SetEchoStdout(false);
   engine::AudioService::SetDefaultBackend(engine::AudioBackendKind::Recording);
   auto* w = new testing_support::ErrorWatcher();

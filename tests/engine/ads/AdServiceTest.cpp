@@ -367,10 +367,10 @@ TEST_F(AdsServiceTest, PressesOnAdsAreTheAdsAndAFullScreenAdKeepsInputFromTheGam
   Frames(1);
   ASSERT_EQ(service.Panels().size(), 1u);
   drive.Press(Centre(service.Panels()[0].rect));
-  EXPECT_TRUE(engine::Input::Current().Touches().empty()) << "the banner took the press";
+  EXPECT_TRUE(rt.Service<engine::Input>().Touches().empty()) << "the banner took the press";
   drive.Release();
   drive.Press({540, 1500});
-  EXPECT_EQ(engine::Input::Current().TouchCount(), 1) << "a press beside the banner is the game's";
+  EXPECT_EQ(rt.Service<engine::Input>().TouchCount(), 1) << "a press beside the banner is the game's";
   drive.Release();
 
   auto ad = service.CreateInterstitialAd("/1/3");
@@ -378,7 +378,7 @@ TEST_F(AdsServiceTest, PressesOnAdsAreTheAdsAndAFullScreenAdKeepsInputFromTheGam
   Frames(1);
   ad->Show();
   drive.Press({540, 1500});
-  EXPECT_TRUE(engine::Input::Current().Touches().empty());
+  EXPECT_TRUE(rt.Service<engine::Input>().Touches().empty());
   drive.Release();
   Frames(20);
   engine::Rect close = service.Panels().back().rect;

@@ -375,16 +375,32 @@ TEST_F(StateMachineTest, ParametersAreTypedAndStartAtTheirInitialValues) {
   EXPECT_TRUE(m.HasParameter("Count"));
   EXPECT_FALSE(m.HasParameter("Missing"));
   EXPECT_TRUE(capture.Lines().empty());
+}
 
-  m.SetFloat("Count", 1);  // wrong kind: ignored
-  m.SetFloat("Count", 2);  // warned once per name
-  m.SetBool("Missing", true);
-  EXPECT_EQ(m.GetInteger("Count"), 7);
-  EXPECT_FALSE(m.GetBool("Missing"));
-  EXPECT_EQ(capture.Lines().size(), 2u);
-  EXPECT_TRUE(capture.Contains("parameter \"Count\" is of kind Int, not Float"));
-  EXPECT_TRUE(capture.Contains("no parameter \"Missing\""));
-  EXPECT_TRUE(capture.Errors().empty());
+TEST_F(StateMachineTest, AnUnknownOrMistypedParameterStopsADebugBuild) {
+  StateGraphBuilder b;
+  b.Trigger("T").Bool("On").Int("Count");
+  b.State("A");
+  auto& m = Attach(b.Build());
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a typo", [&] { m.SetTrigger("t"); },
+       "no parameter \"t\" in its graph .it has: T, On, Count.; use the name its graph's builder declares"},
+      {"a getter of a missing one", [&] { (void)m.GetBool("Missing"); }, "no parameter \"Missing\""},
+      {"the wrong kind", [&] { m.SetFloat("Count", 1); },
+       "parameter \"Count\" is of kind Int, not Float; use the Int accessors"},
+      {"a trigger read as a bool", [&] { (void)m.GetBool("T"); }, "is of kind Trigger, not Bool"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEBUG_DEATH(c.act(), c.message);
+  }
+  StateMachine& bare = rt.CreateObject("Bare").AddComponent<StateMachine>();
+  EXPECT_DEBUG_DEATH(bare.SetBool("On", true), "before the machine has a graph; give it its graph first");
 }
 
 /// Counts its updates in its own field and publishes the count under its object's name.
@@ -450,7 +466,7 @@ TEST_F(StateMachineTest, AHookThatDeactivatesOrFreesItsMachineEndsTheStep) {
       {"deactivates the object", [](StateMachine& m) { m.Object().SetActive(false); }},
       {"disables the machine", [](StateMachine& m) { m.SetEnabled(false); }},
       {"disables and enables it again", [](StateMachine& m) { m.SetEnabled(false), m.SetEnabled(true); }},
-      {"unloads its scene now", [](StateMachine& m) { m.Rt().scenes.Unload(*m.Object().GetScene()); }},
+      {"destroys its object", [](StateMachine& m) { m.Rt().Destroy(&m.Object()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

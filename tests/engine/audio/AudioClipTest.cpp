@@ -108,7 +108,6 @@ TEST_F(AudioClipFiles, ServiceReadsEachPathOnceButRetriesAFailedOne) {
   auto first = audio.Load("a.wav");
   std::filesystem::remove(root_ / "a.wav");
   EXPECT_EQ(audio.Load("a.wav"), first);
-  EXPECT_EQ(engine::AudioClip::Load("a.wav"), first);
 
   testing_support::ExpectLogError("late.wav");
   EXPECT_FALSE(audio.Load("late.wav"));

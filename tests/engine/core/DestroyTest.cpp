@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/core/Runtime.h"
 
@@ -27,6 +31,49 @@ TEST(Destroy, HandlesToDestroyedObjectsAndComponentsReadAsNone) {
   SceneObject& fresh = rt.CreateObject("fresh");
   EXPECT_FALSE(objRef);
   EXPECT_EQ(Ref<SceneObject>(&fresh).Get(), &fresh);
+}
+
+TEST(Destroy, ArrowThroughAHandleThatReadsNoneStopsADebugBuild) {
+  Runtime rt;
+  Ref<SceneObject> gone = &rt.CreateObject("gone");
+  rt.Destroy(gone.Get());
+  rt.Step(kFrame);
+  const char* fix = "handle that reads none .never set, or its target was destroyed.: test the handle first";
+  EXPECT_DEBUG_DEATH((void)gone->name, fix);
+  EXPECT_DEBUG_DEATH((void)Ref<engine::Camera>()->depth, fix);
+  EXPECT_EQ(gone.Get(), nullptr) << "Get stays the unchecked read";
+}
+
+TEST(Destroy, SiblingIndicesLeaveOutSiblingsWhoseDestructionIsDue) {
+  // Five children, two of them due to go; `moved` is set to `to` (counted among the three that stay).
+  struct Case {
+    const char* moved;
+    int to;
+    std::vector<std::string> order;  // the staying children afterwards
+  };
+  const Case cases[] = {
+      {"c", 1, {"a", "c", "e"}},   // its own index: nothing moves
+      {"a", 0, {"a", "c", "e"}},   //
+      {"e", 2, {"a", "c", "e"}},   //
+      {"a", 1, {"c", "a", "e"}},   //
+      {"e", 0, {"e", "a", "c"}},   //
+      {"a", 9, {"c", "e", "a"}},   // past the end: last
+      {"c", -3, {"c", "a", "e"}},  // below 0: first
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.moved) + " to " + std::to_string(k.to));
+    Runtime rt;
+    SceneObject& parent = rt.CreateObject("parent");
+    for (const char* name : {"a", "b", "c", "d", "e"}) parent.AddChild(name);
+    rt.Destroy(parent.FindChild("b"));
+    rt.Destroy(parent.FindChild("d"));
+    SceneObject& moved = *parent.FindChild(k.moved);
+    moved.SetSiblingIndex(k.to);
+    std::vector<std::string> order;
+    for (SceneObject* child : parent.Children()) order.push_back(child->name);
+    EXPECT_EQ(order, k.order);
+    EXPECT_EQ(moved.SiblingIndex(), std::clamp(k.to, 0, 2));
+  }
 }
 
 TEST(Destroy, PendingObjectIsGoneForSearchesAndCountsAtOnce) {

@@ -46,6 +46,38 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedOnItsFirstActivation) {
   EXPECT_EQ(log.Take(), (Strings{"child:disabled", "child:enabled"})) << "created runs only once";
 }
 
+TEST_F(LifecycleTest, ComponentsOfDifferentObjectsUpdateInTheOrderTheyWereCreated) {
+  // As the play's touch tracker (made first) updates before the lanes that read it.
+  SceneObject& input = rt.CreateObject("input");
+  input.AddComponent<Probe>(log);
+  SceneObject& waiting = rt.CreateObject("waiting");
+  waiting.SetActive(false);
+  waiting.AddComponent<Probe>(log);  // created only at its first activation, below
+  SceneObject& lane = rt.CreateObject("lane");
+  lane.AddComponent<Probe>(log);
+  SceneObject& late = input.AddChild("late");  // under the first object, but made last
+  late.AddComponent<Probe>(log);
+  rt.Step(kFrame);
+  waiting.SetActive(true);
+  rt.Step(kFrame);
+  log.Take();
+  const Strings order{"input:update", "lane:update", "late:update", "waiting:update",
+                      "input:late",   "lane:late",   "late:late",   "waiting:late"};
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), order);
+  // Tree order, sibling order, re-parenting and re-enabling leave it as it is.
+  input.SetParent(&lane);
+  input.SetAsFirstSibling();
+  lane.SetAsLastSibling();
+  input.GetComponent<Probe>()->SetEnabled(false);
+  input.GetComponent<Probe>()->SetEnabled(true);
+  waiting.SetActive(false);
+  waiting.SetActive(true);
+  log.Take();
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), order);
+}
+
 class Spawner : public engine::Component {
  public:
   explicit Spawner(HookLog& log) : log_(log) {}

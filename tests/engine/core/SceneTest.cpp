@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "engine/core/Runtime.h"
 #include "support/LogGuard.h"
@@ -104,6 +106,52 @@ TEST_F(SceneTest, UnknownSceneIsReportedAndNothingChanges) {
   rt.scenes.LoadScene("Nowhere");
   rt.Step(kFrame);
   EXPECT_NE(rt.Find("rootA"), nullptr);
+}
+
+/// Runs an action from its Update.
+class Actor : public engine::Component {
+ public:
+  std::function<void(Runtime&)> act;
+  void Update() override { act(Rt()); }
+};
+
+TEST_F(SceneTest, CallsThatFreeObjectsAtOnceAreLockedWhileTheFrameWalksItsHooks) {
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&)> act;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unload", [](Runtime& r) { r.scenes.Unload(*r.scenes.GetSceneByName("A")); },
+       "Unload.\"A\". frees its objects at once, which the frame's hooks must not do; use UnloadScene"},
+      {"load now", [](Runtime& r) { r.scenes.LoadImmediately("B"); },
+       "LoadImmediately.\"B\". frees and builds objects at once.*use LoadScene"},
+      {"step", [](Runtime& r) { r.Step(kFrame); }, "Runtime::Step inside a hook"},
+  };
+  rt.scenes.LoadImmediately("A");
+  auto& actor = rt.CreateObject("Actor").AddComponent<Actor>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    actor.act = c.act;
+    EXPECT_DEBUG_DEATH(rt.Step(kFrame), c.message);
+  }
+}
+
+TEST_F(SceneTest, AnUnloadRequestTakesEffectAtTheScenesStep) {
+  rt.scenes.LoadImmediately("A");
+  rt.scenes.LoadImmediately("B", LoadMode::Additive);
+  auto& actor = rt.CreateObject("Actor").AddComponent<Actor>();
+  actor.act = [&](Runtime& r) {
+    if (Scene* a = r.scenes.GetSceneByName("A")) r.scenes.UnloadScene(*a);
+    EXPECT_TRUE(r.Find("rootA")) << "still there for the rest of the frame";
+  };
+  log.Take();
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(),
+            (std::vector<std::string>{"rootA:start", "rootB:start", "rootA:update", "rootB:update",
+                                      "rootA:late", "rootB:late", "rootA:disabled", "rootA:destroyed"}));
+  EXPECT_FALSE(rt.scenes.GetSceneByName("A"));
+  EXPECT_TRUE(rt.Find("rootB"));
 }
 
 }  // namespace

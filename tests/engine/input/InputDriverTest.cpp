@@ -37,7 +37,7 @@ class TouchTable : public engine::Component {
           std::erase(ignored, t.fingerId);
         continue;
       }
-      glm::vec3 world = engine::Camera::Main()->ScreenToWorldPoint({t.position, 0});
+      glm::vec3 world = engine::Camera::Main(Rt())->ScreenToWorldPoint({t.position, 0});
       auto* hit = Rt().Service<engine::Physics2D>().OverlapPoint(glm::vec2(world));
       records.push_back({t.fingerId, t.phase, world, hit ? hit->Object().name : ""});
     }

@@ -83,22 +83,26 @@ TEST(Camera, ViewRectangleGivesTheScreenLimits) {
   EXPECT_NEAR(cam.ViewMax().y, 11.6f, kEps);
 }
 
-TEST(Camera, MainIsTheFirstEnabledMainCameraOfTheCurrentRuntime) {
+TEST(Camera, MainIsTheFirstEnabledMainCameraOfItsRuntime) {
   engine::Runtime rt;
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main(rt), nullptr);
   auto& other = rt.CreateObject("Other").AddComponent<Camera>();
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main(rt), nullptr);
   Camera& main = MakeCamera(rt);
-  EXPECT_EQ(Camera::Main(), &main);
+  EXPECT_EQ(Camera::Main(rt), &main);
   main.SetEnabled(false);
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main(rt), nullptr);
   other.isMain = true;
-  EXPECT_EQ(Camera::Main(), &other);
+  EXPECT_EQ(Camera::Main(rt), &other);
   {
-    engine::Runtime inner;  // the current runtime while it lives
-    EXPECT_EQ(Camera::Main(), nullptr);
+    engine::Runtime beside;
+    EXPECT_EQ(Camera::Main(beside), nullptr);
+    Camera& its = MakeCamera(beside);
+    EXPECT_EQ(Camera::Main(beside), &its);
+    EXPECT_EQ(Camera::AllCameras(beside), std::vector<Camera*>{&its});
+    EXPECT_EQ(Camera::Main(rt), &other);
   }
-  EXPECT_EQ(Camera::Main(), &other);
+  EXPECT_EQ(Camera::Main(rt), &other);
 }
 
 TEST(Camera, CopyFromTakesSettingsAndPoseButNotTheMainFlag) {

@@ -22,7 +22,7 @@ struct Visible {
 
 // Which of the holder's banners the service draws.
 Visible Drawn(World& world) {
-  AdsFolder& ads = *GlobalParam::ads();
+  AdsFolder& ads = *GlobalParam::ads(world.rt);
   Visible v{false, false, false};
   for (const engine::AdPanel& panel : world.service.Panels()) {
     if (panel.adUnitId == ads.bottomBanner->androidId) v.bottom = true;
@@ -49,7 +49,7 @@ engine::SceneObject& AddResumePanel(World& world, bool existBottom) {
 TEST(AdsBannerTest, TheHolderTakesItsIdentifiersFromTheSettings) {
   World world("bottom_banner_unit=/11/12,rectangle_banner_ios_unit=/13/14,native_partner_id=77");
   world.LoadData();
-  AdsFolder* ads = GlobalParam::ads();
+  AdsFolder* ads = GlobalParam::ads(world.rt);
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(ads->bottomBanner->androidId, "/11/12");
   EXPECT_EQ(ads->rectangleBanner->iOSId, "/13/14");
@@ -61,7 +61,7 @@ TEST(AdsBannerTest, TheHolderTakesItsIdentifiersFromTheSettings) {
 TEST(AdsBannerTest, VisibilityAcrossTheGame) {
   World world;
   world.LoadData();
-  AdsFolder& ads = *GlobalParam::ads();
+  AdsFolder& ads = *GlobalParam::ads(world.rt);
   ASSERT_TRUE(ads.bottomBanner->IsLoadDone() && ads.bottomLeftBanner->IsLoadDone() &&
               ads.rectangleBanner->IsLoadDone());
   EXPECT_EQ(Drawn(world), (Visible{true, false, false}))
@@ -108,7 +108,7 @@ TEST(AdsBannerTest, VisibilityAcrossTheGame) {
 TEST(AdsBannerTest, ABannerThatFailsStaysNotLoadedAndMayStillBeShownAndHidden) {
   World world("fill=0");
   world.LoadData();
-  AdsFolder& ads = *GlobalParam::ads();
+  AdsFolder& ads = *GlobalParam::ads(world.rt);
   world.Frames(30);
   EXPECT_FALSE(ads.rectangleBanner->IsLoadDone());
   Set(ads.rectangleBanner, true);
@@ -132,7 +132,7 @@ TEST(AdsResumeTest, ThePanelShowsOnResumeOnlyWhenAllowedAndTheRectangleHasLoaded
   for (const Case& c : cases) {
     World world(c.loaded ? "" : "fill=0");
     world.LoadData();
-    AdsFolder& ads = *GlobalParam::ads();
+    AdsFolder& ads = *GlobalParam::ads(world.rt);
     Set(ads.bottomBanner, true);
     engine::SceneObject& panelObject = AddResumePanel(world, c.existBottom);
     AdsResume& panel = *panelObject.GetComponent<AdsResume>();
@@ -156,7 +156,7 @@ TEST(AdsNativeTest, TheHolderKeepsTheDeliveredAdsForTheCollection) {
     World world(c.flag);
     world.LoadData();
     world.Frames(2);
-    IMobileNativeAds& native = *GlobalParam::ads()->nativeAds;
+    IMobileNativeAds& native = *GlobalParam::ads(world.rt)->nativeAds;
     ASSERT_EQ(native.Data().size(), c.count) << c.flag;
     if (c.count == 0) continue;
     engine::SceneObject& button = world.rt.CreateObject("AdPanelButton");

@@ -34,7 +34,7 @@ TEST(AdsInterstitialTest, PacingWithAMaximumOfThreeOverSixPlays) {
   for (const Case& c : cases) {
     World world("interstitial_seconds=0.2");
     world.LoadData();
-    PlayerMisc& misc = *GlobalParam::playerMisc();
+    PlayerMisc& misc = *GlobalParam::playerMisc(world.rt);
     ASSERT_EQ(misc.interstitialMax, 3);
     std::set<int> shown;
     for (int play = 1; play <= 6; ++play) {

@@ -39,8 +39,9 @@ class World {
     engine::AdSettings settings;
     EXPECT_EQ(settings.ApplyFlag(flag.empty() ? "latency=0" : "latency=0," + flag), std::nullopt);
     service.Configure(settings);
-    AdsHooks::pauseBGM = [this] { ++musicPauses; };
-    AdsHooks::setTrigger = [this](ControlSequence&, const std::string& trigger) { Record(trigger); };
+    auto& hooks = rt.Service<AdsHooks>();
+    hooks.pauseBGM = [this] { ++musicPauses; };
+    hooks.setTrigger = [this](ControlSequence&, const std::string& trigger) { Record(trigger); };
     rt.scenes.Register("Data", [](engine::Scene& s) {
       s.CreateRoot("GlobalParam").AddComponent<GlobalParam>();
       s.CreateRoot("PlayerMisc").AddComponent<PlayerMisc>();
@@ -67,7 +68,6 @@ class World {
       sequence.interstitialFolder = &interstitialFolder;
     });
   }
-  ~World() { AdsHooks::Restore(); }
 
   /// The data scene; with no latency its banners have loaded when this returns.
   void LoadData() {
@@ -76,7 +76,7 @@ class World {
   }
   /// A new play scene, additive so that the data scene stays; the callbacks record as the controller's would.
   void LoadPlay() {
-    if (!GlobalParam::isReady()) LoadData();
+    if (!GlobalParam::isReady(rt)) LoadData();
     if (engine::SceneObject* old = rt.Find("Sequence")) rt.scenes.Unload(*old->GetScene());
     rt.scenes.LoadImmediately("Play", engine::LoadMode::Additive);
     sequence = rt.Find("Sequence")->GetComponent<ControlSequence>();

@@ -53,7 +53,7 @@ class CollectionWorld {
     content::RegisterContent(rt);
     rt.scenes.LoadImmediately("Data");
     Frames(2);
-    GlobalParam::ads()->nativeAds->adData = std::move(ads);
+    GlobalParam::ads(rt)->nativeAds->adData = std::move(ads);
   }
   void CompleteQuest(int id) { rt.Prefs().SetInt("Quest" + std::to_string(id), 1); }
 
@@ -167,7 +167,8 @@ TEST(CollectionTest, EntriesInOrderWithTheAdsAtTheirPlacesAndOpensAtTheTopEnd) {
     const float widths[] = {200, 300, 200, 420};
     for (const CollectionData& d : manager.Data())
       EXPECT_FLOAT_EQ(d.width, widths[static_cast<int>(d.cellType)]) << Describe(d);
-    EXPECT_FALSE(GlobalParam::ads()->bottomBanner->Banner()->IsVisible()) << "the screen hides the banner";
+    EXPECT_FALSE(GlobalParam::ads(world.rt)->bottomBanner->Banner()->IsVisible())
+        << "the screen hides the banner";
   }
 }
 
@@ -188,7 +189,7 @@ TEST(CollectionTest, OwnedKindsShowTheirNameAndOpenTheDetailTheOthersAreSilhouet
     world.Open();
     CollectionCell& cell = world.Show(world.IndexOf(c.kind));
     ASSERT_TRUE(cell.unitSushi) << c.what;
-    const SushiDataCell& row = GlobalParam::sushiData()->GetData(c.kind);
+    const SushiDataCell& row = GlobalParam::sushiData(world.rt)->GetData(c.kind);
     const glm::vec4 black{0, 0, 0, 1}, white{1, 1, 1, 1};
     for (auto* sprite : cell.unitSushi->Object().GetComponentsInChildren<engine::SpriteRenderer>())
       EXPECT_EQ(sprite->color, c.owned ? white : black) << c.what;
@@ -217,7 +218,7 @@ TEST(CollectionTest, NameColumnsFillTheirSlots) {
   };
   CollectionWorld world;
   world.Open();
-  SushiDataCell& maguro = GlobalParam::sushiData()->GetData(SushiType::Maguro);
+  SushiDataCell& maguro = GlobalParam::sushiData(world.rt)->GetData(SushiType::Maguro);
   const int index = world.IndexOf(SushiType::Maguro);
   for (const Case& c : cases) {
     maguro.name_jp_v = c.columns;
@@ -305,7 +306,7 @@ TEST(CollectionTest, TheDetailShowsItsSushiOverTheScreenAndDropsItWhenClosed) {
   CollectionWorld world;
   world.Open();
   CollectionDetail& detail = *world.manager->detailFolder;
-  detail.Show(GlobalParam::sushiData()->GetData(SushiType::Kappa));
+  detail.Show(GlobalParam::sushiData(world.rt)->GetData(SushiType::Kappa));
   world.Frames(1);
   EXPECT_FLOAT_EQ(detail.flashImage->InstanceMaterial().GetFloat("_Aspect"),
                   float(world.rt.screen.width) / float(world.rt.screen.height))
@@ -375,7 +376,7 @@ TEST(CollectionTest, TheBackKeyAndTheBackControlReturnToTheMap) {
 TEST(CollectionTest, TheResumePanelShowsOnResumeOnceTheRectangleHasLoaded) {
   CollectionWorld world;
   CollectionManager& manager = world.Open();
-  ASSERT_TRUE(GlobalParam::ads()->rectangleBanner->IsLoadDone());
+  ASSERT_TRUE(GlobalParam::ads(world.rt)->rectangleBanner->IsLoadDone());
   world.rt.NotifyApplicationPause(true);
   EXPECT_FALSE(manager.adsResume->Object().ActiveSelf());
   world.rt.NotifyApplicationPause(false);

@@ -76,7 +76,7 @@ TEST(BootTest, LoadsStartAfterOneAndAHalfSecondsHeldDataFirstWithTheProgressRead
     EXPECT_EQ(boot.logo->asyncDic[1].second->Mode(), engine::LoadMode::Single);
     for (auto& [name, load] : boot.logo->asyncDic) EXPECT_FALSE(load->allowSceneActivation) << name;
     EXPECT_EQ(boot.rt.scenes.PendingNames(), (std::vector<std::string>{"Data", "Map"}));
-    EXPECT_FALSE(GlobalParam::isReady());
+    EXPECT_FALSE(GlobalParam::isReady(boot.rt));
     EXPECT_FALSE(boot.MapShown());
   }
 }
@@ -97,8 +97,8 @@ TEST(BootTest, ReleaseComesOnTheFirstFramePastTheLogoTimeAtTheAnimationsSpeed) {
     boot.Frames(1);
     EXPECT_TRUE(boot.MapShown());
     ASSERT_EQ(boot.rt.scenes.SceneCount(), 1) << "the map replaced the boot and the data scene";
-    EXPECT_TRUE(GlobalParam::isReady()) << "the data scene came first and its registry stays";
-    EXPECT_TRUE(GlobalParam::multiSceneLoader());
+    EXPECT_TRUE(GlobalParam::isReady(boot.rt)) << "the data scene came first and its registry stays";
+    EXPECT_TRUE(GlobalParam::multiSceneLoader(boot.rt));
     EXPECT_FALSE(boot.logo) << "gone with the boot scene";
     ASSERT_TRUE(boot.fadeout) << "kept across the change";
     EXPECT_TRUE(boot.rt.scenes.PendingNames().empty());
@@ -116,7 +116,7 @@ TEST(BootTest, FadeoutTakesAHalfSizeSnapshotAndShowsItForThreeSecondsOverTheMap)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logLine);
     BootRun boot(c.width, c.height);
-    engine::Camera* main = engine::Camera::Main();
+    engine::Camera* main = engine::Camera::Main(boot.rt);
     ASSERT_TRUE(main);
     boot.Frames(1);
     EXPECT_TRUE(boot.log.Contains(c.logLine));

@@ -25,9 +25,9 @@ TEST_F(GlobalParamTest, FirstLaunchLogsZeroToOneAndStoresTheVersion) {
   LoadData();
   EXPECT_TRUE(log.Contains("Data Version: 0 -> 1"));
   EXPECT_EQ(rt.Prefs().GetInt("DataVersion"), 1);
-  ASSERT_TRUE(GlobalParam::isReady());
-  EXPECT_NE(GlobalParam::playerMisc(), nullptr);
-  EXPECT_NE(GlobalParam::debugData(), nullptr);
+  ASSERT_TRUE(GlobalParam::isReady(rt));
+  EXPECT_NE(GlobalParam::playerMisc(rt), nullptr);
+  EXPECT_NE(GlobalParam::debugData(rt), nullptr);
 }
 
 TEST_F(GlobalParamTest, OtherStoredVersionWipesEverythingSameVersionKeepsIt) {
@@ -52,18 +52,18 @@ TEST_F(GlobalParamTest, OtherStoredVersionWipesEverythingSameVersionKeepsIt) {
 
 TEST_F(GlobalParamTest, RegistryGathersRootsKeepsThemAndASecondDataSceneRemovesItself) {
   LoadData();
-  GlobalParam* first = GlobalParam::instance();
-  PlayerMisc* misc = GlobalParam::playerMisc();
+  GlobalParam* first = GlobalParam::instance(rt);
+  PlayerMisc* misc = GlobalParam::playerMisc(rt);
   EXPECT_EQ(misc->Object().Parent(), &first->Object());
   log.Clear();
   rt.scenes.LoadImmediately("Data", engine::LoadMode::Additive);
   rt.Step(kFrame);
-  EXPECT_EQ(GlobalParam::instance(), first);
-  EXPECT_EQ(GlobalParam::playerMisc(), misc);
+  EXPECT_EQ(GlobalParam::instance(rt), first);
+  EXPECT_EQ(GlobalParam::playerMisc(rt), misc);
   EXPECT_FALSE(log.Contains("Data Version")) << "the check runs once per launch";
   rt.scenes.LoadScene("Data", engine::LoadMode::Single);
   rt.Step(kFrame);
-  EXPECT_EQ(GlobalParam::instance(), first) << "the registry survives single loads";
+  EXPECT_EQ(GlobalParam::instance(rt), first) << "the registry survives single loads";
 }
 
 TEST_F(GlobalParamTest, LookupFindsOnlyDirectChildren) {
@@ -73,19 +73,32 @@ TEST_F(GlobalParamTest, LookupFindsOnlyDirectChildren) {
     root.AddChild("folder").AddChild("misc").AddComponent<PlayerMisc>();
   });
   rt.scenes.LoadImmediately("Deep");
-  EXPECT_TRUE(GlobalParam::isReady());
-  EXPECT_EQ(GlobalParam::playerMisc(), nullptr);
+  EXPECT_TRUE(GlobalParam::isReady(rt));
+  EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr);
+}
+
+TEST_F(GlobalParamTest, AManagerWhoseDestructionIsDueIsNotHandedOut) {
+  LoadData();
+  PlayerMisc* misc = GlobalParam::playerMisc(rt);
+  ASSERT_TRUE(misc);
+  rt.Destroy(&misc->Object());
+  EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr) << "due in this frame: the slot searches again";
+  engine::SceneObject& other = GlobalParam::instance(rt)->Object().AddChild("OtherMisc");
+  PlayerMisc& replacement = other.AddComponent<PlayerMisc>();
+  EXPECT_EQ(GlobalParam::playerMisc(rt), &replacement);
+  rt.Step(kFrame);
+  EXPECT_EQ(GlobalParam::playerMisc(rt), &replacement);
 }
 
 TEST_F(GlobalParamTest, NoRegistryAccessorsGiveNoneAndTheGuardRequestsMapAndData) {
-  EXPECT_FALSE(GlobalParam::isReady());
-  EXPECT_EQ(GlobalParam::playerMisc(), nullptr);
+  EXPECT_FALSE(GlobalParam::isReady(rt));
+  EXPECT_EQ(GlobalParam::playerMisc(rt), nullptr);
   bool mapLoaded = false;
   rt.scenes.Register("Map", [&](engine::Scene&) { mapLoaded = true; });
-  GlobalParam::CheckLoadDataScene();
+  GlobalParam::CheckLoadDataScene(rt);
   rt.Step(kFrame);
   EXPECT_TRUE(mapLoaded);
-  EXPECT_TRUE(GlobalParam::isReady());
+  EXPECT_TRUE(GlobalParam::isReady(rt));
   EXPECT_EQ(rt.scenes.GetSceneAt(0)->Name(), "Map");
 }
 
@@ -95,10 +108,10 @@ TEST_F(GlobalParamTest, ScreenLimitsComeFromTheMainCamera) {
   camera.isMain = true;
   camera.GetTransform().SetPosition({0, 0, -10});
   rt.Step(kFrame);
-  EXPECT_NEAR(GlobalParam::limit1().x, -5.4f, 1e-4);
-  EXPECT_NEAR(GlobalParam::limit1().y, -9.6f, 1e-4);
-  EXPECT_NEAR(GlobalParam::limitSize().x, 10.8f, 1e-4);
-  EXPECT_NEAR(GlobalParam::limitSize().y, 19.2f, 1e-4);
+  EXPECT_NEAR(GlobalParam::limit1(rt).x, -5.4f, 1e-4);
+  EXPECT_NEAR(GlobalParam::limit1(rt).y, -9.6f, 1e-4);
+  EXPECT_NEAR(GlobalParam::limitSize(rt).x, 10.8f, 1e-4);
+  EXPECT_NEAR(GlobalParam::limitSize(rt).y, 19.2f, 1e-4);
 }
 
 TEST(GlobalParamStatics, MinimumPowerOfTwo) {

@@ -38,7 +38,7 @@ class LoaderWorld {
       });
     rt.scenes.LoadImmediately("Data");
     rt.Step(kFrame);
-    loader = GlobalParam::multiSceneLoader();
+    loader = GlobalParam::multiSceneLoader(rt);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) rt.Step(kFrame);
@@ -106,7 +106,7 @@ TEST(MultiSceneLoaderTest, HeldLoadsWaitForStartSceneAndAreReleasedTogether) {
     EXPECT_TRUE(world.loader->asyncArray.empty());
     EXPECT_TRUE(world.rt.scenes.PendingNames().empty());
     ASSERT_EQ(world.rt.scenes.SceneCount(), 1);
-    StageController* stage = GlobalParam::stageData()->loadedStageController.Get();
+    StageController* stage = GlobalParam::stageData(world.rt)->loadedStageController.Get();
     ASSERT_TRUE(stage) << "kept across the switch to the main scene";
     EXPECT_EQ(stage->stageType, Stage::Tsukiji);
   }
@@ -129,7 +129,7 @@ TEST(MultiSceneLoaderTest, SecondStartLoadingMapJoinsTheHeldSetAndOneReleaseActi
   // "GameMain" asked for twice loads once, so nothing is left holding back later loads.
   EXPECT_EQ(world.arrivals, (std::vector<std::string>{"Stage01", "GameMain", "Stage02", "Collection"}));
   EXPECT_TRUE(world.rt.scenes.PendingNames().empty());
-  EXPECT_EQ(GlobalParam::stageData()->loadedStageController->stageType, Stage::Hokkaido);
+  EXPECT_EQ(GlobalParam::stageData(world.rt)->loadedStageController->stageType, Stage::Hokkaido);
   world.loader->AddSingle("Map");
   world.loader->StartScene();
   world.Frames(3);

@@ -62,7 +62,7 @@ class SettingsSound : public ::testing::Test {
     content::RegisterContent(rt);
     rt.scenes.Register("Map", [](engine::Scene&) {});
     ASSERT_TRUE(rt.scenes.LoadImmediately("Data"));
-    sound_ = GlobalParam::controlSound();
+    sound_ = GlobalParam::controlSound(rt);
   }
   engine::AudioSource& Source(ControlSound::CellType cell, int n) {
     return *sound_->cellDic.at(cell)->Object().GetChild(n)->GetComponent<engine::AudioSource>();
@@ -96,7 +96,7 @@ TEST_F(SettingsSound, VolumesScaleEachSoundsOwnLevelAndZeroSilences) {
 
 TEST_F(SettingsSound, TheDebugMutesStillWinOverFullVolume) {
   Load(100, 100);
-  GlobalParam::debugData()->soundType = MyDebug::SoundType::NothingAll;
+  GlobalParam::debugData(rt)->soundType = MyDebug::SoundType::NothingAll;
   sound_->Play(ControlSound::BGMType::Map);
   sound_->Play(ControlSound::SEType::Click);
   sound_->Play(ControlSound::VoiceType::V01p1);

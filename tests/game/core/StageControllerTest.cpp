@@ -24,7 +24,7 @@ class StageArrival : public ::testing::Test {
     rt.scenes.Register("Map", [this](engine::Scene&) { ++mapLoads; });
     rt.scenes.Register("GameMain", [](engine::Scene& s) { s.CreateRoot("Sequence"); });
   }
-  StageController* Registered() { return GlobalParam::stageData()->loadedStageController.Get(); }
+  StageController* Registered() { return GlobalParam::stageData(rt)->loadedStageController.Get(); }
 
   engine::Runtime rt;
   int mapLoads = 0;
@@ -97,7 +97,7 @@ TEST_F(StageArrival, StageWithoutARegistryRequestsTheMapAndDoesNotRegister) {
   rt.Step(kFrame);
   EXPECT_EQ(mapLoads, 1);
   rt.scenes.LoadImmediately("Data", engine::LoadMode::Additive);
-  ASSERT_TRUE(GlobalParam::stageData());
+  ASSERT_TRUE(GlobalParam::stageData(rt));
   EXPECT_FALSE(Registered());
 }
 

@@ -44,6 +44,18 @@ TEST(ExtensionGamoeObjectTest, ChangeAllSortingOrderReturnsTheFirstOldOrderThatI
   EXPECT_EQ(ExtensionGamoeObject::ChangeAllSortingOrder(minus, 0), 4);
 }
 
+TEST(ExtensionGamoeObjectTest, GetCurrentSceneFallsBackWithoutALoadedScene) {
+  engine::Runtime rt;
+  SceneObject& loaded = rt.CreateObject("loaded");
+  EXPECT_EQ(&ExtensionGamoeObject::GetCurrentScene(loaded), rt.scenes.GetSceneAt(0));
+  EXPECT_EQ(&ExtensionGamoeObject::GetCurrentScene(loaded.AddChild("child")), rt.scenes.GetSceneAt(0))
+      << "not a root: the scene at index 0";
+  rt.scenes.Unload(*rt.scenes.GetSceneAt(0));
+  ASSERT_EQ(rt.scenes.SceneCount(), 0);
+  SceneObject& kept = rt.CreateObject("kept");
+  EXPECT_EQ(&ExtensionGamoeObject::GetCurrentScene(kept), &rt.scenes.PersistentScene());
+}
+
 TEST(ExtensionGamoeObjectTest, GetScriptFromChildLooksAtDirectChildrenOnly) {
   engine::Runtime rt;
   SceneObject& obj = rt.CreateObject("obj");
@@ -88,6 +100,29 @@ TEST(FolderControlTest, TrimsTheOldestChildrenOnlyWhileAPlayIsSet) {
   EXPECT_EQ(folder.GetChild(0)->name, "c2");
 }
 
+TEST(FolderControlTest, ChildrenOnTheirWayOutDoNotCountAndLiveOnesAreKept) {
+  engine::Runtime rt;
+  rt.CreateObject("GlobalParam").AddComponent<GlobalParam>();
+  auto& sequence = rt.CreateObject("Sequence").AddComponent<ControlSequence>();
+  SceneObject& folder = rt.CreateObject("folder");
+  auto& control = folder.AddComponent<FolderControl>();
+  control.max = 2;
+  control.controlSequence = &sequence;
+  for (int i = 0; i < 4; ++i) folder.AddChild("c" + std::to_string(i));
+  // Two fading out with a delay, as disappearing pieces are: two live children are within the limit.
+  rt.Destroy(folder.GetChild(2), 1.0f);
+  rt.Destroy(folder.GetChild(3), 1.0f);
+  rt.Step(1.0f / 60);
+  std::vector<std::string> names;
+  for (SceneObject* child : folder.Children()) names.push_back(child->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"c0", "c1", "c2", "c3"}));
+  folder.AddChild("c4");
+  rt.Step(1.0f / 60);
+  names.clear();
+  for (SceneObject* child : folder.Children()) names.push_back(child->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "c3", "c4"})) << "only the oldest live child goes";
+}
+
 TEST(FolderControlTest, HidesAtStartAndEmptiesOnRequest) {
   engine::Runtime rt;
   SceneObject& folder = rt.CreateObject("folder");
@@ -105,7 +140,7 @@ TEST(UtilEnumTest, CountsEveryMemberAndDrawsInRange) {
   engine::Runtime rt;
   rt.random.Seed(7);
   for (int i = 0; i < 200; ++i) {
-    int n = UtilEnum::GetRandomIndex<FolderControl::FolderType>();
+    int n = UtilEnum::GetRandomIndex<FolderControl::FolderType>(rt.random);
     EXPECT_GE(n, 0);
     EXPECT_LT(n, 7);
   }

@@ -31,26 +31,26 @@ TEST_F(QuestDataTest, NextQuestIsTheFirstIncompleteInTableOrder) {
   EXPECT_EQ(table.GetNextQuest()->id, 1);
   EXPECT_EQ(table.GetClearNumber(), 0);
   rt.Prefs().SetInt("Quest3", 1);  // a later quest complete before its turn
-  table.GetData(1).CheckComplete(3000);
+  table.GetData(1).CheckComplete(rt.Prefs(), 3000);
   EXPECT_EQ(table.GetNextQuest()->id, 2);
   EXPECT_EQ(table.GetClearNumber(), 2);
 }
 
 TEST_F(QuestDataTest, CompletionNeedsTheTargetAndIsNeverUndone) {
   QuestDataCell& quest = table.GetData(2);
-  quest.CheckComplete(5999);
-  EXPECT_FALSE(quest.isComplete());
+  quest.CheckComplete(rt.Prefs(), 5999);
+  EXPECT_FALSE(quest.isComplete(rt.Prefs()));
   EXPECT_FALSE(rt.Prefs().HasKey("Quest2"));
-  quest.CheckComplete(6000);
-  EXPECT_TRUE(quest.isComplete());
+  quest.CheckComplete(rt.Prefs(), 6000);
+  EXPECT_TRUE(quest.isComplete(rt.Prefs()));
   EXPECT_EQ(rt.Prefs().GetInt("Quest2"), 1);
-  quest.CheckComplete(0);
-  EXPECT_TRUE(quest.isComplete());
+  quest.CheckComplete(rt.Prefs(), 0);
+  EXPECT_TRUE(quest.isComplete(rt.Prefs()));
 }
 
 TEST_F(QuestDataTest, AnyNonZeroFlagIsComplete) {
   rt.Prefs().SetInt(table.GetData(4).GetSaveKey(), -7);
-  EXPECT_TRUE(table.GetData(4).isComplete());
+  EXPECT_TRUE(table.GetData(4).isComplete(rt.Prefs()));
   EXPECT_EQ(table.GetData(4).GetSaveKey(), "Quest4");
 }
 
@@ -86,15 +86,16 @@ TEST(QuestData, BrokenRowStopsTheTableAndKeepsEarlierRows) {
   EXPECT_FALSE(log.Contains("ReadDone"));
 }
 
-// Texts follow the debug component's language at each call, so one row answers in both languages.
+// Texts follow the language asked for (the debug component's at each call), so one row answers in both.
 class QuestTextTest : public testing::Test {
  protected:
   void SetUp() override {
     content::RegisterContent(rt);
     rt.scenes.LoadImmediately("Data");
-    ASSERT_NE(GlobalParam::debugData(), nullptr);
+    ASSERT_NE(GlobalParam::debugData(rt), nullptr);
   }
-  void Speak(engine::SystemLanguage lang) { GlobalParam::debugData()->changeLang = lang; }
+  void Speak(engine::SystemLanguage lang) { GlobalParam::debugData(rt)->changeLang = lang; }
+  bool Jp() { return MyDebug::IsJapanese(rt); }
   static QuestDataCell Quest(const std::string& line) {
     QuestDataCell quest;
     quest.ReadString(line);
@@ -123,11 +124,11 @@ TEST_F(QuestTextTest, TextsInBothLanguages) {
   for (const Texts& t : texts) {
     SCOPED_TRACE(engine::Enum<engine::SystemLanguage>::Name(t.lang));
     Speak(t.lang);
-    EXPECT_EQ(menu.GetTitleText(), t.title);
-    EXPECT_EQ(menu.GetScoreText(), t.menuScore);
-    EXPECT_EQ(stage.GetScoreText(), t.stageScore);
-    EXPECT_EQ(menu.GetDescriptionText(), t.menuDescription);
-    EXPECT_EQ(stage.GetDescriptionText(), t.stageDescription);
+    EXPECT_EQ(menu.GetTitleText(Jp()), t.title);
+    EXPECT_EQ(menu.GetScoreText(Jp()), t.menuScore);
+    EXPECT_EQ(stage.GetScoreText(Jp()), t.stageScore);
+    EXPECT_EQ(menu.GetDescriptionText(Jp()), t.menuDescription);
+    EXPECT_EQ(stage.GetDescriptionText(Jp()), t.stageDescription);
   }
 }
 
@@ -142,29 +143,29 @@ TEST_F(QuestTextTest, ScoreTextGroupsThousands) {
   for (auto [score, text] : cases) {
     QuestDataCell quest;
     quest.score = score;
-    EXPECT_EQ(quest.GetScoreText(), text);
+    EXPECT_EQ(quest.GetScoreText(Jp()), text);
   }
 }
 
 TEST_F(QuestTextTest, ResultTextFollowsTheSavedFlag) {
   QuestDataCell quest = Quest("5,Menu,100,Tsukiji,Uni,");
   Speak(engine::SystemLanguage::Japanese);
-  EXPECT_EQ(quest.GetResultText(), "しっぱい…");
+  EXPECT_EQ(quest.GetResultText(Jp(), rt.Prefs()), "しっぱい…");
   Speak(engine::SystemLanguage::English);
-  EXPECT_EQ(quest.GetResultText(), "QUEST FAILED...");
-  quest.CheckComplete(100);
-  EXPECT_EQ(quest.GetResultText(), "QUEST SUCCEED!");
+  EXPECT_EQ(quest.GetResultText(Jp(), rt.Prefs()), "QUEST FAILED...");
+  quest.CheckComplete(rt.Prefs(), 100);
+  EXPECT_EQ(quest.GetResultText(Jp(), rt.Prefs()), "QUEST SUCCEED!");
   Speak(engine::SystemLanguage::Japanese);
-  EXPECT_EQ(quest.GetResultText(), "くりあ！");
+  EXPECT_EQ(quest.GetResultText(Jp(), rt.Prefs()), "くりあ！");
 }
 
 TEST_F(QuestTextTest, UndeterminedLanguageFollowsTheDevice) {
   QuestDataCell quest = Quest("1,Menu,100,Tsukiji,Uni,");
   Speak(engine::SystemLanguage::Unknown);
   rt.app.systemLanguage = engine::SystemLanguage::Japanese;
-  EXPECT_EQ(quest.GetTitleText(), "お題");
+  EXPECT_EQ(quest.GetTitleText(Jp()), "お題");
   rt.app.systemLanguage = engine::SystemLanguage::French;
-  EXPECT_EQ(quest.GetTitleText(), "TARGET SCORE");
+  EXPECT_EQ(quest.GetTitleText(Jp()), "TARGET SCORE");
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ class ShippedTables : public testing::Test {
     content::RegisterContent(rt);
     rt.scenes.LoadImmediately("Data");
     rt.Step(1.0f / 60);
-    sushi = GlobalParam::sushiData();
-    stage = GlobalParam::stageData();
-    combo = GlobalParam::comboData();
-    quest = GlobalParam::questData();
+    sushi = GlobalParam::sushiData(rt);
+    stage = GlobalParam::stageData(rt);
+    combo = GlobalParam::comboData(rt);
+    quest = GlobalParam::questData(rt);
     ASSERT_TRUE(sushi && stage && combo && quest);
     ASSERT_TRUE(sushi->IsComplete() && stage->IsComplete() && combo->IsComplete() && quest->IsComplete());
   }

@@ -45,7 +45,7 @@ TEST(StageDataCell, EveryPlayCountsAndOnlyABetterScoreIsKept) {
   engine::Runtime rt;
   StageDataCell cell;
   cell.id = 1;
-  EXPECT_EQ(cell.playCount(), 0);
+  EXPECT_EQ(cell.playCount(rt.Prefs()), 0);
   struct Play {
     int score;
     bool best;
@@ -55,10 +55,10 @@ TEST(StageDataCell, EveryPlayCountsAndOnlyABetterScoreIsKept) {
   int count = 0;
   for (const Play& p : plays) {
     SCOPED_TRACE(p.score);
-    EXPECT_EQ(cell.UpdateHiScore(p.score), p.best);
+    EXPECT_EQ(cell.UpdateHiScore(rt.Prefs(), p.score), p.best);
     EXPECT_EQ(rt.Prefs().GetInt("HiScore1"), p.hiScore);
     EXPECT_EQ(rt.Prefs().GetInt("PlayCount1"), ++count);
-    EXPECT_EQ(cell.playCount(), count);
+    EXPECT_EQ(cell.playCount(rt.Prefs()), count);
   }
 }
 
@@ -66,7 +66,7 @@ TEST(StageDataCell, ZeroOnAFreshStageIsNoBestButCounts) {
   engine::Runtime rt;
   StageDataCell cell;
   cell.id = 3;
-  EXPECT_FALSE(cell.UpdateHiScore(0));
+  EXPECT_FALSE(cell.UpdateHiScore(rt.Prefs(), 0));
   EXPECT_EQ(rt.Prefs().GetInt("PlayCount3"), 1);
   EXPECT_FALSE(rt.Prefs().HasKey("HiScore3"));
 }
@@ -77,9 +77,9 @@ TEST(StageData, TotalPlayCountAddsEveryStage) {
       table_test::LoadTable<StageData>(rt, table_test::kHeader + Row(1, "Stage01", "Tsukiji") +
                                                Row(2, "Stage02", "Hokkaido") + Row(3, "Stage03", "Okinawa"));
   EXPECT_EQ(table.GetTotalPlayCount(), 0);
-  table.GetData(StageType::Tsukiji).UpdateHiScore(10);
-  table.GetData(StageType::Okinawa).UpdateHiScore(10);
-  table.GetData(StageType::Okinawa).UpdateHiScore(5);
+  table.GetData(StageType::Tsukiji).UpdateHiScore(rt.Prefs(), 10);
+  table.GetData(StageType::Okinawa).UpdateHiScore(rt.Prefs(), 10);
+  table.GetData(StageType::Okinawa).UpdateHiScore(rt.Prefs(), 5);
   EXPECT_EQ(table.GetTotalPlayCount(), 3);
 }
 

@@ -42,8 +42,8 @@ class LaneFixture : public ::testing::Test {
     content::RegisterContent(rt);
     ASSERT_TRUE(rt.scenes.LoadImmediately("Data"));
     rt.Step(kFrame);  // the tables and the layouts read themselves
-    ASSERT_TRUE(GlobalParam::createSushi());
-    GlobalParam::debugData()->changeLang = engine::SystemLanguage::English;
+    ASSERT_TRUE(GlobalParam::createSushi(rt));
+    GlobalParam::debugData(rt)->changeLang = engine::SystemLanguage::English;
   }
 
   /// The play objects of the play scene, built by hand: the lanes go under `container`.
@@ -52,7 +52,7 @@ class LaneFixture : public ::testing::Test {
     cameraObj.transform.SetPosition({0, 0, -10});
     auto& camera = cameraObj.AddComponent<engine::Camera>();
     camera.isMain = true;
-    GlobalParam::instance()->CreateScreenLimit();
+    GlobalParam::instance(rt)->CreateScreenLimit();
 
     engine::SceneObject& sequenceObj = rt.CreateObject("Sequence");
     play = &sequenceObj.AddComponent<ControlSequence>();
@@ -89,7 +89,7 @@ class LaneFixture : public ::testing::Test {
 
   /// A copy of a shipped stage row, to change at will.
   std::shared_ptr<StageDataCell> Row(StageData::StageType type = StageData::StageType::Tsukiji) {
-    return std::make_shared<StageDataCell>(GlobalParam::stageData()->GetData(type));
+    return std::make_shared<StageDataCell>(GlobalParam::stageData(rt)->GetData(type));
   }
   std::shared_ptr<StageDataCell> Row(Kind normal1, Kind normal2, Kind rare1, Kind superrare1) {
     auto row = Row();
@@ -99,7 +99,7 @@ class LaneFixture : public ::testing::Test {
     row->superrare1 = superrare1;
     return row;
   }
-  static std::shared_ptr<SushiDataCell> Cell(Kind kind) { return GlobalParam::sushiData()->Find(kind); }
+  std::shared_ptr<SushiDataCell> Cell(Kind kind) { return GlobalParam::sushiData(rt)->Find(kind); }
 
   /// A conveyor from the shipped template under `container`, moved only by direct calls unless `running`.
   LaneMain& AddConveyor(std::shared_ptr<StageDataCell> row, float degrees = 0, bool running = false) {
@@ -123,7 +123,7 @@ class LaneFixture : public ::testing::Test {
   /// A unit put on a conveyor `x` along it, as the lane puts its own.
   UnitSushi& PutOn(LaneMain& lane, Kind kind, float x) {
     glm::vec3 point = lane.GetTransform().Rotation() * glm::vec3(x, 0, 0);
-    engine::SceneObject* obj = GlobalParam::createSushi()->GetRandomSushiObject(kind, glm::vec2(point));
+    engine::SceneObject* obj = GlobalParam::createSushi(rt)->GetRandomSushiObject(kind, glm::vec2(point));
     auto& unit = *obj->GetComponent<UnitSushi>();
     unit.controlSequence = play;
     lane.SetDirection(unit);
@@ -132,7 +132,7 @@ class LaneFixture : public ::testing::Test {
   /// A unit appended to the hand's queue, as the hand deals.
   UnitSushi& Queue(LaneNext& hand, Kind kind) {
     engine::SceneObject* obj =
-        GlobalParam::createSushi()->GetRandomSushiObject(kind, glm::vec2(hand.basePos));
+        GlobalParam::createSushi(rt)->GetRandomSushiObject(kind, glm::vec2(hand.basePos));
     obj->SetParent(&hand.Object(), true);
     auto& unit = *obj->GetComponent<UnitSushi>();
     unit.controlSequence = play;

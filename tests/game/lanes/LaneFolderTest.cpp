@@ -41,8 +41,8 @@ class LaneFolderTest : public LaneFixture {
 };
 
 TEST_F(LaneFolderTest, BuildsFourLanesPlacedByTheRowAndTheScreenLimits) {
-  GlobalParam::instance()->vlimit1 = {-3, -5, 0};
-  GlobalParam::instance()->vlimitSize = {6, 10, 0};
+  GlobalParam::instance(rt)->vlimit1 = {-3, -5, 0};
+  GlobalParam::instance(rt)->vlimitSize = {6, 10, 0};
   auto row = Row();
   row->lane_height1 = 0.5f;
   row->lane_height2 = 0.25f;
@@ -162,7 +162,7 @@ TEST_F(LaneFolderTest, TheBaseLaneFlingsUnitsDestroysOtherChildrenAndIgnoresTheC
   Step();
   int pieces = 0;
   for (Kind kind : {Kind::Maguro, Kind::Ikura, Kind::Inari}) {
-    engine::SceneObject* unit = GlobalParam::createSushi()->GetRandomSushiObject(kind, {0, 0});
+    engine::SceneObject* unit = GlobalParam::createSushi(rt)->GetRandomSushiObject(kind, {0, 0});
     unit->SetParent(&obj, true);
     unit->GetComponent<UnitSushi>()->controlSequence = play;
     pieces += unit->ChildCount();

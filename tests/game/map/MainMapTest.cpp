@@ -66,7 +66,7 @@ TEST(MainMapTest, WhichButtonsShowFollowsPlaysAndUnlockingQuests) {
 TEST(MainMapTest, FreshStoreOffersNoQuestDialogThoughTheTableHasQuests) {
   MapWorld world;
   world.LoadMap();
-  ASSERT_TRUE(GlobalParam::questData()->GetNextQuest());
+  ASSERT_TRUE(GlobalParam::questData(world.rt)->GetNextQuest());
   EXPECT_TRUE(world.Dialogs().empty());
   EXPECT_FALSE(world.Button("Stage01").questDialog);
 }
@@ -160,17 +160,18 @@ TEST(MainMapTest, TheResumePanelShowsOnResumeUntilAStageStartsLoading) {
   world.CompleteQuests(10);
   world.LoadMap();
   AdsResume& panel = *world.map->adsResume;
-  ASSERT_TRUE(GlobalParam::ads()->rectangleBanner->IsLoadDone());
+  ASSERT_TRUE(GlobalParam::ads(world.rt)->rectangleBanner->IsLoadDone());
 
   world.rt.NotifyApplicationPause(true);
   EXPECT_FALSE(panel.Object().ActiveSelf()) << "pausing never shows it";
   world.rt.NotifyApplicationPause(false);
   EXPECT_TRUE(panel.Object().ActiveSelf());
-  EXPECT_TRUE(GlobalParam::ads()->rectangleBanner->Banner()->IsVisible());
-  EXPECT_FALSE(GlobalParam::ads()->bottomBanner->Banner()->IsVisible()) << "the map shows the bottom banner";
+  EXPECT_TRUE(GlobalParam::ads(world.rt)->rectangleBanner->Banner()->IsVisible());
+  EXPECT_FALSE(GlobalParam::ads(world.rt)->bottomBanner->Banner()->IsVisible())
+      << "the map shows the bottom banner";
   world.Tap(*panel.Object().FindChild("Close"));
   EXPECT_FALSE(panel.Object().ActiveSelf()) << "its close control puts it away";
-  EXPECT_TRUE(GlobalParam::ads()->bottomBanner->Banner()->IsVisible());
+  EXPECT_TRUE(GlobalParam::ads(world.rt)->bottomBanner->Banner()->IsVisible());
 
   world.Choose("Stage01");
   ASSERT_FALSE(world.Pending().empty()) << "the stage is loading";
@@ -183,14 +184,14 @@ TEST(MainMapTest, TheResumePanelShowsOnResumeUntilAStageStartsLoading) {
 TEST(MainMapTest, NoResumePanelBeforeTheRectangleBannerHasLoaded) {
   MapWorld world("latency=0,fill=0");
   world.LoadMap();
-  ASSERT_FALSE(GlobalParam::ads()->rectangleBanner->IsLoadDone());
+  ASSERT_FALSE(GlobalParam::ads(world.rt)->rectangleBanner->IsLoadDone());
   world.rt.NotifyApplicationPause(false);
   EXPECT_FALSE(world.map->adsResume->Object().ActiveSelf());
 }
 
 TEST(MainMapTest, TheMapShowsTheBottomBannerAndPlaysItsMusic) {
   MapWorld world;
-  AdsFolder& ads = *GlobalParam::ads();
+  AdsFolder& ads = *GlobalParam::ads(world.rt);
   ads.bottomBanner->Banner()->Hide();
   ads.bottomLeftBanner->Banner()->Show();
   world.LoadMap();

@@ -29,7 +29,7 @@ TEST(MapButtonTest, AStageWithoutDialogLoadsBehindTheLoadingScreenAndStartsWitho
   for (int i = 0; i < 60 && !world.LoadingShown(); ++i) world.Frames(1);
   ASSERT_TRUE(world.LoadingShown());
   EXPECT_TRUE(MapWorld::Machine(tsukiji).IsInState("Chosen"));
-  AdsFolder& ads = *GlobalParam::ads();
+  AdsFolder& ads = *GlobalParam::ads(world.rt);
   EXPECT_TRUE(ads.rectangleBanner->Banner()->IsVisible());
   EXPECT_FALSE(ads.bottomBanner->Banner()->IsVisible());
   auto hits = world.rt.Service<engine::EventSystem>().RaycastAll(MapWorld::CentreOf(tsukiji));
@@ -43,7 +43,7 @@ TEST(MapButtonTest, AStageWithoutDialogLoadsBehindTheLoadingScreenAndStartsWitho
   for (int i = 0; i < 200 && world.arrived.empty(); ++i) world.Frames(1);
   EXPECT_EQ(world.arrived, (std::vector<std::string>{"Stage01", "GameMain"}));
   EXPECT_FALSE(world.Find<MainMap>()) << "the play's scenes replaced the map";
-  EXPECT_FALSE(GlobalParam::questData()->currentQuest);
+  EXPECT_FALSE(GlobalParam::questData(world.rt)->currentQuest);
   EXPECT_FALSE(ads.rectangleBanner->Banner()->IsVisible());
   EXPECT_TRUE(ads.bottomLeftBanner->Banner()->IsVisible());
 }
@@ -101,8 +101,8 @@ TEST(MapButtonTest, IsQuestStageNeedsBothRowsAndComparesTheQuestsStage) {
   MapWorld world;
   world.SetPlays(1, 1);
   world.LoadMap();
-  auto onHokkaido = MapWorld::Quest(3);       // plays on Hokkaido
-  auto unlocksHokkaido = MapWorld::Quest(2);  // plays on Tsukiji
+  auto onHokkaido = world.Quest(3);       // plays on Hokkaido
+  auto unlocksHokkaido = world.Quest(2);  // plays on Tsukiji
   EXPECT_TRUE(world.Button("Stage02").IsQuestStage(onHokkaido));
   EXPECT_FALSE(world.Button("Stage02").IsQuestStage(unlocksHokkaido));
   EXPECT_TRUE(world.Button("Stage01").IsQuestStage(unlocksHokkaido));

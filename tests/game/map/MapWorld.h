@@ -55,8 +55,8 @@ class MapWorld {
   void CompleteQuests(int throughId) {
     for (int id = 1; id <= throughId; ++id) rt.Prefs().SetInt("Quest" + std::to_string(id), 1);
   }
-  static std::shared_ptr<QuestDataCell> Quest(int id) { return GlobalParam::questData()->Find(id); }
-  void SetEnglish() { GlobalParam::debugData()->changeLang = engine::SystemLanguage::English; }
+  std::shared_ptr<QuestDataCell> Quest(int id) { return GlobalParam::questData(rt)->Find(id); }
+  void SetEnglish() { GlobalParam::debugData(rt)->changeLang = engine::SystemLanguage::English; }
 
   /// The map as the single scene, after the frame in which everything on it has started.
   void LoadMap() {
@@ -107,7 +107,7 @@ class MapWorld {
 
   /// The music that is playing, or None.
   ControlSound::BGMType Music() {
-    ControlSoundCell& cell = *GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::BGM);
+    ControlSoundCell& cell = *GlobalParam::controlSound(rt)->cellDic.at(ControlSound::CellType::BGM);
     for (int i = 0; i < cell.Object().ChildCount(); ++i)
       if (auto* source = cell.Object().GetChild(i)->GetComponent<engine::AudioSource>();
           source && source->IsPlaying())

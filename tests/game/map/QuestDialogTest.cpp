@@ -142,19 +142,20 @@ TEST_F(QuestDialogTest, ClosingByTheCancelControlOrTheBackgroundReenablesTheButt
 
 TEST_F(QuestDialogTest, StartingFromTheOpenDialogHandsItsQuestToThePlay) {
   world.Choose("Stage02");
-  EXPECT_FALSE(GlobalParam::questData()->currentQuest);
+  EXPECT_FALSE(GlobalParam::questData(world.rt)->currentQuest);
   engine::SceneObject* start = dialog->baseTransform->Object().FindChild("Controls/Start");
   ASSERT_TRUE(start);
   world.Tap(*start->GetComponent<engine::Button>());
   EXPECT_TRUE(MapWorld::Machine(*dialog).IsInState("Decide"));
-  EXPECT_EQ(GlobalParam::questData()->currentQuest, dialog->questCell);
+  EXPECT_EQ(GlobalParam::questData(world.rt)->currentQuest, dialog->questCell);
   EXPECT_EQ(world.Pending(), (std::vector<std::string>{"Stage02", "GameMain"}));
   EXPECT_TRUE(world.LoadingShown()) << "the dialog shows the loading screen at once";
   EXPECT_FALSE(world.map->adsResume->enableShow);
   for (int i = 0; i < 300 && world.arrived.empty(); ++i) world.Frames(1);
   EXPECT_EQ(world.arrived, (std::vector<std::string>{"Stage02", "GameMain"}));
-  ASSERT_TRUE(GlobalParam::questData()->currentQuest) << "the quest waits in the data scene for the play";
-  EXPECT_EQ(GlobalParam::questData()->currentQuest->id, 3);
+  ASSERT_TRUE(GlobalParam::questData(world.rt)->currentQuest)
+      << "the quest waits in the data scene for the play";
+  EXPECT_EQ(GlobalParam::questData(world.rt)->currentQuest->id, 3);
 }
 
 TEST_F(QuestDialogTest, TappingTheClosedDialogNeverStartsTheQuest) {
@@ -162,7 +163,7 @@ TEST_F(QuestDialogTest, TappingTheClosedDialogNeverStartsTheQuest) {
   world.Frames(40);
   EXPECT_TRUE(dialog->isDialog());
   EXPECT_TRUE(world.Pending().empty());
-  EXPECT_FALSE(GlobalParam::questData()->currentQuest);
+  EXPECT_FALSE(GlobalParam::questData(world.rt)->currentQuest);
 }
 
 }  // namespace

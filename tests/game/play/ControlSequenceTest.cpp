@@ -15,8 +15,8 @@ namespace {
 
 using Menu = ControlSequence::MenuType;
 
-engine::BannerView& Banner(engine::Ref<GoogleMobileAdsBanner> AdsFolder::*which) {
-  return *(GlobalParam::ads()->*which)->Banner();
+engine::BannerView& Banner(engine::Runtime& rt, engine::Ref<GoogleMobileAdsBanner> AdsFolder::*which) {
+  return *(GlobalParam::ads(rt)->*which)->Banner();
 }
 
 class PlayController : public ::testing::Test {
@@ -122,10 +122,10 @@ TEST_F(PlayController, ReturningDuringAStateWithoutPausingOpensNothing) {
 }
 
 TEST_F(PlayController, TheQuestBelongsToThePlayStartedWithIt) {
-  std::shared_ptr<QuestDataCell> quest = GlobalParam::questData()->GetNextQuest();
+  std::shared_ptr<QuestDataCell> quest = GlobalParam::questData(w.rt)->GetNextQuest();
   w.StartPlay(quest);
   EXPECT_EQ(w.sequence->questCell, quest);
-  EXPECT_FALSE(GlobalParam::questData()->currentQuest);
+  EXPECT_FALSE(GlobalParam::questData(w.rt)->currentQuest);
   EXPECT_EQ(w.sequence->stageCell->type, StageDataTypes::StageType::Tsukiji);
   EXPECT_TRUE(w.sequence->stageCell->scene == "Stage01");
   w.StartPlay();
@@ -196,13 +196,13 @@ TEST_P(PlayResume, OpensTheResumeMenuOnlyWithALoadedRectangleBanner) {
     if (w.MenuOpen(m)) open = engine::Enum<Menu>::Name(m);
   EXPECT_EQ(open, c.expected);
   EXPECT_EQ(w.rt.time.timeScale, 0);
-  EXPECT_EQ(Banner(&AdsFolder::rectangleBanner).IsVisible(), std::string(c.expected) == "Resume");
+  EXPECT_EQ(Banner(w.rt, &AdsFolder::rectangleBanner).IsVisible(), std::string(c.expected) == "Resume");
   if (std::string(c.expected) != "Resume") return;
-  EXPECT_FALSE(Banner(&AdsFolder::bottomLeftBanner).IsVisible());
+  EXPECT_FALSE(Banner(w.rt, &AdsFolder::bottomLeftBanner).IsVisible());
   w.MenuButton(Menu::Resume, "Continue").Click();
   EXPECT_EQ(w.rt.time.timeScale, 1);
-  EXPECT_FALSE(Banner(&AdsFolder::rectangleBanner).IsVisible());
-  EXPECT_TRUE(Banner(&AdsFolder::bottomLeftBanner).IsVisible());
+  EXPECT_FALSE(Banner(w.rt, &AdsFolder::rectangleBanner).IsVisible());
+  EXPECT_TRUE(Banner(w.rt, &AdsFolder::bottomLeftBanner).IsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayResume,

@@ -54,8 +54,8 @@ class StandInHand : public engine::Component {
   }
 
  private:
-  static UnitSushi* TargetAt(glm::vec2 at) {
-    auto& physics = engine::Physics2D::Current();
+  UnitSushi* TargetAt(glm::vec2 at) {
+    auto& physics = Rt().Service<engine::Physics2D>();
     if (!physics.OverlapPoint(at)) return nullptr;
     engine::RaycastHit2D hit = physics.Raycast(at, {0, -1});
     if (!hit || hit.Object()->layer != engine::Layers::NameToLayer("Lane")) return nullptr;

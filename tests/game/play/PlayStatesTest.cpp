@@ -25,11 +25,17 @@ using Text = ControlSequence::TextType;
 using Menu = ControlSequence::MenuType;
 using Voice = ControlSound::VoiceType;
 
-int LastVoice() { return GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::Voice)->nowPlay; }
+int LastVoice(engine::Runtime& rt) {
+  return GlobalParam::controlSound(rt)->cellDic.at(ControlSound::CellType::Voice)->nowPlay;
+}
 
-std::shared_ptr<QuestDataCell> Quest(int id) { return GlobalParam::questData()->Find(id); }
+std::shared_ptr<QuestDataCell> Quest(engine::Runtime& rt, int id) {
+  return GlobalParam::questData(rt)->Find(id);
+}
 
-StageDataCell& Tsukiji() { return GlobalParam::stageData()->GetData(StageDataTypes::StageType::Tsukiji); }
+StageDataCell& Tsukiji(engine::Runtime& rt) {
+  return GlobalParam::stageData(rt)->GetData(StageDataTypes::StageType::Tsukiji);
+}
 
 /// Plays one whole play quickly (the debug speed that ends games at once), declining any reward offer and
 /// leaving the result with a touch, until the map has been loaded.
@@ -70,8 +76,8 @@ TEST(PlayResult, RatesTheScoreAtEachThresholdInBothLanguages) {
       w.sequence->score->score = c.score;
       w.Enter("Result");
       EXPECT_EQ(w.Text(Text::Quest), english ? c.en : c.jp);
-      EXPECT_EQ(LastVoice(), static_cast<int>(c.voice));
-      EXPECT_FALSE(w.machine->GetBool("Quest"));
+      EXPECT_EQ(LastVoice(w.rt), static_cast<int>(c.voice));
+      EXPECT_FALSE(w.machine->GetBool(ControlSequence::kQuest));
     }
 }
 
@@ -80,12 +86,12 @@ TEST(PlayResult, SavesTheRecordsAndReportsTheClearedQuestsAtEveryResult) {
   w.StartPlay();
   w.sequence->score->score = 1234;
   w.Enter("Result");
-  EXPECT_EQ(Tsukiji().playCount(), 1);
-  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji().GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 1234);
+  EXPECT_EQ(Tsukiji(w.rt).playCount(w.rt.Prefs()), 1);
+  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji(w.rt).GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 1234);
   w.sequence->score->score = 1000;
   w.Enter("Result");
-  EXPECT_EQ(Tsukiji().playCount(), 2);
-  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji().GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 1234);
+  EXPECT_EQ(Tsukiji(w.rt).playCount(w.rt.Prefs()), 2);
+  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji(w.rt).GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 1234);
 
   const auto& events = w.rt.Service<engine::Analytics>().Events();
   ASSERT_EQ(events.size(), 2u);
@@ -106,15 +112,15 @@ TEST(PlayResult, AQuestIsCompletedOnlyWhenItsTargetIsReached) {
     SCOPED_TRACE(c.score);
     PlayWorld w;
     w.SetEnglish(true);
-    std::shared_ptr<QuestDataCell> quest = Quest(1);
+    std::shared_ptr<QuestDataCell> quest = Quest(w.rt, 1);
     ASSERT_EQ(quest->score, 5000);
     w.StartPlay(quest);
     w.sequence->score->score = c.score;
     w.Enter("Result");
-    EXPECT_EQ(quest->isComplete(), c.complete);
-    EXPECT_EQ(w.machine->GetBool("Quest"), c.complete);
-    EXPECT_EQ(w.Text(Text::Quest), quest->GetResultText());
-    EXPECT_EQ(LastVoice(), static_cast<int>(c.voice));
+    EXPECT_EQ(quest->isComplete(w.rt.Prefs()), c.complete);
+    EXPECT_EQ(w.machine->GetBool(ControlSequence::kQuest), c.complete);
+    EXPECT_EQ(w.Text(Text::Quest), quest->GetResultText(false, w.rt.Prefs()));
+    EXPECT_EQ(LastVoice(w.rt), static_cast<int>(c.voice));
     const auto& events = w.rt.Service<engine::Analytics>().Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(std::get<int>(events[0].values.at("Clear Quest")), c.complete ? 1 : 0);
@@ -139,7 +145,7 @@ TEST(PlayTouchToExit, ATouchWithinTheFirstTenthOfASecondDoesNotLeave) {
 TEST(PlayTouchToExit, AStaleExitDoesNotLeaveTheStateItIsSetIn) {
   PlayWorld w;
   w.StartPlay();
-  w.machine->SetTrigger("Exit");
+  w.machine->SetTrigger(ControlSequence::kExit);
   w.Enter("Result");
   w.Seconds(0.5f);
   EXPECT_EQ(w.State(), "Result");
@@ -149,7 +155,7 @@ TEST(PlayTimedGame, RunsForTheStageTimeAndCountsTheWholeSecondsDown) {
   PlayWorld w;
   w.StartPlay();
   ASSERT_TRUE(w.RunUntil("Game"));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("GameSpeed"), 1.0f / 60);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kGameSpeed), 1.0f / 60);
   EXPECT_EQ(w.Text(Text::Time), "60");
   EXPECT_TRUE(w.sequence->pauseButton->Enabled());
   w.Seconds(1.05f);
@@ -167,7 +173,7 @@ TEST(PlayTimedGame, EndInstantlyLastsOneRunOfTheMotion) {
   w.Debug().gameSpeed = MyDebug::GameSpeed::EndInstantly;
   w.StartPlay();
   ASSERT_TRUE(w.RunUntil("Game"));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("GameSpeed"), 1);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kGameSpeed), 1);
   w.Seconds(0.9f);
   EXPECT_EQ(w.State(), "Game");
   w.Seconds(0.2f);
@@ -198,7 +204,7 @@ TEST(PlayRewardOffer, NotWhileARewardedVideoIsInProgress) {
   w.StartPlay();
   w.sequence->rewardFolder->GetUseReward()->playingNow = true;
   ASSERT_TRUE(w.RunUntil("Over", 10));
-  EXPECT_FALSE(w.machine->GetBool("CheckReward"));
+  EXPECT_FALSE(w.machine->GetBool(ControlSequence::kCheckReward));
 }
 
 TEST(PlayRewardOffer, AWatchedVideoGrantsTheExtraTime) {
@@ -219,10 +225,10 @@ TEST(PlayRewardOffer, AWatchedVideoGrantsTheExtraTime) {
   ASSERT_TRUE(ads.ClickClose());
   w.Frames(3);
   EXPECT_EQ(w.State(), "ExtraReadyGo");
-  EXPECT_TRUE(w.machine->GetBool("RewardSuccess"));
+  EXPECT_TRUE(w.machine->GetBool(ControlSequence::kRewardSuccess));
   EXPECT_EQ(w.rt.time.timeScale, 1);
   EXPECT_FALSE(w.MenuOpen(Menu::Reward));
-  EXPECT_FLOAT_EQ(w.machine->GetFloat("ExtraGameSpeed"), 0.1f);
+  EXPECT_FLOAT_EQ(w.machine->GetFloat(ControlSequence::kExtraGameSpeed), 0.1f);
 
   // The time text fills up to the extra seconds, which the extra game then counts down.
   w.Seconds(0.8f);
@@ -249,7 +255,7 @@ TEST(PlayRewardOffer, AVideoClosedBeforeItsRewardGivesNoExtraTime) {
   ASSERT_TRUE(ads.ClickClose());
   w.Frames(3);
   EXPECT_EQ(w.State(), "Over");
-  EXPECT_FALSE(w.machine->GetBool("RewardSuccess"));
+  EXPECT_FALSE(w.machine->GetBool(ControlSequence::kRewardSuccess));
   EXPECT_EQ(w.rt.time.timeScale, 1);
 }
 
@@ -261,7 +267,7 @@ TEST(PlayInterstitial, ShownWhenThePlaysSinceTheLastOneReachTheMaximum) {
   for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, true}}) {
     SCOPED_TRACE(c.countBefore);
     PlayWorld w("interstitial_seconds=0.5");
-    PlayerMisc& misc = *GlobalParam::playerMisc();
+    PlayerMisc& misc = *GlobalParam::playerMisc(w.rt);
     ASSERT_EQ(misc.interstitialMax, 3);
     misc.interstitialCount = c.countBefore;
     w.Debug().gameSpeed = MyDebug::GameSpeed::EndInstantly;
@@ -289,7 +295,7 @@ TEST(PlayInterstitial, ShownWhenThePlaysSinceTheLastOneReachTheMaximum) {
 
 TEST(PlayPause, APlayAbandonedFromThePauseMenuSavesNothing) {
   PlayWorld w;
-  w.StartPlay(Quest(1));
+  w.StartPlay(Quest(w.rt, 1));
   ASSERT_TRUE(w.RunUntil("Game"));
   w.sequence->score->score = 99999;
   w.sequence->pauseButton->Click();
@@ -299,9 +305,9 @@ TEST(PlayPause, APlayAbandonedFromThePauseMenuSavesNothing) {
   EXPECT_EQ(w.rt.time.timeScale, 1);
   w.Frames(2);
   EXPECT_EQ(w.mapLoads, 1);
-  EXPECT_EQ(Tsukiji().playCount(), 0);
-  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji().GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 0);
-  EXPECT_FALSE(Quest(1)->isComplete());
+  EXPECT_EQ(Tsukiji(w.rt).playCount(w.rt.Prefs()), 0);
+  EXPECT_EQ(w.rt.Prefs().GetInt(Tsukiji(w.rt).GetPlayerPrefKey(StageDataCell::KeyType::HiScore)), 0);
+  EXPECT_FALSE(Quest(w.rt, 1)->isComplete(w.rt.Prefs()));
   EXPECT_TRUE(w.rt.Service<engine::Analytics>().Events().empty());
 }
 

@@ -49,7 +49,7 @@ class PlayWorld {
     Frames(1);  // the tables read themselves
   }
 
-  MyDebug& Debug() const { return *GlobalParam::debugData(); }
+  MyDebug& Debug() { return *GlobalParam::debugData(rt); }
   void SetEnglish(bool english) {
     Debug().changeLang = english ? engine::SystemLanguage::English : engine::SystemLanguage::Japanese;
   }
@@ -57,7 +57,7 @@ class PlayWorld {
   /// The stage scene, then the play as the single scene, as the map's loader brings them in; the play's
   /// controller starts up in the frame after.
   void StartPlay(std::shared_ptr<QuestDataCell> quest = nullptr) {
-    GlobalParam::questData()->currentQuest = std::move(quest);
+    GlobalParam::questData(rt)->currentQuest = std::move(quest);
     rt.scenes.LoadImmediately("Stage01", engine::LoadMode::Additive);
     rt.scenes.LoadImmediately("GameMain");
     engine::SceneObject* object = rt.Find("Sequence");

@@ -60,7 +60,7 @@ using ScoreText = PlayFixture;
 
 TEST_F(ScoreText, JapaneseTextReplacesTheScenesTextOnlyInJapanese) {
   for (auto lang : {engine::SystemLanguage::Japanese, engine::SystemLanguage::English}) {
-    GlobalParam::debugData()->changeLang = lang;
+    GlobalParam::debugData(rt)->changeLang = lang;
     engine::SceneObject& obj = rt.CreateObject("Label");
     obj.AddComponent<engine::RichTextLabel>().text = "Time";
     engine::SceneObject& inner = rt.CreateObject("Inner", &obj);
@@ -130,7 +130,7 @@ TEST_F(ScoreText, ComboSuffixInBothLanguages) {
   score->combo = 3;
   unit.CreateCombo();
   EXPECT_EQ(unit.textCombo->text(), "3<size=72%>COMBO</size>");
-  GlobalParam::debugData()->changeLang = engine::SystemLanguage::Japanese;
+  GlobalParam::debugData(rt)->changeLang = engine::SystemLanguage::Japanese;
   score->combo = 12;
   unit.CreateCombo();
   EXPECT_EQ(unit.textCombo->text(),
@@ -138,7 +138,7 @@ TEST_F(ScoreText, ComboSuffixInBothLanguages) {
 }
 
 TEST_F(ScoreText, EndInstantlyMultipliesTheShownAndAddedPoints) {
-  GlobalParam::debugData()->gameSpeed = MyDebug::GameSpeed::EndInstantly;
+  GlobalParam::debugData(rt)->gameSpeed = MyDebug::GameSpeed::EndInstantly;
   UnitSushi& unit = MakeLaneUnit(Kind::Saba, {0, 1});
   unit.CreateScore(40);
   TextAddScore& popup = *ChildrenWith<TextAddScore>(misc->Object()).back();

@@ -71,7 +71,7 @@ TEST(UnlockPresentation, ASushiJoinsWithItsNameOnOneOrTwoLines) {
       EXPECT_EQ(r->sortingLayerName, "UI");
       EXPECT_EQ(r->sortingOrder, 3000);
     }
-    EXPECT_EQ(GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::Voice)->nowPlay,
+    EXPECT_EQ(GlobalParam::controlSound(w.rt)->cellDic.at(ControlSound::CellType::Voice)->nowPlay,
               static_cast<int>(ControlSound::VoiceType::V32p1));
     const float aspect = get->flashImage->material->GetFloat("_Aspect");
     EXPECT_FLOAT_EQ(aspect, static_cast<float>(w.rt.screen.width) / static_cast<float>(w.rt.screen.height));
@@ -80,7 +80,7 @@ TEST(UnlockPresentation, ASushiJoinsWithItsNameOnOneOrTwoLines) {
 
 TEST(UnlockPresentation, AStageShowsItsPictureOnThePin) {
   PlayWorld w;
-  StageData& stages = *GlobalParam::stageData();
+  StageData& stages = *GlobalParam::stageData(w.rt);
   auto& sprites = w.rt.Service<engine::SpriteLibrary>();
   stages.mapPin = sprites.Get("lock");
   stages.mapButtonArray = {sprites.Get("button_Stage01"), sprites.Get("button_Stage02"),
@@ -117,7 +117,7 @@ TEST(UnlockPresentation, WithoutAQuestNothingIsPresented) {
 TEST(UnlockPresentation, LeavingTheUnlockHidesTheSceneAndShowsThePanelMeanwhile) {
   PlayWorld w;
   // An interstitial after this play keeps the play on screen after the unlock.
-  GlobalParam::playerMisc()->interstitialCount = 3;
+  GlobalParam::playerMisc(w.rt)->interstitialCount = 3;
   MainGet* get = Present(w, SushiQuest(Kind::Saba));
   ASSERT_TRUE(get);
   EXPECT_TRUE(w.sequence->canvasFolder->Object().FindChild("GetPanel")->ActiveSelf());

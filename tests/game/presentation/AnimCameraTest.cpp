@@ -22,7 +22,7 @@ TEST(AnimCameraTest, ShakePowerGrowsWithThePiecesWithinTheBoundsAndOffsetsTheRes
     engine::SceneObject& camera = rt.CreateObject("Main Camera");
     camera.transform.SetPosition({1, 2, -10});
     engine::StateGraphBuilder b;
-    b.Trigger("Shake");
+    b.Trigger(AnimCamera::kShake);
     b.State("Idle");
     auto& machine = camera.AddComponent<engine::StateMachine>(b.Build());
     auto& shake = camera.AddComponent<AnimCamera>();
@@ -33,7 +33,7 @@ TEST(AnimCameraTest, ShakePowerGrowsWithThePiecesWithinTheBoundsAndOffsetsTheRes
 
     shake.SetShake(c.pieces);
     EXPECT_FLOAT_EQ(shake.power, c.power);
-    EXPECT_TRUE(machine.IsTriggerSet("Shake"));
+    EXPECT_TRUE(machine.IsTriggerSet(AnimCamera::kShake));
     shake.shakeValue = -2.5f;  // as the shake animation would write it
     rt.Step(1.0f / 60);
     glm::vec3 p = camera.transform.Position();

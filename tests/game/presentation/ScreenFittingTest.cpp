@@ -84,6 +84,22 @@ TEST_F(ScreenFixture, SafeAreaIsAppliedAgainOnlyWhenItChanges) {
   EXPECT_NEAR(panel.AnchorMax().y, 1, 1e-5);
 }
 
+TEST_F(ScreenFixture, ASafeAreaSeenBeforeTheScreenHasASizeIsAppliedOnceItHasOne) {
+  rt.screen.Resize(0, 0);
+  rt.screen.safeArea = {54, 96, 972, 1728};
+  engine::RectTransform& panel = AddPanel({0, 0}, {1, 1});
+  auto& bounds = panel.Object().AddComponent<SetCanvasBounds>();
+  rt.Step(1.0f / 60);
+  EXPECT_EQ(panel.AnchorMin(), glm::vec2(0, 0)) << "nothing to divide by yet";
+  EXPECT_FALSE(bounds.lastSafeArea == rt.screen.safeArea) << "not recorded as applied";
+  rt.screen.Resize(1080, 1920);
+  rt.Step(1.0f / 60);
+  EXPECT_NEAR(panel.AnchorMin().x, 0.05f, 1e-5);
+  EXPECT_NEAR(panel.AnchorMin().y, 0.05f, 1e-5);
+  EXPECT_NEAR(panel.AnchorMax().x, 0.95f, 1e-5);
+  EXPECT_NEAR(panel.AnchorMax().y, 0.95f, 1e-5);
+}
+
 struct ClipCase {
   const char* name;
   float x;          // world position; the sprite is 2 units wide, the screen's edges at -5.4 and 5.4

@@ -76,15 +76,15 @@ TEST_F(MoveFixture, MovesAlongTheClampedCurveAndEndsOnTheTarget) {
     rect.SetAnchoredPosition({100, 40});
     auto& machine = Attach(
         [&](engine::StateGraphBuilder& b) {
-          b.Float("TargetPX");
-          if (c.withTargetPY) b.Float("TargetPY");
+          b.Float(CommonAnimMove::kTargetPX);
+          if (c.withTargetPY) b.Float(CommonAnimMove::kTargetPY);
         },
         [&](CommonAnimMove& m) {
           m.curve = c.curve;
           m.moveEndLength = c.moveEndLength;
         });
-    machine.SetFloat("TargetPX", 300);
-    if (c.withTargetPY) machine.SetFloat("TargetPY", -60);
+    machine.SetFloat(CommonAnimMove::kTargetPX, 300);
+    if (c.withTargetPY) machine.SetFloat(CommonAnimMove::kTargetPY, -60);
     rt.Step(0.25f);
     ExpectNear(rect.AnchoredPosition(), {100, 40}, "at entry");
     for (const glm::vec2& expected : c.at) {
@@ -105,7 +105,9 @@ TEST_F(MoveFixture, ScalesOnlyWithBothScaleTargetsAndKeepsTheStoredZ) {
     pop.transform.SetLocalScale({1, 1, 1});
     auto& machine = Attach(
         [&](engine::StateGraphBuilder& b) {
-          b.Float("TargetPX").Float("TargetPY").Float("TargetSX", 2);
+          b.Float(CommonAnimMove::kTargetPX)
+              .Float(CommonAnimMove::kTargetPY)
+              .Float(CommonAnimMove::kTargetSX, 2);
           if (withScale) b.Float("TargetSY", 3);
         },
         [](CommonAnimMove& m) {

@@ -30,7 +30,7 @@ class SceneSound : public ::testing::Test {
     content::RegisterContent(rt);
     rt.scenes.Register("Map", [](engine::Scene&) {});
     ASSERT_TRUE(rt.scenes.LoadImmediately("Data"));
-    ASSERT_TRUE(GlobalParam::controlSound());
+    ASSERT_TRUE(GlobalParam::controlSound(rt));
     Recorder().ClearEvents();
   }
   engine::RecordingAudioBackend& Recorder() { return *rt.Service<engine::AudioService>().Recorder(); }

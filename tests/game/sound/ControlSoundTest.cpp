@@ -38,9 +38,9 @@ class SoundController : public ::testing::Test {
     content::RegisterContent(rt);
     rt.scenes.Register("Map", [](engine::Scene&) {});
     ASSERT_TRUE(rt.scenes.LoadImmediately("Data"));
-    sound = GlobalParam::controlSound();
+    sound = GlobalParam::controlSound(rt);
     ASSERT_TRUE(sound);
-    ASSERT_TRUE(GlobalParam::debugData());
+    ASSERT_TRUE(GlobalParam::debugData(rt));
   }
 
   ControlSoundCell& CellOf(Cell type) { return *sound->cellDic.at(type); }
@@ -52,7 +52,7 @@ class SoundController : public ::testing::Test {
   engine::AudioSource& Effect(SE m) { return *Source(Cell::SE, N(m)); }
   engine::AudioSource& Line(Voice m) { return *Source(Cell::Voice, N(m)); }
   engine::RecordingAudioBackend& Recorder() { return *rt.Service<engine::AudioService>().Recorder(); }
-  void SetSoundType(MyDebug::SoundType type) { GlobalParam::debugData()->soundType = type; }
+  void SetSoundType(MyDebug::SoundType type) { GlobalParam::debugData(rt)->soundType = type; }
   void Run(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) rt.Step(1.0f / 60);
   }
@@ -275,7 +275,7 @@ TEST_F(SoundController, MusicGoesOnAcrossSceneLoads) {
   sound->Play(BGM::Map);
   rt.scenes.LoadScene("Map", engine::LoadMode::Single);
   Run(1);
-  EXPECT_EQ(GlobalParam::controlSound(), sound);
+  EXPECT_EQ(GlobalParam::controlSound(rt), sound);
   EXPECT_TRUE(Music(BGM::Map).IsPlaying());
   EXPECT_NEAR(Music(BGM::Map).PlaybackTime(), 1.0f, 0.01f);
 }
@@ -311,7 +311,7 @@ TEST(ShippedSoundController, MissingSoundFileLeavesThatSoundSilent) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find((root / "sound/se/Click.ogg").string()), std::string::npos);
 
-    ControlSound* controller = GlobalParam::controlSound();
+    ControlSound* controller = GlobalParam::controlSound(rt);
     ControlSoundCell& effects = *controller->cellDic.at(Cell::SE);
     auto* click = effects.Object().GetChild(N(SE::Click))->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(click);

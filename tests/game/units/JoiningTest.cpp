@@ -53,8 +53,8 @@ class Joining : public play_test::PlayFixture {
     for (engine::SceneObject* child : unit.Object().Children()) n += child->name == name;
     return n;
   }
-  int LastVoice() const {
-    return GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::Voice)->nowPlay;
+  int LastVoice() {
+    return GlobalParam::controlSound(rt)->cellDic.at(ControlSound::CellType::Voice)->nowPlay;
   }
 
   AnimCamera* shake = nullptr;
@@ -64,7 +64,7 @@ TEST_F(Joining, JoinsRearrangeUpToFourThenReplaceAtFiveAndGrowAfter) {
   UnitSushi& target = MakeLaneUnit(Kind::Maguro, {1, 2});
   const glm::vec3 at = target.Object().transform.Position();
   const LayoutSushiCell& layout =
-      *GlobalParam::layoutSushi()->GetLayoutObject(SushiDataTypes::LayoutType::Normal);
+      *GlobalParam::layoutSushi(rt)->GetLayoutObject(SushiDataTypes::LayoutType::Normal);
   struct Case {
     int pieces;
     Voice voice;
@@ -121,8 +121,8 @@ TEST_F(Joining, JoinsRearrangeUpToFourThenReplaceAtFiveAndGrowAfter) {
 }
 
 TEST_F(Joining, ScoresFromTheComboTableTimesTheChainUpToTen) {
-  const ComboData& combo = *GlobalParam::comboData();
-  const auto rarity = GlobalParam::sushiData()->GetData(Kind::Ebi).appear_rate;
+  const ComboData& combo = *GlobalParam::comboData(rt);
+  const auto rarity = GlobalParam::sushiData(rt)->GetData(Kind::Ebi).appear_rate;
   for (int chain = 1; chain <= 12; ++chain) {
     SCOPED_TRACE(chain);
     UnitSushi& target = MakeLaneUnit(Kind::Ebi, {0, 2});

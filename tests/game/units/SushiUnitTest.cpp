@@ -30,8 +30,8 @@ using SushiUnit = PlayFixture;
 TEST_F(SushiUnit, FactoryDressesEveryKindFromItsRow) {
   for (Kind kind : engine::Enum<Kind>::Members()) {
     SCOPED_TRACE(Name(kind));
-    const SushiDataCell& row = GlobalParam::sushiData()->GetData(kind);
-    engine::SceneObject* obj = GlobalParam::createSushi()->GetRandomSushiObject(kind, {1.5f, -2});
+    const SushiDataCell& row = GlobalParam::sushiData(rt)->GetData(kind);
+    engine::SceneObject* obj = GlobalParam::createSushi(rt)->GetRandomSushiObject(kind, {1.5f, -2});
     UnitSushi& unit = *obj->GetComponent<UnitSushi>();
     EXPECT_EQ(obj->name, Name(kind));
     EXPECT_EQ(obj->Parent(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(SushiUnit, DisappearAllObjectFlingsEveryChildIntoTheRemoveFolderForOneSec
 }
 
 TEST_F(SushiUnit, LayoutSetsByPlateLayout) {
-  LayoutSushi& library = *GlobalParam::layoutSushi();
+  LayoutSushi& library = *GlobalParam::layoutSushi(rt);
   EXPECT_FALSE(library.Object().ActiveSelf()) << "the reference arrangements are never shown";
   LayoutSushiCell* normal = library.GetLayoutObject(Layout::Normal);
   ASSERT_TRUE(normal);

@@ -129,7 +129,7 @@ TEST_F(TouchInput, DebugDuplicateMirrorsTheMouseThroughTheScreenCentre) {
   rt.screen.Resize(1081, 1921);  // the halves are whole pixels: 540 and 960
   driver->Press({100, 200});
   EXPECT_EQ(Phases(), (Table{{"0", Phase::Began}, {"1", Phase::Began}}));
-  glm::vec3 mirrored = engine::Camera::Main()->ScreenToWorldPoint({980, 1720, 0});
+  glm::vec3 mirrored = engine::Camera::Main(rt)->ScreenToWorldPoint({980, 1720, 0});
   glm::vec3 reported = tracker->touchDic.at("1").position;
   EXPECT_NEAR(reported.x, mirrored.x, 1e-4);
   EXPECT_NEAR(reported.y, mirrored.y, 1e-4);
