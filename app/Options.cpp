@@ -15,11 +15,12 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-// "540x960": two positive whole numbers.
+// "540x960": two positive whole numbers up to kMaxScreenSide.
 bool ParseSize(std::string_view text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string_view::npos) return false;
-  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+         w <= kMaxScreenSide && h <= kMaxScreenSide;
 }
 
 // "0,96,1080,1728": four whole numbers, the size positive.
@@ -68,7 +69,10 @@ std::string Usage() {
          "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
-         "  --plays N         stop once N plays have finished and the map is back\n";
+         "  --plays N         stop once N plays have finished and the map is back\n"
+         "Environment:\n"
+         "  SUSHI_DATA_DIR    the data folder when --data-dir is not given\n"
+         "  SUSHI_ASSETS      the asset folder (tables, sprites, sounds) instead of the built-in one\n";
 }
 
 std::string DefaultDataDir() {
@@ -115,12 +119,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.logFile = std::string(v);
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
-        return Fail("--window needs a size like 540x960");
+        return Fail("--window needs a size like 540x960, each side at most " +
+                    std::to_string(kMaxScreenSide));
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--screen") {
       if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight))
-        return Fail("--screen needs a size like 1080x1920");
+        return Fail("--screen needs a size like 1080x1920, each side at most " +
+                    std::to_string(kMaxScreenSide));
       screenGiven = true;
     } else if (arg == "--safe-area") {
       engine::Rect area;

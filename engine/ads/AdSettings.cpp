@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <vector>
 
 #include "engine/Log.h"
@@ -151,6 +152,9 @@ std::optional<std::string> AdSettings::ApplyFlag(std::string_view text) {
 }
 
 bool AdSettings::ApplyFile(const std::string& path) {
+  // Only a regular file: opening a pipe or a device could wait for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream in(path);
   if (!in) return false;
   std::string raw;
@@ -177,8 +181,15 @@ bool AdSettings::ApplyFile(const std::string& path) {
 AdSettings AdSettings::FromDataFolder(const std::string& dataDir) {
   AdSettings settings;
   std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-  if (std::filesystem::exists(path) && !settings.ApplyFile(path))
-    Log::Error("Cannot read the ad settings " + path);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return settings;
+  if (ec)
+    Log::Error("Cannot look for the ad settings " + path + " (" + ec.message() + "); the defaults apply");
+  else if (status.type() != std::filesystem::file_type::regular)
+    Log::Error("The ad settings " + path + " are not a regular file; the defaults apply");
+  else if (!settings.ApplyFile(path))
+    Log::Error("Cannot read the ad settings " + path + "; the defaults apply");
   return settings;
 }
 

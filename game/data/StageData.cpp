@@ -1,5 +1,6 @@
 #include "game/data/StageData.h"
 
+#include "engine/Saturating.h"
 #include "game/core/GlobalParam.h"
 
 StageData* GlobalParam::stageData() { return Lookup<StageData>(ObjectType::StageData); }
@@ -12,6 +13,6 @@ std::shared_ptr<StageDataCell> StageData::GetCellFromName(const std::string& str
 
 int StageData::GetTotalPlayCount() const {
   int total = 0;
-  for (const auto& [type, row] : Rows()) total += row->playCount();
+  for (const auto& [type, row] : Rows()) total = engine::SaturatingAdd(total, row->playCount());
   return total;
 }

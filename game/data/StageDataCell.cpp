@@ -1,5 +1,6 @@
 #include "game/data/StageDataCell.h"
 
+#include "engine/Saturating.h"
 #include "engine/core/Runtime.h"
 
 void StageDataCell::ReadString(const std::string& line) {
@@ -32,7 +33,8 @@ std::string StageDataCell::GetPlayerPrefKey(KeyType keyType) const {
 }
 
 int StageDataCell::playCount() const {
-  return engine::Runtime::Current().Prefs().GetInt(GetPlayerPrefKey(KeyType::PlayCount));
+  return engine::SaturatingCast<int>(
+      engine::Runtime::Current().Prefs().GetInt(GetPlayerPrefKey(KeyType::PlayCount)));
 }
 
 bool StageDataCell::UpdateHiScore(int score) {
@@ -41,6 +43,6 @@ bool StageDataCell::UpdateHiScore(int score) {
   const bool best = prefs.GetInt(hiKey) < score;
   if (best) prefs.SetInt(hiKey, score);
   const std::string countKey = GetPlayerPrefKey(KeyType::PlayCount);
-  prefs.SetInt(countKey, prefs.GetInt(countKey) + 1);
+  prefs.SetInt(countKey, engine::SaturatingAdd<std::int64_t>(prefs.GetInt(countKey), 1));
   return best;
 }
