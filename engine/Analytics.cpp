@@ -73,7 +73,7 @@ void Analytics::CustomEvent(const std::string& name, const std::map<std::string,
   events_.push_back({name, values});
   if (path_.empty()) return;
   // Not blocking: a pipe in the file's place must not stop the game.
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   struct stat info {};
   std::string problem;
   if (fd < 0 || ::fstat(fd, &info) != 0)

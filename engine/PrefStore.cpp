@@ -127,8 +127,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path,
   }
   // Locked by another program: reading would wait just as long, and the file is left as it is.
   if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
-    int readRc = TryOpen(path, settings, true, false, store);
-    if (readRc != SQLITE_OK && (readRc & 0xff) != SQLITE_BUSY && fs::exists(path, ec))
+    // Without a log, everything is in the file: reading it as it is leaves no lock or index files behind.
+    const bool logged = fs::exists(path + "-wal", ec);
+    int readRc = TryOpen(path, settings, true, !logged, store);
+    if (readRc != SQLITE_OK && logged && (readRc & 0xff) != SQLITE_BUSY && fs::exists(path, ec))
       readRc = TryOpen(path, settings, true, true, store);
     if (readRc == SQLITE_OK) {
       if (!settings.readOnly)

@@ -14,7 +14,7 @@
 void TextAddScore::AttachUnit(UnitSushi* us, int points) {
   if (MyDebug* debug = GlobalParam::debugData();
       debug && debug->gameSpeed == MyDebug::GameSpeed::EndInstantly)
-    points *= 1000;
+    points = engine::SaturatingMul(points, 1000);
   unitSushi = us;
   add = points;
   _controlSequence = us ? us->controlSequence : engine::Ref<ControlSequence>();
