@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -155,13 +156,24 @@ bool AdSettings::ApplyFile(const std::string& path) {
   // Only a regular file: opening a pipe or a device could wait for ever.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string raw;
-  for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-    std::string_view line = Trim(raw);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  ApplyText(text, path);
+  return true;
+}
+
+void AdSettings::ApplyText(std::string_view text, const std::string& source) {
+  int lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    std::string where = path + ":" + std::to_string(lineNumber) + ": ";
+    std::string where = source + ":" + std::to_string(lineNumber) + ": ";
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
       Log::Error(where + "expected key=value, not '" + std::string(line) + "'");
@@ -175,7 +187,6 @@ bool AdSettings::ApplyFile(const std::string& path) {
     if (auto error = Set(key, Trim(line.substr(eq + 1))))
       Log::Error(where + *error + "; the setting keeps its value");
   }
-  return true;
 }
 
 AdSettings AdSettings::FromDataFolder(const std::string& dataDir) {
