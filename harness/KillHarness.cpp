@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@ struct Settings {
   int workers = 6;
   int spanMs = 600;          // kills by time fall uniformly within this much of the start
   double writeShare = 0.35;  // the share of kills aimed at a store write
+  int writeRange = 8;        // a kill aimed at a write picks one of the first this many writes of the run
   int runsPerFolder = 60;    // then the folder starts afresh
   uint64_t seed = 1;
 };
@@ -85,7 +87,7 @@ void Worker(const Settings& s, int index, Totals& totals) {
                                      "--seed",
                                      std::to_string(random() % 1000000 + 1)};
     if (atWrite) {
-      args.insert(args.end(), {"--kill-at-write", std::to_string(random() % 8 + 1)});
+      args.insert(args.end(), {"--kill-at-write", std::to_string(random() % s.writeRange + 1)});
       if (random() % 4 == 0)
         args.insert(args.end(), {"--kill-delay-us", std::to_string(random() % 100)});
       else
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     if (flag == "--workers") s.workers = std::atoi(value.c_str());
     if (flag == "--span-ms") s.spanMs = std::atoi(value.c_str());
     if (flag == "--write-share") s.writeShare = std::atof(value.c_str());
+    if (flag == "--write-range") s.writeRange = std::max(1, std::atoi(value.c_str()));
     if (flag == "--runs-per-folder") s.runsPerFolder = std::atoi(value.c_str());
     if (flag == "--seed") s.seed = std::strtoull(value.c_str(), nullptr, 10);
   }
@@ -195,7 +198,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: kill_harness --driver PATH [--kills N] [--workers N] [--span-ms MS] [--write-share P] "
-        "[--runs-per-folder N] [--seed N] [--work DIR]\n");
+        "[--write-range N] [--runs-per-folder N] [--seed N] [--work DIR]\n");
     return 2;
   }
   engine::Log::SetEchoStdout(false);

@@ -103,11 +103,9 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "power cuts %ld (%ld inside a write, %ld reopenings before them): failures %ld; the store opened and "
-      "held a "
-      "prefix after every cut without a failure; writes kept %ld of %ld that returned (%.1f%%), all of them "
-      "in "
-      "%ld cuts; %.1f s\n",
+      "power cuts %ld (%ld inside a write, %ld reopenings before them): %ld failed (the store did not open, "
+      "took no write or held no prefix of the writes); writes kept %ld of %ld that returned (%.1f%%), all "
+      "of them in %ld cuts; %.1f s\n",
       trials, midWrite, reopens, failures, writesKept, writesReturned,
       writesReturned ? 100.0 * writesKept / writesReturned : 100.0, tailKept, seconds);
   return failures ? 1 : 0;
