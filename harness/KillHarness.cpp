@@ -71,7 +71,14 @@ void Worker(const Settings& s, int index, Totals& totals) {
   const fs::path data = folder / "data", journal = folder / "journal";
   harness::JournalState::Values model;  // the store as the last check found it
   for (long run = 0;; ++run) {
-    if (totals.kills.fetch_add(1) >= s.kills) break;
+    const long kill = totals.kills.fetch_add(1);
+    if (kill >= s.kills) break;
+    if (kill > 0 && kill % 1000 == 0) {
+      std::lock_guard lock(reportMutex);
+      std::printf("%ld kills: %ld inside a store write, %ld committed values lost, %ld stores unreadable\n",
+                  kill, totals.inWrite.load(), totals.lost.load(), totals.unreadable.load());
+      std::fflush(stdout);
+    }
     if (run % s.runsPerFolder == 0) {
       fs::remove_all(folder);
       fs::create_directories(folder);
