@@ -5,6 +5,7 @@
 // kills fall on every part of the game: the boot, plays, results, unlocks and quest completions.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,7 @@ void Worker(const Settings& s, int index, Totals& totals) {
     }
     pid_t child = ::fork();
     if (child == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // no game left playing when the harness itself is stopped
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       std::vector<char*> argv;
