@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/AutoPlayer.h"
 #include "app/CheckData.h"
@@ -163,8 +165,20 @@ void Game::BeforeStep() {
 }
 
 int PrintPrefs(const std::string& dataDir) {
-  auto store = engine::OpenPrefStore(dataDir);
-  for (auto& [key, value] : store->All()) std::printf("%s=%d\n", key.c_str(), value);
+  // Reads only: nothing is created, moved aside or written.
+  engine::SqlitePrefStore::OpenSettings settings;
+  settings.readOnly = true;
+  const std::string path = (std::filesystem::path(dataDir) / "prefs.db").string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::fprintf(stderr, "sushi: no saved progress in %s (%s)\n", dataDir.c_str(),
+                 ec ? ec.message().c_str() : "there is no prefs.db");
+    return 1;
+  }
+  auto store = engine::SqlitePrefStore::Open(path, settings);
+  if (!store) return 1;
+  for (auto& [key, value] : store->All())
+    std::printf("%s=%lld\n", key.c_str(), static_cast<long long>(value));
   return 0;
 }
 

@@ -45,7 +45,8 @@ class Game {
   bool languageApplied_ = false;
 };
 
-/// `--prefs`: the store of the data folder as sorted key=value lines.
+/// `--prefs`: the store of the data folder as sorted key=value lines, read only; 1 (with a message on
+/// standard error) when there is no store to read.
 int PrintPrefs(const std::string& dataDir);
 
 }  // namespace app

@@ -15,11 +15,12 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
-// "540x960": two positive whole numbers.
+// "540x960": two positive whole numbers up to kMaxScreenSide.
 bool ParseSize(std::string_view text, int& w, int& h) {
   auto x = text.find('x');
   if (x == std::string_view::npos) return false;
-  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+  return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+         w <= kMaxScreenSide && h <= kMaxScreenSide;
 }
 
 // "0,96,1080,1728": four whole numbers, the size positive.
@@ -80,7 +81,10 @@ std::string Usage() {
          "  --stage S         with --simulate: only the stage S (Tsukiji, Hokkaido, Okinawa or Stage01...)\n"
          "  --skill P         with --simulate: the player's skill from 0 to 1 (default 0.8); it waits\n"
          "                    0.1 + 0.9 x (1 - P) s before each drag and drops a wrong kind with chance\n"
-         "                    (1 - P) / 2\n";
+         "                    (1 - P) / 2\n"
+         "Environment:\n"
+         "  SUSHI_DATA_DIR    the data folder when --data-dir is not given\n"
+         "  SUSHI_ASSETS      the asset folder (tables, sprites, sounds) instead of the built-in one\n";
 }
 
 std::string VersionLine() { return std::string("sushi ") + SUSHI_VERSION + "\n"; }
@@ -134,13 +138,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.logFile = std::string(v);
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
-        return Fail("--window needs a size like 540x960");
+        return Fail("--window needs a size like 540x960, each side at most " +
+                    std::to_string(kMaxScreenSide));
       o.windowGiven = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--screen") {
       if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight))
-        return Fail("--screen needs a size like 1080x1920");
+        return Fail("--screen needs a size like 1080x1920, each side at most " +
+                    std::to_string(kMaxScreenSide));
       screenGiven = true;
     } else if (arg == "--safe-area") {
       engine::Rect area;

@@ -45,6 +45,9 @@ struct Options {
   std::optional<std::pair<long, long>> simulateWorker;
 };
 
+/// The largest side of a window or headless screen, in pixels: a bigger one would only exhaust memory.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct ParseResult {
   Options options;
   std::optional<int> exitCode;  // set when the program should stop at once (help, bad flag)

@@ -20,7 +20,10 @@ class Analytics {
   explicit Analytics(Runtime&) {}
 
   /// Where events are appended (one JSON object a line); empty keeps them in memory only.
-  void SetFile(const std::string& path) { path_ = path; }
+  void SetFile(const std::string& path) {
+    path_ = path;
+    checkedEnd_ = false;
+  }
   void CustomEvent(const std::string& name, const std::map<std::string, Value>& values);
   const std::vector<Event>& Events() const { return events_; }
 
@@ -28,6 +31,7 @@ class Analytics {
 
  private:
   std::string path_;
+  bool checkedEnd_ = false;  // whether the file's last line was looked at this run
   std::vector<Event> events_;
 };
 

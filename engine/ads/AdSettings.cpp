@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "engine/Log.h"
@@ -151,13 +153,27 @@ std::optional<std::string> AdSettings::ApplyFlag(std::string_view text) {
 }
 
 bool AdSettings::ApplyFile(const std::string& path) {
-  std::ifstream in(path);
+  // Only a regular file: opening a pipe or a device could wait for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string raw;
-  for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-    std::string_view line = Trim(raw);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  ApplyText(text, path);
+  return true;
+}
+
+void AdSettings::ApplyText(std::string_view text, const std::string& source) {
+  int lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    std::string where = path + ":" + std::to_string(lineNumber) + ": ";
+    std::string where = source + ":" + std::to_string(lineNumber) + ": ";
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
       Log::Error(where + "expected key=value, not '" + std::string(line) + "'");
@@ -171,14 +187,20 @@ bool AdSettings::ApplyFile(const std::string& path) {
     if (auto error = Set(key, Trim(line.substr(eq + 1))))
       Log::Error(where + *error + "; the setting keeps its value");
   }
-  return true;
 }
 
 AdSettings AdSettings::FromDataFolder(const std::string& dataDir) {
   AdSettings settings;
   std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-  if (std::filesystem::exists(path) && !settings.ApplyFile(path))
-    Log::Error("Cannot read the ad settings " + path);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return settings;
+  if (ec)
+    Log::Error("Cannot look for the ad settings " + path + " (" + ec.message() + "); the defaults apply");
+  else if (status.type() != std::filesystem::file_type::regular)
+    Log::Error("The ad settings " + path + " are not a regular file; the defaults apply");
+  else if (!settings.ApplyFile(path))
+    Log::Error("Cannot read the ad settings " + path + "; the defaults apply");
   return settings;
 }
 

@@ -45,6 +45,8 @@ struct AdSettings {
   /// line, a bad line or value one error line with the file, the line number and the reason, and that key
   /// keeps its value. False when the file cannot be read (a missing file is not an error).
   bool ApplyFile(const std::string& path);
+  /// The lines of an ads.ini given as text; `source` names it in the log lines.
+  void ApplyText(std::string_view text, const std::string& source);
   /// The defaults, then the data folder's settings file if there is one.
   static AdSettings FromDataFolder(const std::string& dataDir);
 };

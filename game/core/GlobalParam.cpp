@@ -49,7 +49,7 @@ void GlobalParam::OnCreated() {
   }
 
   engine::PrefStore& prefs = rt.Prefs();
-  int stored = prefs.GetInt(dataVersionKey, 0);
+  const std::int64_t stored = prefs.GetInt(dataVersionKey, 0);
   engine::Log::Info("Data Version: " + std::to_string(stored) + " -> " + std::to_string(dataVersion));
   if (stored != dataVersion) {
     PlayerSettings::WipeProgress(prefs);

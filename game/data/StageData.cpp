@@ -1,5 +1,6 @@
 #include "game/data/StageData.h"
 
+#include "engine/Saturating.h"
 #include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 
@@ -15,6 +16,6 @@ std::shared_ptr<StageDataCell> StageData::GetCellFromName(const std::string& str
 
 int StageData::GetTotalPlayCount() const {
   int total = 0;
-  for (const auto& [type, row] : Rows()) total += row->playCount(Rt().Prefs());
+  for (const auto& [type, row] : Rows()) total = engine::SaturatingAdd(total, row->playCount(Rt().Prefs()));
   return total;
 }

@@ -1,5 +1,7 @@
 #include "game/data/StageDataCell.h"
 
+#include "engine/Saturating.h"
+
 void StageDataCell::ReadString(const std::string& line) {
   std::vector<std::string> cells = Split(line);
   RequireCells(cells, 20);
@@ -30,7 +32,7 @@ std::string StageDataCell::GetPlayerPrefKey(KeyType keyType) const {
 }
 
 int StageDataCell::playCount(const engine::PrefStore& prefs) const {
-  return prefs.GetInt(GetPlayerPrefKey(KeyType::PlayCount));
+  return engine::SaturatingCast<int>(prefs.GetInt(GetPlayerPrefKey(KeyType::PlayCount)));
 }
 
 bool StageDataCell::UpdateHiScore(engine::PrefStore& prefs, int score) {
@@ -38,6 +40,6 @@ bool StageDataCell::UpdateHiScore(engine::PrefStore& prefs, int score) {
   const bool best = prefs.GetInt(hiKey) < score;
   if (best) prefs.SetInt(hiKey, score);
   const std::string countKey = GetPlayerPrefKey(KeyType::PlayCount);
-  prefs.SetInt(countKey, prefs.GetInt(countKey) + 1);
+  prefs.SetInt(countKey, engine::SaturatingAdd<std::int64_t>(prefs.GetInt(countKey), 1));
   return best;
 }

@@ -2,6 +2,7 @@
 // The play's score and its chain of joins since the last wrong drop.
 #include <algorithm>
 
+#include "engine/Saturating.h"
 #include "engine/core/Component.h"
 
 class MyScore : public engine::Component {
@@ -11,5 +12,5 @@ class MyScore : public engine::Component {
 
   void Reset() { score = 0; }
   /// The chain multiplies a join's points, at most ten times.
-  int MultiCombo(int n) const { return n * std::min(combo, 10); }
+  int MultiCombo(int n) const { return engine::SaturatingMul(n, std::min(combo, 10)); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Saturating.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/GlobalParam.h"
@@ -13,7 +14,7 @@
 void TextAddScore::AttachUnit(UnitSushi* us, int points) {
   if (MyDebug* debug = GlobalParam::debugData(Rt());
       debug && debug->gameSpeed == MyDebug::GameSpeed::EndInstantly)
-    points *= 1000;
+    points = engine::SaturatingMul(points, 1000);
   unitSushi = us;
   add = points;
   _controlSequence = us ? us->controlSequence : engine::Ref<ControlSequence>();
@@ -39,7 +40,7 @@ void TextAddScore::AttachUnit(UnitSushi* us, int points) {
 void TextAddScore::AddScore() {
   ControlSequence* sequence = _controlSequence.Get();
   if (!sequence) return;
-  if (MyScore* score = sequence->score.Get()) score->score += add;
+  if (MyScore* score = sequence->score.Get()) score->score = engine::SaturatingAdd(score->score, add);
   if (TextBase* scoreLabel = sequence->scoreText()) scoreLabel->AnimStart();
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/ads/AdSettings.h"
@@ -109,6 +112,42 @@ TEST_F(AdsSettingsFileTest, NoFileGivesTheDefaultsSilentlyAndTheFlagOverridesThe
   ASSERT_EQ(s.ApplyFlag("latency=0"), std::nullopt);
   EXPECT_DOUBLE_EQ(s.fill, 0.5);
   EXPECT_DOUBLE_EQ(s.latency, 0);
+}
+
+TEST_F(AdsSettingsFileTest, OnlyARegularFileIsReadAndAFolderThatCannotBeLookedIntoGivesTheDefaults) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path&)> folder;  // the data folder to read, made ready
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe",
+       [](const fs::path& d) {
+         ::mkfifo((d / engine::AdSettings::kFileName).c_str(), 0644);
+         return d.string();
+       },
+       "are not a regular file"},
+      {"a folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / engine::AdSettings::kFileName);
+         return d.string();
+       },
+       "are not a regular file"},
+      {"a name too long", [](const fs::path& d) { return (d / std::string(300, 'n')).string(); },
+       "File name too long"},
+  };
+  testing_support::ExpectLogError("are not a regular file");
+  testing_support::ExpectLogError("File name too long");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine::LogCapture log;
+    engine::AdSettings s = engine::AdSettings::FromDataFolder(c.folder(dir));
+    EXPECT_EQ(s.rewardedUnit, engine::AdSettings().rewardedUnit);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos);
+  }
 }
 
 TEST(AdsSettingsTest, EveryDefaultIdentifierPassesItsOwnCheck) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "TableFixture.h"
 #include "engine/Log.h"
 #include "game/data/StageData.h"
@@ -39,6 +42,26 @@ TEST(StageDataCell, RecordKeysFollowTheId) {
   cell.id = 12;
   EXPECT_EQ(cell.GetPlayerPrefKey(StageDataCell::KeyType::PlayCount), "PlayCount12");
   EXPECT_EQ(cell.GetPlayerPrefKey(StageDataCell::KeyType::HiScore), "HiScore12");
+}
+
+TEST(StageDataCell, PlayCountsAtTheLimitsSaturate) {
+  engine::Runtime rt;
+  StageDataCell cell;
+  cell.id = 1;
+  constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+  struct Case {
+    std::int64_t stored, counted;
+    int shown;
+  };
+  for (const Case& c : {Case{kIntMax, kIntMax + 1, std::numeric_limits<int>::max()},
+                        Case{99999999999, 100000000000, std::numeric_limits<int>::max()},
+                        Case{INT64_MAX, INT64_MAX, std::numeric_limits<int>::max()}, Case{-5, -4, -4}}) {
+    SCOPED_TRACE(c.stored);
+    rt.Prefs().SetInt("PlayCount1", c.stored);
+    cell.UpdateHiScore(10);
+    EXPECT_EQ(rt.Prefs().GetInt("PlayCount1"), c.counted);
+    EXPECT_EQ(cell.playCount(), c.shown);
+  }
 }
 
 TEST(StageDataCell, EveryPlayCountsAndOnlyABetterScoreIsKept) {

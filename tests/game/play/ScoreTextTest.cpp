@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 
 #include "engine/ui/RichTextLabel.h"
@@ -39,6 +40,9 @@ TEST(MyScore, ChainMultipliesUpToTenTimes) {
   score.Reset();
   EXPECT_EQ(score.score, 0);
   EXPECT_EQ(score.combo, 12) << "the chain is left alone";
+  // Points of an edited table stop at the integer limit instead of wrapping round.
+  score.combo = 3;
+  EXPECT_EQ(score.MultiCombo(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 }
 
 TEST(ControlSequence, TextAccessorsFollowTheTextTypes) {
@@ -147,6 +151,15 @@ TEST_F(ScoreText, EndInstantlyMultipliesTheShownAndAddedPoints) {
   RunSeconds(2.5f);
   EXPECT_EQ(score->score, 40000);
   EXPECT_EQ(scoreLabel->text(), "40,000p");
+}
+
+TEST_F(ScoreText, PointsAtTheIntegerLimitSaturateTheScore) {
+  GlobalParam::debugData()->gameSpeed = MyDebug::GameSpeed::EndInstantly;
+  score->score = std::numeric_limits<int>::max() - 5;
+  MakeLaneUnit(Kind::Saba, {0, 1}).CreateScore(std::numeric_limits<int>::max());
+  EXPECT_EQ(ChildrenWith<TextAddScore>(misc->Object()).back()->add, std::numeric_limits<int>::max());
+  RunSeconds(2.5f);
+  EXPECT_EQ(score->score, std::numeric_limits<int>::max());
 }
 
 }  // namespace
