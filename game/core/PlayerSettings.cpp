@@ -1,7 +1,10 @@
 #include "game/core/PlayerSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include "engine/Saturating.h"
 
 bool PlayerSettings::IsSettingKey(const std::string& key) { return key.rfind("Setting", 0) == 0; }
 
@@ -13,7 +16,7 @@ void PlayerSettings::WipeProgress(engine::PrefStore& store) {
 }
 
 int PlayerSettings::Volume(const char* key) const {
-  return std::clamp(store_.GetInt(key, kMaxVolume), 0, kMaxVolume);
+  return int(std::clamp<std::int64_t>(store_.GetInt(key, kMaxVolume), 0, kMaxVolume));
 }
 
 void PlayerSettings::SetVolume(const char* key, int volume) {
@@ -37,8 +40,8 @@ void PlayerSettings::SetLanguage(engine::SystemLanguage language) {
 
 std::optional<PlayerSettings::WindowPlacement> PlayerSettings::Window() const {
   if (!store_.HasKey(kWindowWidth) || !store_.HasKey(kWindowHeight)) return std::nullopt;
-  WindowPlacement p{store_.GetInt(kWindowX), store_.GetInt(kWindowY), store_.GetInt(kWindowWidth),
-                    store_.GetInt(kWindowHeight)};
+  auto get = [this](const char* key) { return engine::SaturatingCast<int>(store_.GetInt(key)); };
+  WindowPlacement p{get(kWindowX), get(kWindowY), get(kWindowWidth), get(kWindowHeight)};
   if (p.width <= 0 || p.height <= 0) return std::nullopt;
   return p;
 }

@@ -26,13 +26,13 @@ TEST(PlayerSettingsTest, KeysDefaultsAndClamping) {
   settings.SetSoundVolume(-3);
   settings.SetLanguage(engine::SystemLanguage::English);
   settings.SetWindow({10, 20, 300, 500});
-  EXPECT_EQ(store.All(), (std::map<std::string, int>{{"SettingLanguage", 2},
-                                                     {"SettingMusicVolume", 100},
-                                                     {"SettingSoundVolume", 0},
-                                                     {"SettingWindowHeight", 500},
-                                                     {"SettingWindowWidth", 300},
-                                                     {"SettingWindowX", 10},
-                                                     {"SettingWindowY", 20}}));
+  EXPECT_EQ(store.All(), (std::map<std::string, std::int64_t>{{"SettingLanguage", 2},
+                                                              {"SettingMusicVolume", 100},
+                                                              {"SettingSoundVolume", 0},
+                                                              {"SettingWindowHeight", 500},
+                                                              {"SettingWindowWidth", 300},
+                                                              {"SettingWindowX", 10},
+                                                              {"SettingWindowY", 20}}));
   store.SetInt(PlayerSettings::kMusicVolume, 999);  // an edited store
   EXPECT_EQ(settings.MusicVolume(), 100);
 }

@@ -58,9 +58,9 @@ TEST(StageDataCell, PlayCountsAtTheLimitsSaturate) {
                         Case{INT64_MAX, INT64_MAX, std::numeric_limits<int>::max()}, Case{-5, -4, -4}}) {
     SCOPED_TRACE(c.stored);
     rt.Prefs().SetInt("PlayCount1", c.stored);
-    cell.UpdateHiScore(10);
+    cell.UpdateHiScore(rt.Prefs(), 10);
     EXPECT_EQ(rt.Prefs().GetInt("PlayCount1"), c.counted);
-    EXPECT_EQ(cell.playCount(), c.shown);
+    EXPECT_EQ(cell.playCount(rt.Prefs()), c.shown);
   }
 }
 

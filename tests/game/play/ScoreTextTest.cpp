@@ -154,7 +154,7 @@ TEST_F(ScoreText, EndInstantlyMultipliesTheShownAndAddedPoints) {
 }
 
 TEST_F(ScoreText, PointsAtTheIntegerLimitSaturateTheScore) {
-  GlobalParam::debugData()->gameSpeed = MyDebug::GameSpeed::EndInstantly;
+  GlobalParam::debugData(rt)->gameSpeed = MyDebug::GameSpeed::EndInstantly;
   score->score = std::numeric_limits<int>::max() - 5;
   MakeLaneUnit(Kind::Saba, {0, 1}).CreateScore(std::numeric_limits<int>::max());
   EXPECT_EQ(ChildrenWith<TextAddScore>(misc->Object()).back()->add, std::numeric_limits<int>::max());
