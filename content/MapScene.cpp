@@ -1,6 +1,7 @@
 #include "content/MapScene.h"
 
 #include <glm/glm.hpp>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsResume.h"
+#include "game/data/StageData.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapButtonDecide.h"
@@ -48,6 +50,7 @@ constexpr float kBadgeSize = 220;
 constexpr float kBadgeLift = 150;
 constexpr float kLabelDrop = -150;
 struct StageButtonLayout {
+  StageDataTypes::StageType stage;
   const char* stageName;
   const char* picture;
   const char* englishName;
@@ -55,11 +58,13 @@ struct StageButtonLayout {
   glm::vec2 dialogOffset;
 };
 constexpr StageButtonLayout kStageButtons[] = {
-    {"Stage01", "button_Stage01", "TSUKIJI", {200, -30}, {-330, 0}},
-    {"Stage02", "button_Stage02", "HOKKAIDO", {270, 580}, {-330, 0}},
-    {"Stage03", "button_Stage03", "OKINAWA", {-354, -726}, {330, 0}},
+    {StageDataTypes::StageType::Tsukiji, "Stage01", "button_Stage01", "TSUKIJI", {200, -30}, {-330, 0}},
+    {StageDataTypes::StageType::Hokkaido, "Stage02", "button_Stage02", "HOKKAIDO", {270, 580}, {-330, 0}},
+    {StageDataTypes::StageType::Okinawa, "Stage03", "button_Stage03", "OKINAWA", {-354, -726}, {330, 0}},
 };
 constexpr glm::vec2 kCollectionAt{-350, 780};
+// A stage button is its pin (the lock, which an open stage's picture covers) with the picture centred on it.
+constexpr const char* kPinPicture = "lock";
 
 // The quest dialog: a bubble at this scale while closed, the full picture when open.
 constexpr float kBubbleScale = 0.36f;
@@ -222,7 +227,7 @@ MapButton& AddMapButton(SceneObject& canvas, const std::string& stageName, glm::
 MapButton& AddStageButton(SceneObject& canvas, const StageButtonLayout& layout) {
   glm::vec2 at = layout.spot + glm::vec2(0, kBadgeLift);
   // The lock is the button's own picture; the stage's badge covers it while the stage is open.
-  MapButton& button = AddMapButton(canvas, layout.stageName, at, "lock");
+  MapButton& button = AddMapButton(canvas, layout.stageName, at, kPinPicture);
   button.questDialogOffset = layout.dialogOffset;
   SceneObject& object = button.Object();
   button.sushiImage = &AddImage(Element(object, "Picture", {0, 0}, {kBadgeSize, kBadgeSize}), layout.picture);
@@ -356,6 +361,18 @@ void BuildQuestDialog(SceneObject& root) {
 }
 
 }  // namespace
+
+void AddMapPictures(StageData& stages) {
+  auto& sprites = stages.Rt().Service<engine::SpriteLibrary>();
+  stages.mapPin = sprites.Get(kPinPicture);
+  stages.mapButtonArray.assign(std::size(kStageButtons), nullptr);
+  // On this map every picture lies in the middle of its pin.
+  stages.mapPosArray.assign(std::size(kStageButtons), glm::vec3(0));
+  for (const StageButtonLayout& layout : kStageButtons) {
+    const auto index = static_cast<std::size_t>(layout.stage);
+    if (index < stages.mapButtonArray.size()) stages.mapButtonArray[index] = sprites.Get(layout.picture);
+  }
+}
 
 engine::StateGraphRef MapButtonGraph() {
   static const engine::StateGraphRef graph = [] {
