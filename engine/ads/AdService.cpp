@@ -71,10 +71,24 @@ void AdService::FilterInput(InputFrame& frame) {
   }
   frame.touches = std::move(kept);
   if (frame.mouseDown[0] && HandleClick(frame.mousePosition)) frame.mouseDown[0] = frame.mouseHeld[0] = false;
+  // The back key pressed under a full-screen ad is the ad's until it is released, which closes the ad
+  // where the ad lets it (as a phone's back key does), and is never seen by the game.
+  const auto back = static_cast<std::size_t>(KeyCode::Escape);
+  if (fullScreen && frame.keysDown[back]) backKeyHeldByAd_ = true;
+  if (backKeyHeldByAd_) {
+    if (frame.keysUp[back]) {
+      backKeyHeldByAd_ = false;
+      if (IsFullScreenAdShowing()) ClickClose();
+    }
+    frame.keysDown[back] = frame.keysHeld[back] = frame.keysUp[back] = false;
+  }
   if (fullScreen) {
     frame.mouseDown = {};
     frame.mouseHeld = {};
     frame.mouseUp = {};
+    frame.keysDown.reset();
+    frame.keysHeld.reset();
+    frame.keysUp.reset();
   }
 }
 
