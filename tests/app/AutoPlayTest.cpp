@@ -1,6 +1,8 @@
 // Whole runs: the lanes of a stage played by the automatic player through the input path.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/AutoPlayer.h"
 #include "app/Options.h"
 #include "content/Content.h"
@@ -12,6 +14,7 @@
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"
 #include "support/LogGuard.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -25,7 +28,10 @@ struct PlayRecord {
   int wrongDrops = 0;
 };
 
-PlayRecord PlayStage(float wrongRate, uint64_t seed) {
+/// Looks at the play after every frame.
+using Watch = std::function<void(ControlSequence&)>;
+
+PlayRecord PlayStage(float wrongRate, uint64_t seed, const Watch& watch = nullptr) {
   engine::Runtime rt;
   rt.random.Seed(seed);
   content::RegisterContent(rt);
@@ -42,6 +48,7 @@ PlayRecord PlayStage(float wrongRate, uint64_t seed) {
   for (int i = 0; i < frames; ++i) {
     player.Step();
     rt.Step(kFrame);
+    if (watch) watch(*play);
     const int now = play->score->combo;
     if (now == 0 && chain > 0) ++run.chainBreaks;
     chain = now;
@@ -70,6 +77,41 @@ TEST(AutoPlayTest, WrongDropsResetTheChain) {
   EXPECT_GT(run.chainBreaks, 0);
   EXPECT_LT(run.longestChain, run.drops - run.wrongDrops);
   EXPECT_GT(run.score, 0);
+}
+
+TEST(AutoPlayTest, EachNewFrontUnitOfTheHandStartsFromItsPlace) {
+  // A rare unit handed over behind a full queue makes seven: the join after it deals no unit, and the new
+  // front unit must not take over where the drag of the joined one ended.
+  int fullQueues = 0, frontChanges = 0;
+  float largestStep = 0;
+  engine::Ref<engine::SceneObject> front, second;  // as the last frame left them
+  glm::vec3 frontAt{0};
+  int sincePromotion = 1000;
+  bool wasOverFull = false;
+  int shotIn = -1;
+  PlayStage(0, 7, [&](ControlSequence& play) {
+    LaneNext& hand = *play.laneFolder->laneNext;
+    engine::SceneObject& queue = hand.Object();
+    const bool overFull = queue.ChildCount() > hand.nextMax;
+    fullQueues += overFull;
+    engine::SceneObject* now = queue.ChildCount() > 0 ? queue.GetChild(0) : nullptr;
+    if (now && now != front.Get() && now == second.Get()) {
+      ++frontChanges;
+      sincePromotion = 0;
+      if (wasOverFull && shotIn < 0) shotIn = 4;
+    }
+    wasOverFull = overFull;
+    if (shotIn > 0 && --shotIn == 0) test_support::SaveShot(play.Rt(), "hand-after-handover");
+    // Until the player takes it, a unit that has just come to the front glides along the arc.
+    if (now && now == front.Get() && ++sincePromotion <= 10 && !hand.IsNowTapFlag())
+      largestStep = std::max(largestStep, glm::length(glm::vec2(now->transform.Position() - frontAt)));
+    front = now;
+    if (now) frontAt = now->transform.Position();
+    second = queue.ChildCount() > 1 ? queue.GetChild(1) : nullptr;
+  });
+  EXPECT_GT(fullQueues, 0) << "a hand-over behind a full queue";
+  EXPECT_GT(frontChanges, 20);
+  EXPECT_LT(largestStep, 0.5f) << "a new front unit moved that far in a frame";
 }
 
 TEST(AutoPlayOptionsTest, LanesAndAutoplayFlags) {

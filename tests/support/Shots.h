@@ -12,8 +12,11 @@ inline void SaveShot(engine::Runtime& rt, const std::string& name) {
   const char* folder = std::getenv("SUSHI_SHOTS");
   if (!folder || !*folder) return;
   engine::Renderer& renderer = rt.Service<engine::Renderer>();
-  if (!renderer.IsAttached() && !renderer.UseOffscreen()) return;
+  const bool attached = renderer.IsAttached();
+  if (!attached && !renderer.UseOffscreen()) return;
   renderer.SaveScreenshot(std::string(folder) + "/" + name + ".png");
+  // Frames after the picture go undrawn again, as they did before it.
+  if (!attached) renderer.Detach();
 }
 
 }  // namespace test_support
