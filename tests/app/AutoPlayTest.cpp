@@ -10,9 +10,12 @@
 #include "engine/core/Runtime.h"
 #include "game/data/StageDataCell.h"
 #include "game/lanes/LaneFolder.h"
+#include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"
+#include "game/units/ActionSushi.h"
+#include "game/units/UnitSushi.h"
 #include "support/LogGuard.h"
 #include "support/Shots.h"
 
@@ -112,6 +115,39 @@ TEST(AutoPlayTest, EachNewFrontUnitOfTheHandStartsFromItsPlace) {
   EXPECT_GT(fullQueues, 0) << "a hand-over behind a full queue";
   EXPECT_GT(frontChanges, 20);
   EXPECT_LT(largestStep, 0.5f) << "a new front unit moved that far in a frame";
+}
+
+TEST(AutoPlayTest, EveryPieceOfAConveyorUnitFacesTheWayItsBeltRuns) {
+  // Stage01's lower belt runs right to left: its pieces are mirrored, those joined on included, and so is
+  // the grown piece of a unit from five pieces on.
+  int piecesSeen = 0, bigUnitsRightToLeft = 0, wrongWay = 0;
+  bool shot = false, wantShot = false;
+  PlayStage(0, 7, [&](ControlSequence& play) {
+    if (play.Rt().time.frameCount % 30 != 0) return;
+    for (LaneMain* lane : play.laneFolder->Object().GetComponentsInChildren<LaneMain>()) {
+      const float way = lane->endPos.x > lane->startPos.x ? 1.0f : -1.0f;
+      for (UnitSushi* unit : lane->Object().GetComponentsInChildren<UnitSushi>()) {
+        if (unit->Object().Parent() != &lane->Object()) continue;
+        for (ActionSushi* piece : unit->Object().GetComponentsInChildren<ActionSushi>()) {
+          if (piece->Object().Parent() != &unit->Object()) continue;
+          ++piecesSeen;
+          const glm::vec3 right = piece->GetTransform().Rotation() * glm::vec3(1, 0, 0);
+          if (right.x * way <= 0) ++wrongWay;
+        }
+        if (way < 0 && unit->combo >= 5) ++bigUnitsRightToLeft;
+        // The shrimp's tail shows the way a piece faces.
+        wantShot = wantShot || (way < 0 && unit->combo >= 3 && unit->sushiCell &&
+                                unit->sushiCell->type == SushiDataTypes::SushiType::Ebi);
+      }
+    }
+    if (!shot && wantShot) {
+      test_support::SaveShot(play.Rt(), "mirrored-pieces");
+      shot = true;
+    }
+  });
+  EXPECT_GT(piecesSeen, 100);
+  EXPECT_GT(bigUnitsRightToLeft, 0);
+  EXPECT_EQ(wrongWay, 0);
 }
 
 TEST(AutoPlayOptionsTest, LanesAndAutoplayFlags) {
