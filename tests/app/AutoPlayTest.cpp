@@ -8,12 +8,16 @@
 #include "content/Content.h"
 #include "content/GameMainScene.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
 #include "game/data/StageDataCell.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"
+#include "game/play/TextAddScore.h"
+#include "game/play/TextCombo.h"
 #include "game/units/ActionSushi.h"
 #include "game/units/UnitSushi.h"
 #include "support/LogGuard.h"
@@ -148,6 +152,56 @@ TEST(AutoPlayTest, EveryPieceOfAConveyorUnitFacesTheWayItsBeltRuns) {
   EXPECT_GT(piecesSeen, 100);
   EXPECT_GT(bigUnitsRightToLeft, 0);
   EXPECT_EQ(wrongWay, 0);
+}
+
+/// The pop-ups that stand by their units now (score pop-ups not yet flying, combo pop-ups), with the height
+/// of a line of each in world units.
+struct Standing {
+  glm::vec3 at;
+  float height;
+};
+std::vector<Standing> StandingPopUps(ControlSequence& play) {
+  std::vector<Standing> out;
+  for (engine::SceneObject* child : play.canvasMiscFolder->Object().Children()) {
+    auto* score = child->GetComponent<TextAddScore>();
+    auto* combo = child->GetComponent<TextCombo>();
+    auto* label = child->GetComponent<engine::RichTextLabel>();
+    auto* rect = child->GetComponent<engine::RectTransform>();
+    const bool standing = (score && score->useSushiPos && score->unitSushi) || (combo && combo->unitSushi);
+    if (!standing || !label || !rect || child->IsPendingDestroy()) continue;
+    out.push_back({child->transform.Position(), label->fontSize * rect->WorldRect().height / rect->Size().y});
+  }
+  return out;
+}
+
+TEST(AutoPlayTest, ScorePopUpsOfALongChainStayReadable) {
+  // Joins come faster than a pop-up floats: a new one goes above those still standing where it would be.
+  int longestChain = 0, covered = 0, stacked = 0;
+  bool shot = false;
+  PlayStage(0, 7, [&](ControlSequence& play) {
+    longestChain = std::max(longestChain, play.score->combo);
+    const std::vector<Standing> popups = StandingPopUps(play);
+    bool stackedNow = false;
+    for (std::size_t i = 0; i < popups.size(); ++i)
+      for (std::size_t j = i + 1; j < popups.size(); ++j) {
+        const glm::vec3 d = popups[i].at - popups[j].at;
+        if (std::abs(d.x) >= TextAddScore::kStackReach) continue;
+        stackedNow = true;
+        // A hair's overlap of the line boxes is no covering.
+        if (std::abs(d.y) < 0.45f * (popups[i].height + popups[j].height)) ++covered;
+      }
+    stacked += stackedNow;
+    bool flying = false;  // a flight crosses the others for a moment; the picture waits for a still one
+    for (engine::SceneObject* child : play.canvasMiscFolder->Object().Children())
+      if (auto* score = child->GetComponent<TextAddScore>()) flying = flying || !score->useSushiPos;
+    if (!shot && stackedNow && !flying && popups.size() >= 4 && play.score->combo >= 40) {
+      test_support::SaveShot(play.Rt(), "score-popups");
+      shot = true;
+    }
+  });
+  EXPECT_GE(longestChain, 40);
+  EXPECT_GT(stacked, 0) << "pop-ups came over one another";
+  EXPECT_EQ(covered, 0);
 }
 
 TEST(AutoPlayOptionsTest, LanesAndAutoplayFlags) {
