@@ -121,8 +121,10 @@ void BuildGameMainScene(engine::Scene& scene) {
   play.canvasMessageFolder = &Stretch(canvasObj, "Message");
 
   const glm::vec2 topLeft{0, 1}, top{0.5f, 1}, middle{0.5f, 0.5f};
-  auto& scoreLabel = AddLabel<TextScore>(canvasObj, "Score", topLeft, {300, -165}, {520, 90}, 64,
+  // The score keeps a tenth of the screen clear of the time's digits: from the millions on it shrinks.
+  auto& scoreLabel = AddLabel<TextScore>(canvasObj, "Score", topLeft, {196, -165}, {312, 90}, 64,
                                          engine::TextAlignment::Left, "0p");
+  scoreLabel.GetComponent<engine::RichTextLabel>()->autoSize = true;
   scoreLabel.score = &score;
   scoreLabel.animator = &scoreLabel.Object().AddComponent<engine::StateMachine>(ScoreLabelGraph());
   auto& timeLabel = AddLabel<TextBase>(canvasObj, "Time", top, {0, -115}, {320, 150}, 110,
