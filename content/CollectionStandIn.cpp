@@ -1,5 +1,6 @@
 #include "content/CollectionStandIn.h"
 
+#include "content/SafeArea.h"
 #include "engine/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -48,6 +49,8 @@ void BuildCollectionStandIn(engine::Scene& scene) {
   back.Object().AddComponent<engine::Image>().sprite = library.Get("button_back");
   back.Object().AddComponent<engine::Button>().onClick.AddListener(
       [] { engine::Runtime::Current().scenes.LoadScene("Map"); });
+  // The collection screen proper fits its controls the same way.
+  FitToSafeArea(canvas, {"Title", "Sushi", "Back"});
 }
 
 }  // namespace content

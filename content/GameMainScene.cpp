@@ -4,6 +4,7 @@
 
 #include "content/LaneTemplates.h"
 #include "content/PlayFlow.h"
+#include "content/SafeArea.h"
 #include "content/UnitTemplates.h"
 #include "engine/Camera.h"
 #include "engine/EnumReflect.h"
@@ -143,6 +144,8 @@ void BuildGameMainScene(engine::Scene& scene) {
   pauseRect.SetAnchoredPosition({-40, -40});
   pauseRect.Object().AddComponent<engine::Image>().sprite = SpriteOf(rt, "button_pause");
   play.pauseButton = &pauseRect.Object().AddComponent<engine::Button>();
+
+  FitToSafeArea(canvasObj, {"Score", "Time", "ScoreTitle", "PauseButton"});
 
   // The play's flow: its state graph, the ad folders, the menus and panels around these labels.
   AddPlayFlow(play, canvasObj);

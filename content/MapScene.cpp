@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SafeArea.h"
 #include "engine/Camera.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
@@ -200,7 +201,8 @@ engine::AnimationClipRef DialogClip(bool open) {
 engine::AnimationClipRef LoadingClip() {
   auto clip = std::make_shared<AnimationClip>("Loading", kLoadingSeconds);
   clip->AddCurve("Shade", AnimationCurve::Linear(0, 0, 0.2f, 0.92f), SetAlpha);
-  clip->AddCurve("ProgressBar", AnimationCurve::EaseInOut(0.1f, 0, kLoadingSeconds - 0.1f, 1), SetScaleX);
+  clip->AddCurve("SafeArea/ProgressBar", AnimationCurve::EaseInOut(0.1f, 0, kLoadingSeconds - 0.1f, 1),
+                 SetScaleX);
   clip->AddCurve("", SwitchAt(kLoadingSeconds, 0, 1), SetLoadingEnd);
   return clip;
 }
@@ -249,12 +251,20 @@ void AddStageLabel(SceneObject& canvas, const StageButtonLayout& layout, MapButt
   button.textImage = &label;
 }
 
+// Kept to the top of the safe area, under a notch as well.
 void AddCollectionButton(SceneObject& canvas) {
   MapButton& button = AddMapButton(canvas, "Collection", kCollectionAt, "panel");
   AddImage(Element(button.Object(), "Picture", {0, 22}, {168, 132}), "sushi_Maguro");
   RectTransform& rect = Element(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {200, 60});
   AddText(rect, "COLLECTION", "ずかん", 30, kInk);
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
+  const glm::vec2 top(0, 0.5f * engine::Screen::kReferenceHeight);
+  for (RectTransform* r : {&RectTransform::Of(button.Object()), &rect}) {
+    const glm::vec2 at = r->AnchoredPosition();
+    r->SetAnchors({0.5f, 1}, {0.5f, 1});
+    r->SetAnchoredPosition(at - top);
+  }
+  FitToSafeArea(canvas, {"Collection", "CollectionLabel"});
 }
 
 // On a canvas of its own over the map's, so that it covers the quest dialog from its first frame.
@@ -277,6 +287,7 @@ MapLoading& AddLoadingScreen(engine::Scene& scene) {
   bar.SetAnchoredPosition({-320, -560});
   bar.GetTransform().SetLocalScale({0, 1, 1});
   loading.progressImage = &AddImage(bar, "progress_bar");
+  FitToSafeArea(object, {"Sushi", "Title", "ProgressBack", "ProgressBar"});
   AddMachine(object, MapLoadingGraph());
   object.SetActive(false);
   return loading;
@@ -303,6 +314,7 @@ AdsResume& AddResumePanel(engine::Scene& scene) {
     if (SceneObject* p = ref.Get()) p->SetActive(false);
   });
   AddText(Element(close.Object(), "Label", {0, 6}, {320, 90}), "CLOSE", "とじる", 48, kWhite);
+  FitToSafeArea(panel, {"Frame", "Paper", "Title", "Close"});
   panel.SetActive(false);
   return resume;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/SafeArea.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/anim/StateMachine.h"
@@ -410,11 +411,15 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   AddImage(result.Object(), SpriteOf("panel"), vec4(1), false);
   LetTouchesThrough(result.Object());
   int firstLabel = -1;
-  for (const auto& label : sequence.textArray)
-    if (label && label->Object().Parent() == &canvasObject) {
-      const int index = label->Object().SiblingIndex();
+  for (const auto& label : sequence.textArray) {
+    // The label, or the panel of the canvas that holds it (the safe area's).
+    const engine::SceneObject* top = label ? &label->Object() : nullptr;
+    while (top && top->Parent() && top->Parent() != &canvasObject) top = top->Parent();
+    if (top && top->Parent() == &canvasObject && top != &result.Object()) {
+      const int index = top->SiblingIndex();
       firstLabel = firstLabel < 0 ? index : std::min(firstLabel, index);
     }
+  }
   if (firstLabel >= 0) result.Object().SetSiblingIndex(firstLabel);
   if (!text(Text::ScoreTitle)) {
     engine::RectTransform& title = Centered(result.Object(), "ScoreTitle", kResultTitle, {800, 120});
@@ -447,6 +452,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   engine::RectTransform& getTitle = Rect(get.Object(), "Title", {0.5f, 1}, {0.5f, 1}, {0, -330}, {501, 227});
   AddImage(getTitle.Object(), SpriteOf("msg_Get_en"), vec4(1), false).SetNativeSize();
   getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf("msg_Get_ja");
+  FitToSafeArea(get.Object(), {"Title"});
   get.Object().SetActive(false);
 
   if (!sequence.canvasMessageFolder) {
@@ -501,6 +507,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
+  FitToSafeArea(canvasObject, {"PauseMenu", "RewardMenu", "ResumeMenu"});
 
   engine::RectTransform& loading = Stretched(canvasObject, "Loading");
   AddImage(loading.Object(), nullptr, kDim, true);

@@ -168,7 +168,7 @@ TEST(MainMapTest, TheResumePanelShowsOnResumeUntilAStageStartsLoading) {
   EXPECT_TRUE(panel.Object().ActiveSelf());
   EXPECT_TRUE(GlobalParam::ads()->rectangleBanner->Banner()->IsVisible());
   EXPECT_FALSE(GlobalParam::ads()->bottomBanner->Banner()->IsVisible()) << "the map shows the bottom banner";
-  world.Tap(*panel.Object().FindChild("Close"));
+  world.Tap(*panel.Object().FindChild("SafeArea/Close"));
   EXPECT_FALSE(panel.Object().ActiveSelf()) << "its close control puts it away";
   EXPECT_TRUE(GlobalParam::ads()->bottomBanner->Banner()->IsVisible());
 

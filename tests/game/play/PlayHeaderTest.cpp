@@ -74,7 +74,8 @@ TEST_P(PlayHeader, AScoreInTheMillionsKeepsClearOfTheTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, PlayHeader,
-                         testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920}, ScreenSize{1440, 2560}));
+                         testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920},
+                                         ScreenSize{1440, 2560}));
 
 }  // namespace
 }  // namespace play_flow_test
