@@ -6,7 +6,8 @@
 
 namespace content {
 
-engine::RectTransform& FitToSafeArea(engine::SceneObject& parent, std::initializer_list<std::string_view> names) {
+engine::RectTransform& FitToSafeArea(engine::SceneObject& parent,
+                                     std::initializer_list<std::string_view> names) {
   std::vector<engine::SceneObject*> moved;
   for (engine::SceneObject* child : parent.Children())
     for (std::string_view name : names)

@@ -12,6 +12,7 @@ namespace content {
 /// covers `parent` and follows the safe area; they keep their anchors, so those anchored at an edge keep
 /// to the safe edge. The panel takes the place of the first of them among the children, and they keep
 /// their order. Full-screen pictures and shades stay outside it.
-engine::RectTransform& FitToSafeArea(engine::SceneObject& parent, std::initializer_list<std::string_view> names);
+engine::RectTransform& FitToSafeArea(engine::SceneObject& parent,
+                                     std::initializer_list<std::string_view> names);
 
 }  // namespace content

@@ -31,14 +31,16 @@ std::vector<std::string> OutsideTheSafeArea(engine::Runtime& rt) {
       for (engine::Canvas* canvas : root->GetComponentsInChildren<engine::Canvas>()) {
         if (!canvas->IsRootCanvas()) continue;
         std::vector<engine::SceneObject*> shown;
-        for (auto* b : canvas->Object().GetComponentsInChildren<engine::Button>()) shown.push_back(&b->Object());
+        for (auto* b : canvas->Object().GetComponentsInChildren<engine::Button>())
+          shown.push_back(&b->Object());
         for (auto* l : canvas->Object().GetComponentsInChildren<engine::RichTextLabel>())
           if (!l->text.empty()) shown.push_back(&l->Object());
         for (auto* t : canvas->Object().GetComponentsInChildren<engine::Text>())
           if (!t->text.empty()) shown.push_back(&t->Object());
         for (engine::SceneObject* o : shown) {
           // Pop-ups belong to the world's units, wherever those are.
-          if (engine::SceneObject* misc = canvas->Object().FindChild("Misc"); misc && o->IsDescendantOf(*misc))
+          if (engine::SceneObject* misc = canvas->Object().FindChild("Misc");
+              misc && o->IsDescendantOf(*misc))
             continue;
           const engine::Rect r = engine::RectTransform::Of(*o).ScreenRect();
           if (r.x < kSafe.x - 1 || r.y < kSafe.y - 1 || r.x + r.width > kSafe.x + kSafe.width + 1 ||
