@@ -13,6 +13,7 @@
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LanePicture.h"
 #include "game/play/PlayWorld.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::vector<engine::SceneObject*> AllObjects(engine::Runtime& rt) {
 }
 
 /// Draws only the belts, over a colour that nothing in the game has, and returns the screen.
-std::shared_ptr<engine::Texture> DrawBeltsAlone(engine::Runtime& rt, const std::vector<LanePicture*>& belts) {
+std::shared_ptr<engine::Texture> DrawBeltsAlone(engine::Runtime& rt, const std::vector<LanePicture*>& belts,
+                                                const std::string& shot = "") {
   std::vector<engine::SceneObject*> beltObjects;
   for (LanePicture* belt : belts) beltObjects.push_back(belt->Picture());
   std::vector<engine::Component*> hidden;
@@ -51,6 +53,7 @@ std::shared_ptr<engine::Texture> DrawBeltsAlone(engine::Runtime& rt, const std::
   camera->backgroundColor = {kGap.r / 255.0f, kGap.g / 255.0f, kGap.b / 255.0f, 1};
   engine::Renderer& renderer = rt.Service<engine::Renderer>();
   renderer.DrawFrame();
+  if (!shot.empty()) test_support::SaveShot(rt, shot);
   camera->backgroundColor = background;
   for (engine::Component* c : hidden) c->SetEnabled(true);
   return renderer.ReadScreen();
@@ -77,7 +80,8 @@ TEST_P(BeltSeam, TilesMeetWithoutAGap) {
   // Enough frames for the belts to scroll through a whole tile at every fraction of a pixel.
   for (int frame = 0; frame < 120; frame += 7) {
     w.Frames(7);
-    std::shared_ptr<engine::Texture> screen = DrawBeltsAlone(w.rt, belts);
+    std::shared_ptr<engine::Texture> screen =
+        DrawBeltsAlone(w.rt, belts, frame == 0 ? "belts-" + std::to_string(size.width) : "");
     ASSERT_TRUE(screen);
     const SDL_Surface* s = screen->Surface();
     for (LanePicture* belt : belts) {
