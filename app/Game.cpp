@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/AutoPlayer.h"
+#include "app/CheckData.h"
 #include "content/Content.h"
+#include "content/DebugScenes.h"
 #include "content/GameMainScene.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
@@ -43,7 +45,11 @@ Game::~Game() {
   engine::Log::SetFile("");
 }
 
-int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
+int Game::Run() {
+  // Broken tables stop the game before it starts, with the lines --check-data prints.
+  if (CheckData(ShippedTableFolder(), stderr) != 0) return 1;
+  return options_.headless ? RunHeadless() : RunWindow();
+}
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
@@ -97,6 +103,7 @@ int Game::RunHeadless() {
   if (options_.safeArea) rt.screen.safeArea = *options_.safeArea;
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   // A number of plays runs as long as they take, unless a frame limit is given too.
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
@@ -125,6 +132,7 @@ int Game::RunWindow() {
     return 1;
   }
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   engine::FrameClock clock;
   const long limit = options_.frames.value_or(-1);
   ApplyLanguage();

@@ -68,7 +68,18 @@ std::string Usage() {
          "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
-         "  --plays N         stop once N plays have finished and the map is back\n";
+         "  --plays N         stop once N plays have finished and the map is back\n"
+         "  --debug-overlay   show memory use, running time and screen size over the game\n"
+         "  --check-data [DIR]  check the four tables (shipped, or sushi.csv, stage.csv, combo.csv and "
+         "quest.csv in DIR),\n"
+         "                    print each problem as file:line: reason; exit 0 when clean, 1 otherwise\n"
+         "  --simulate N      N headless plays of each stage by the automatic player, on every core: score\n"
+         "                    percentiles, mean longest chain and the share of plays meeting each quest;\n"
+         "                    the saved progress is not touched\n"
+         "  --stage S         with --simulate: only the stage S (Tsukiji, Hokkaido, Okinawa or Stage01...)\n"
+         "  --skill P         with --simulate: the player's skill from 0 to 1 (default 0.8); it waits\n"
+         "                    0.1 + 0.9 x (1 - P) s before each drag and drops a wrong kind with chance\n"
+         "                    (1 - P) / 2\n";
 }
 
 std::string DefaultDataDir() {
@@ -83,6 +94,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   Options& o = result.options;
   o.dataDir = DefaultDataDir();
   bool screenGiven = false;
+  bool skillGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {
@@ -155,10 +167,36 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
       o.plays = n;
+    } else if (arg == "--debug-overlay") {
+      o.debugOverlay = true;
+    } else if (arg == "--check-data") {
+      o.checkDataDir = "";
+      if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") o.checkDataDir = argv[++i];
+    } else if (arg == "--simulate") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 1)
+        return Fail("--simulate needs a number of plays, 1 or more");
+      o.simulate = n;
+    } else if (arg == "--stage") {
+      if (!value(v) || v.empty()) return Fail("--stage needs a stage, such as Tsukiji or Stage01");
+      o.simulateStage = std::string(v);
+    } else if (arg == "--skill") {
+      if (!value(v) || !ParseNumber(v, o.skill) || !(o.skill >= 0 && o.skill <= 1))
+        return Fail("--skill needs a skill P from 0 to 1");
+      skillGiven = true;
+    } else if (arg == "--simulate-worker") {
+      long first = 0, count = 0;
+      auto comma = value(v) ? v.find(',') : std::string_view::npos;
+      if (comma == std::string_view::npos || !ParseNumber(v.substr(0, comma), first) ||
+          !ParseNumber(v.substr(comma + 1), count) || first < 0 || count < 1)
+        return Fail("--simulate-worker needs FIRST,COUNT");
+      o.simulateWorker = std::pair(first, count);
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }
   }
+  if ((!o.simulateStage.empty() || skillGiven || o.simulateWorker) && !o.simulate)
+    return Fail("--stage and --skill go with --simulate N");
   if (screenGiven && !o.headless)
     return Fail("--screen sets the headless screen; a window's size is --window");
   if (o.safeArea && (o.safeArea->x + o.safeArea->width > float(o.screenWidth) ||

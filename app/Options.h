@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Screen.h"
@@ -32,6 +33,14 @@ struct Options {
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished
+  bool debugOverlay = false;                   // memory, running time and screen size over the game
+  // Designers' tools.
+  std::optional<std::string> checkDataDir;  // --check-data [DIR]: empty for the shipped tables
+  std::optional<long> simulate;             // --simulate N: plays per stage
+  std::string simulateStage;                // --stage S: only this stage (a StageType name or a stage scene)
+  float skill = 0.8f;                       // --skill P: 0 (slow, careless) to 1 (quick, never wrong)
+  // A child of --simulate: the plays FIRST to FIRST+COUNT-1 of the whole run, one result line each.
+  std::optional<std::pair<long, long>> simulateWorker;
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's scenes, templates and state graphs, registered with a runtime by scene name.
 #include "engine/core/Runtime.h"
+#include "game/data/DataCheck.h"
 
 namespace content {
 
@@ -10,6 +11,9 @@ void RegisterContent(engine::Runtime& runtime);
 std::string AssetFolder();
 
 void BuildDataScene(engine::Scene& scene);
+/// What the content offers the tables, for their check: pictures per layout, the stage scenes, the
+/// append lane's display.
+DataCheck::Content TableContent();
 /// Every sushi kind on its plate and units of 3, 5 and 7 pieces, for a picture of the units.
 void BuildUnitGallery(engine::Scene& scene);
 /// "Demo": a still scene of sprites and labels for looking at the drawing.

@@ -12,7 +12,6 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalParam.h"
 #include "game/data/QuestDataCell.h"
@@ -33,15 +34,21 @@ std::vector<std::string> OutsideTheSafeArea(engine::Runtime& rt) {
         std::vector<engine::SceneObject*> shown;
         for (auto* b : canvas->Object().GetComponentsInChildren<engine::Button>())
           shown.push_back(&b->Object());
+        for (auto* l : canvas->Object().GetComponentsInChildren<engine::ScrollList>())
+          shown.push_back(&l->Object());
         for (auto* l : canvas->Object().GetComponentsInChildren<engine::RichTextLabel>())
           if (!l->text.empty()) shown.push_back(&l->Object());
         for (auto* t : canvas->Object().GetComponentsInChildren<engine::Text>())
           if (!t->text.empty()) shown.push_back(&t->Object());
         for (engine::SceneObject* o : shown) {
-          // Pop-ups belong to the world's units, wherever those are.
+          // Pop-ups belong to the world's units, wherever those are; a list's cells scroll past its edges.
           if (engine::SceneObject* misc = canvas->Object().FindChild("Misc");
               misc && o->IsDescendantOf(*misc))
             continue;
+          bool scrolled = false;
+          for (auto* list : canvas->Object().GetComponentsInChildren<engine::ScrollList>())
+            scrolled = scrolled || (o != &list->Object() && o->IsDescendantOf(list->Object()));
+          if (scrolled) continue;
           const engine::Rect r = engine::RectTransform::Of(*o).ScreenRect();
           if (r.x < kSafe.x - 1 || r.y < kSafe.y - 1 || r.x + r.width > kSafe.x + kSafe.width + 1 ||
               r.y + r.height > kSafe.y + kSafe.height + 1)
