@@ -5,7 +5,9 @@
 
 namespace app {
 
-std::string ShippedTableFolder() { return content::AssetFolder() + "/tables"; }
+std::string ShippedTableFolder(const std::string& programDir) {
+  return content::AssetFolder(programDir) + "/tables";
+}
 
 int CheckData(const std::string& folder, std::FILE* out) {
   const std::vector<DataCheck::Problem> problems =

@@ -6,7 +6,7 @@
 namespace app {
 
 /// The folder of the tables the game reads.
-std::string ShippedTableFolder();
+std::string ShippedTableFolder(const std::string& programDir = "");
 /// Checks the tables of `folder` and prints every problem to `out`; 0 when there is no error, else 1.
 int CheckData(const std::string& folder, std::FILE* out);
 

@@ -18,6 +18,7 @@
 #include "engine/window/Window.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 
 namespace app {
 
@@ -37,7 +38,7 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
   runtime_->Service<engine::AdService>().Configure(ads);
   runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
-  content::RegisterContent(*runtime_);
+  content::RegisterContent(*runtime_, content::AssetFolder(options_.programDir));
 }
 
 Game::~Game() {
@@ -47,7 +48,7 @@ Game::~Game() {
 
 int Game::Run() {
   // Broken tables stop the game before it starts, with the lines --check-data prints.
-  if (CheckData(ShippedTableFolder(), stderr) != 0) return 1;
+  if (CheckData(ShippedTableFolder(options_.programDir), stderr) != 0) return 1;
   return options_.headless ? RunHeadless() : RunWindow();
 }
 
@@ -120,7 +121,14 @@ int Game::RunWindow() {
   engine::Window::Settings settings;
   settings.width = options_.windowWidth;
   settings.height = options_.windowHeight;
-  settings.fullscreen = options_.fullscreen;
+  PlayerSettings saved(rt.Prefs());
+  // The window opens where the player left it; --window and --fullscreen go over that for one run.
+  if (auto place = saved.Window(); place && !options_.windowGiven) {
+    settings.width = place->width;
+    settings.height = place->height;
+    settings.position = glm::ivec2(place->x, place->y);
+  }
+  settings.fullscreen = options_.fullscreen || saved.Fullscreen();
   settings.safeArea = options_.safeArea;
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   std::string error;
@@ -142,8 +150,11 @@ int Game::RunWindow() {
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
     ApplyLanguage();
     window->Present();
+    if (onWindowFrame) onWindowFrame(i);
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
+  engine::Window::Placement place = window->WindowedPlacement();
+  saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
   return FinishScreenshot();
 }
 

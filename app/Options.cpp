@@ -48,6 +48,7 @@ ParseResult Fail(const std::string& why) {
 std::string Usage() {
   return "Usage: sushi [options]\n"
          "  --help            show this help\n"
+         "  --version         print the version and exit\n"
          "  --headless        no window and no audio device; each frame steps 1/60 s\n"
          "  --frames N        stop after N frames (default: 120 with --headless; a window runs until "
          "closed)\n"
@@ -55,7 +56,7 @@ std::string Usage() {
          "  --seed N          seed of the random generator (default: from the clock)\n"
          "  --log FILE        also write the log to FILE\n"
          "  --prefs           print the saved progress as key=value lines and exit\n"
-         "  --window WxH      size of the window (default 540x960); the game keeps 9:16 inside it\n"
+         "  --window WxH      size of the window (default: as last left, else 540x960); 9:16 inside it\n"
          "  --fullscreen      fill the desktop\n"
          "  --screen WxH      size of the headless screen in pixels (default 1080x1920)\n"
          "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: "
@@ -82,6 +83,8 @@ std::string Usage() {
          "                    (1 - P) / 2\n";
 }
 
+std::string VersionLine() { return std::string("sushi ") + SUSHI_VERSION + "\n"; }
+
 std::string DefaultDataDir() {
   if (const char* env = std::getenv("SUSHI_DATA_DIR"); env && *env) return env;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sushi";
@@ -107,6 +110,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       result.exitCode = 0;
       result.message = Usage();
       return result;
+    } else if (arg == "--version") {
+      result.exitCode = 0;
+      result.message = VersionLine();
+      return result;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--prefs") {
@@ -128,6 +135,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
         return Fail("--window needs a size like 540x960");
+      o.windowGiven = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--screen") {

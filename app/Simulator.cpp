@@ -177,7 +177,7 @@ int RunSimulationWorker(const Options& options) {
 }
 
 int Simulate(const Options& options, const char* argv0) {
-  if (CheckData(ShippedTableFolder(), stderr) != 0) return 1;
+  if (CheckData(ShippedTableFolder(options.programDir), stderr) != 0) return 1;
   engine::Log::SetEchoStdout(false);
   const std::vector<StageRun> stages = StagesOf(options);
   if (stages.empty()) {

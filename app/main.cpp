@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "app/CheckData.h"
@@ -11,11 +13,17 @@ int main(int argc, char** argv) {
     std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
     return *parsed.exitCode;
   }
+  // An installed game finds its assets beside its own folder.
+  if (char* base = SDL_GetBasePath()) {
+    parsed.options.programDir = base;
+    SDL_free(base);
+  }
   const app::Options& options = parsed.options;
   if (options.printPrefs) return app::PrintPrefs(options.dataDir);
   if (options.checkDataDir)
-    return app::CheckData(options.checkDataDir->empty() ? app::ShippedTableFolder() : *options.checkDataDir,
-                          stdout);
+    return app::CheckData(
+        options.checkDataDir->empty() ? app::ShippedTableFolder(options.programDir) : *options.checkDataDir,
+        stdout);
   if (options.simulateWorker) return app::RunSimulationWorker(options);
   if (options.simulate) return app::Simulate(options, argv[0]);
   app::Game game(parsed.options);

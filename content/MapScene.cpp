@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/SafeArea.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/anim/AnimationClip.h"
@@ -418,6 +419,9 @@ void BuildMapScene(engine::Scene& scene) {
   AddCollectionButton(canvasObject);
   for (std::size_t i = 0; i < stageButtons.size(); ++i)
     AddStageLabel(canvasObject, kStageButtons[i], *stageButtons[i]);
+  engine::Button& gear = AddSettingsButton(canvasObject, {-50, -50}, {1, 1});
+  OpensSettings(gear, AddSettingsPanel(canvasObject));
+  FitToSafeArea(canvasObject, {"SettingsButton"});
   MapLoading& loading = AddLoadingScreen(scene);
   AdsResume& resume = AddResumePanel(scene);
 

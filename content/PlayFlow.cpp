@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/SafeArea.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
@@ -391,6 +392,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   pauseMenu.cancelButton = &cont;
   sequence.menuArray.push_back(&pauseMenu);
+  // The menu's panel is its first child; the gear sits in its top right corner.
+  engine::Button& pauseGear = AddSettingsButton(*pauseMenu.Object().GetChild(0), {-40, -40}, {1, 1}, 130);
 
   MenuManager& rewardMenu =
       AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
@@ -414,6 +417,9 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
   FitToSafeArea(canvasObject, {"PauseMenu", "RewardMenu", "ResumeMenu"});
+
+  // Over the menus, so that it covers the pause menu that opens it.
+  OpensSettings(pauseGear, AddSettingsPanel(canvasObject));
 
   engine::RectTransform& loading = AddStretched(canvasObject, "Loading");
   AddImage(loading.Object(), "", true).color = kDim;
