@@ -194,7 +194,7 @@ bool AutoPlayer::StepCollectionVisit() {
   }
   MainMap* map = FindInScenes<MainMap>(runtime_);
   if (!map || !map->canvas) return false;
-  engine::SceneObject* button = map->canvas->Object().FindChild("Collection");
+  engine::SceneObject* button = map->canvas->Object().FindChild("SafeArea/Collection");
   std::optional<glm::vec2> at =
       Reachable(runtime_, button ? button->GetComponent<engine::Button>() : nullptr);
   if (at) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/SafeArea.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
@@ -54,6 +55,7 @@ void BuildBootScene(engine::Scene& scene) {
   readOut.fontSize = kReadOutFontSize;
   readOut.color = kReadOutColor;
   readOut.raycastTarget = false;
+  FitToSafeArea(canvas, {"DebugText"});
 
   engine::SceneObject& fadeRoot = scene.CreateRoot("LogoFadeout");
   auto& fadeout = fadeRoot.AddComponent<LogoFadeout>();

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/SafeArea.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/core/Runtime.h"
@@ -173,6 +174,7 @@ void BuildCollectionScene(engine::Scene& scene) {
   boardCanvas.AddComponent<engine::Canvas>().sortingLayerName = "Default";
   AddText(AddRect(boardCanvas, "Title", {70, 740}, {760, 140}).Object(), "COLLECTION", "ずかん",
           Line(84, kWhite));
+  FitToSafeArea(boardCanvas, {"Title"});
   RectTransform& viewport = RectTransform::CreateChild(boardCanvas, "Scroller");
   viewport.SetAnchors({0, 0.5f}, {1, 0.5f});
   viewport.SetSizeDelta({0, kBoardHeight});
@@ -187,6 +189,7 @@ void BuildCollectionScene(engine::Scene& scene) {
   uiCanvas.AddComponent<engine::Canvas>().sortingOrder = 5;
   RectTransform& back = AddRect(uiCanvas, "Back", {120, -120}, {150, 150}, {0, 1});
   engine::Button& backButton = AddControl(back, "button_back", ControlSound::SEType::Click);
+  FitToSafeArea(uiCanvas, {"Back"});
   CollectionDetail& detail = AddDetail(uiCanvas);
   AdsResume& resume = AddResumePanel(scene);
 

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/MapScene.h"
 #include "content/SoundScene.h"
 #include "content/UnitTemplates.h"
 #include "engine/Assets.h"
@@ -20,7 +21,9 @@ void BuildDataScene(engine::Scene& scene) {
   scene.CreateRoot("PlayerMisc").AddComponent<PlayerMisc>();
   scene.CreateRoot("MyDebug").AddComponent<MyDebug>();
   scene.CreateRoot("SushiData").AddComponent<SushiData>().fileData = engine::Assets::Text("tables/sushi.csv");
-  scene.CreateRoot("StageData").AddComponent<StageData>().fileData = engine::Assets::Text("tables/stage.csv");
+  auto& stages = scene.CreateRoot("StageData").AddComponent<StageData>();
+  stages.fileData = engine::Assets::Text("tables/stage.csv");
+  AddMapPictures(stages);
   scene.CreateRoot("ComboData").AddComponent<ComboData>().fileData = engine::Assets::Text("tables/combo.csv");
   scene.CreateRoot("QuestData").AddComponent<QuestData>().fileData = engine::Assets::Text("tables/quest.csv");
   scene.CreateRoot("MultiSceneLoader").AddComponent<MultiSceneLoader>();

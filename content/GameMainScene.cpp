@@ -4,6 +4,7 @@
 
 #include "content/LaneTemplates.h"
 #include "content/PlayFlow.h"
+#include "content/SafeArea.h"
 #include "content/UiKit.h"
 #include "content/UnitTemplates.h"
 #include "engine/Camera.h"
@@ -89,11 +90,13 @@ void BuildGameMainScene(engine::Scene& scene) {
   LetTouchesThrough(messages.Object());
   play.canvasMessageFolder = &messages;
 
-  // The labels' centres lie where their pop-ups fly to.
+  // The labels' centres lie where their pop-ups fly to. The score keeps a tenth of the screen clear of
+  // the time's digits: from the millions on it shrinks.
   const glm::vec2 topLeft{0, 1}, top{0.5f, 1};
   constexpr auto kLeft = engine::TextAlignment::Left;
-  auto& scoreLabel = AddText<TextScore>(AddRect(canvasObj, "Score", {300, -165}, {520, 90}, topLeft).Object(),
+  auto& scoreLabel = AddText<TextScore>(AddRect(canvasObj, "Score", {196, -165}, {312, 90}, topLeft).Object(),
                                         "0p", "", {.fontSize = 64, .alignment = kLeft, .wordWrap = false});
+  scoreLabel.GetComponent<engine::RichTextLabel>()->autoSize = true;
   scoreLabel.score = &score;
   scoreLabel.animator = &scoreLabel.Object().AddComponent<engine::StateMachine>(ScoreLabelGraph());
   auto& timeLabel = AddText(AddRect(canvasObj, "Time", {0, -115}, {320, 150}, top).Object(), "", "",
@@ -108,6 +111,8 @@ void BuildGameMainScene(engine::Scene& scene) {
   pauseRect.SetPivot({1, 1});
   AddImage(pauseRect.Object(), "button_pause", true);
   play.pauseButton = &pauseRect.Object().AddComponent<engine::Button>();
+
+  FitToSafeArea(canvasObj, {"Score", "Time", "ScoreTitle", "PauseButton"});
 
   // The play's flow: its state graph, the ad folders, the menus and panels around these labels.
   AddPlayFlow(play, canvasObj);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/SafeArea.h"
 #include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
@@ -36,7 +37,8 @@ engine::StateGraphRef GetRevealGraph() {
                    [](engine::SceneObject& o, float v) {
                      if (auto* image = o.GetComponent<engine::Image>()) image->color.w = v;
                    });
-  reveal->AddCurve("Canvas/Message", {{0, 0, Interp::Constant}, {0.5f, 0, Interp::Smooth}, {0.8f, 1}}, Scale);
+  reveal->AddCurve("Canvas/SafeArea/Message",
+                   {{0, 0, Interp::Constant}, {0.5f, 0, Interp::Smooth}, {0.8f, 1}}, Scale);
   auto idle = std::make_shared<engine::AnimationClip>("GetIdle", 2.0f, true);
   idle->AddCurve("Canvas/Flash", {{0, 1, Interp::Smooth}, {1, 1.08f, Interp::Smooth}, {2, 1}}, Scale);
   idle->AddCurve("Canvas/Oshushi",
@@ -83,6 +85,7 @@ void BuildGetScene(engine::Scene& scene) {
 
   engine::RectTransform& message = AddRect(canvasObject, "Message", {0, -520}, {1000, 300});
   main.messageText = &AddText(message.Object(), "", "", {.fontSize = 80});
+  FitToSafeArea(canvasObject, {"Message"});
 
   engine::SceneObject& presented = root.AddChild("Main");
   main.mainTransform = &presented;

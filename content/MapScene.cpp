@@ -1,9 +1,11 @@
 #include "content/MapScene.h"
 
 #include <glm/glm.hpp>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "content/SafeArea.h"
 #include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/ads/AdsResume.h"
+#include "game/data/StageData.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapButtonDecide.h"
@@ -49,6 +52,7 @@ constexpr float kBadgeSize = 220;
 constexpr float kBadgeLift = 150;
 constexpr float kLabelDrop = -150;
 struct StageButtonLayout {
+  StageDataTypes::StageType stage;
   const char* stageName;
   const char* picture;
   const char* englishName;
@@ -56,11 +60,13 @@ struct StageButtonLayout {
   glm::vec2 dialogOffset;
 };
 constexpr StageButtonLayout kStageButtons[] = {
-    {"Stage01", "button_Stage01", "TSUKIJI", {200, -30}, {-330, 0}},
-    {"Stage02", "button_Stage02", "HOKKAIDO", {270, 580}, {-330, 0}},
-    {"Stage03", "button_Stage03", "OKINAWA", {-354, -726}, {330, 0}},
+    {StageDataTypes::StageType::Tsukiji, "Stage01", "button_Stage01", "TSUKIJI", {200, -30}, {-330, 0}},
+    {StageDataTypes::StageType::Hokkaido, "Stage02", "button_Stage02", "HOKKAIDO", {270, 580}, {-330, 0}},
+    {StageDataTypes::StageType::Okinawa, "Stage03", "button_Stage03", "OKINAWA", {-354, -726}, {330, 0}},
 };
 constexpr glm::vec2 kCollectionAt{-350, 780};
+// A stage button is its pin (the lock, which an open stage's picture covers) with the picture centred on it.
+constexpr const char* kPinPicture = "lock";
 
 // The quest dialog: a bubble at this scale while closed, the full picture when open.
 constexpr float kBubbleScale = 0.36f;
@@ -154,7 +160,8 @@ engine::AnimationClipRef DialogClip(bool open) {
 engine::AnimationClipRef LoadingClip() {
   auto clip = std::make_shared<AnimationClip>("Loading", kLoadingSeconds);
   clip->AddCurve("Shade", AnimationCurve::Linear(0, 0, 0.2f, 0.92f), SetAlpha);
-  clip->AddCurve("ProgressBar", AnimationCurve::EaseInOut(0.1f, 0, kLoadingSeconds - 0.1f, 1), SetScaleX);
+  clip->AddCurve("SafeArea/ProgressBar", AnimationCurve::EaseInOut(0.1f, 0, kLoadingSeconds - 0.1f, 1),
+                 SetScaleX);
   clip->AddCurve("", SwitchAt(kLoadingSeconds, 0, 1), SetLoadingEnd);
   return clip;
 }
@@ -181,7 +188,7 @@ MapButton& AddMapButton(SceneObject& canvas, const std::string& stageName, glm::
 MapButton& AddStageButton(SceneObject& canvas, const StageButtonLayout& layout) {
   glm::vec2 at = layout.spot + glm::vec2(0, kBadgeLift);
   // The lock is the button's own picture; the stage's badge covers it while the stage is open.
-  MapButton& button = AddMapButton(canvas, layout.stageName, at, "lock");
+  MapButton& button = AddMapButton(canvas, layout.stageName, at, kPinPicture);
   button.questDialogOffset = layout.dialogOffset;
   SceneObject& object = button.Object();
   button.sushiImage =
@@ -204,12 +211,20 @@ void AddStageLabel(SceneObject& canvas, const StageButtonLayout& layout, MapButt
   button.textImage = &label;
 }
 
+// Kept to the top of the safe area, under a notch as well.
 void AddCollectionButton(SceneObject& canvas) {
   MapButton& button = AddMapButton(canvas, "Collection", kCollectionAt, "panel");
   AddImage(AddRect(button.Object(), "Picture", {0, 22}, {168, 132}).Object(), "sushi_Maguro");
   RectTransform& rect = AddRect(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {200, 60});
   AddText(rect.Object(), "COLLECTION", "ずかん", Line(30, kInk));
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
+  const glm::vec2 top(0, 0.5f * engine::Screen::kReferenceHeight);
+  for (RectTransform* r : {&RectTransform::Of(button.Object()), &rect}) {
+    const glm::vec2 at = r->AnchoredPosition();
+    r->SetAnchors({0.5f, 1}, {0.5f, 1});
+    r->SetAnchoredPosition(at - top);
+  }
+  FitToSafeArea(canvas, {"Collection", "CollectionLabel"});
 }
 
 // On a canvas of its own over the map's, so that it covers the quest dialog from its first frame.
@@ -233,6 +248,7 @@ MapLoading& AddLoadingScreen(engine::Scene& scene) {
   bar.SetAnchoredPosition({-320, -560});
   bar.GetTransform().SetLocalScale({0, 1, 1});
   loading.progressImage = &AddImage(bar.Object(), "progress_bar");
+  FitToSafeArea(object, {"Sushi", "Title", "ProgressBack", "ProgressBar"});
   AddMachine(object, MapLoadingGraph());
   object.SetActive(false);
   return loading;
@@ -260,6 +276,7 @@ AdsResume& AddResumePanel(engine::Scene& scene) {
     if (SceneObject* p = ref.Get()) p->SetActive(false);
   });
   AddText(AddRect(close.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "とじる", Line(48, kWhite));
+  FitToSafeArea(panel, {"Frame", "Paper", "Title", "Close"});
   panel.SetActive(false);
   return resume;
 }
@@ -321,6 +338,18 @@ void BuildQuestDialog(SceneObject& root) {
 }
 
 }  // namespace
+
+void AddMapPictures(StageData& stages) {
+  engine::Runtime& rt = stages.Rt();
+  stages.mapPin = SpriteOf(rt, kPinPicture);
+  stages.mapButtonArray.assign(std::size(kStageButtons), nullptr);
+  // On this map every picture lies in the middle of its pin.
+  stages.mapPosArray.assign(std::size(kStageButtons), glm::vec3(0));
+  for (const StageButtonLayout& layout : kStageButtons) {
+    const auto index = static_cast<std::size_t>(layout.stage);
+    if (index < stages.mapButtonArray.size()) stages.mapButtonArray[index] = SpriteOf(rt, layout.picture);
+  }
+}
 
 engine::StateGraphRef MapButtonGraph() {
   static const engine::StateGraphRef graph = [] {
@@ -392,6 +421,7 @@ void BuildMapScene(engine::Scene& scene) {
     AddStageLabel(canvasObject, kStageButtons[i], *stageButtons[i]);
   engine::Button& gear = AddSettingsButton(canvasObject, {-50, -50}, {1, 1});
   OpensSettings(gear, AddSettingsPanel(canvasObject));
+  FitToSafeArea(canvasObject, {"SettingsButton"});
   MapLoading& loading = AddLoadingScreen(scene);
   AdsResume& resume = AddResumePanel(scene);
 

@@ -5,9 +5,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
+class StageData;
+
 namespace content {
 
 void BuildMapScene(engine::Scene& scene);
+/// The map's pictures of the stages for the stage table: the pin of a stage button and, by stage, the
+/// picture on it and its place there (the unlock presentation shows them).
+void AddMapPictures(StageData& stages);
 
 /// Idle, then on "Tap" detail (with a quest dialog, "ExistDialog") or decide; each plays a press and holds.
 engine::StateGraphRef MapButtonGraph();

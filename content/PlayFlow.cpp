@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/SafeArea.h"
 #include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
@@ -344,11 +345,15 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   AddImage(result.Object(), "panel");
   LetTouchesThrough(result.Object());
   int firstLabel = -1;
-  for (const auto& label : sequence.textArray)
-    if (label && label->Object().Parent() == &canvasObject) {
-      const int index = label->Object().SiblingIndex();
+  for (const auto& label : sequence.textArray) {
+    // The label, or the panel of the canvas that holds it (the safe area's).
+    const engine::SceneObject* top = label ? &label->Object() : nullptr;
+    while (top && top->Parent() && top->Parent() != &canvasObject) top = top->Parent();
+    if (top && top->Parent() == &canvasObject && top != &result.Object()) {
+      const int index = top->SiblingIndex();
       firstLabel = firstLabel < 0 ? index : std::min(firstLabel, index);
     }
+  }
   if (firstLabel >= 0) result.Object().SetSiblingIndex(firstLabel);
   result.Object().SetActive(false);
 
@@ -372,6 +377,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   engine::RectTransform& getTitle = AddRect(get.Object(), "Title", {0, -330}, {501, 227}, {0.5f, 1});
   AddImage(getTitle.Object(), "msg_Get_en").SetNativeSize();
   getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf(canvasObject.Rt(), "msg_Get_ja");
+  FitToSafeArea(get.Object(), {"Title"});
   get.Object().SetActive(false);
 
   sequence.messageTemplate = MessageTemplate();
@@ -419,6 +425,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
+  FitToSafeArea(canvasObject, {"PauseMenu", "RewardMenu", "ResumeMenu"});
 
   // Over the menus, so that it covers the pause menu that opens it.
   OpensSettings(pauseGear, AddSettingsPanel(canvasObject));

@@ -71,10 +71,24 @@ void AdService::FilterInput(InputFrame& frame) {
   }
   frame.touches = std::move(kept);
   if (frame.mouseDown[0] && HandleClick(frame.mousePosition)) frame.mouseDown[0] = frame.mouseHeld[0] = false;
+  // The back key pressed under a full-screen ad is the ad's until it is released, which closes the ad
+  // where the ad lets it (as a phone's back key does), and is never seen by the game.
+  const auto back = static_cast<std::size_t>(KeyCode::Escape);
+  if (fullScreen && frame.keysDown[back]) backKeyHeldByAd_ = true;
+  if (backKeyHeldByAd_) {
+    if (frame.keysUp[back]) {
+      backKeyHeldByAd_ = false;
+      if (IsFullScreenAdShowing()) ClickClose();
+    }
+    frame.keysDown[back] = frame.keysHeld[back] = frame.keysUp[back] = false;
+  }
   if (fullScreen) {
     frame.mouseDown = {};
     frame.mouseHeld = {};
     frame.mouseUp = {};
+    frame.keysDown.reset();
+    frame.keysHeld.reset();
+    frame.keysUp.reset();
   }
 }
 
@@ -266,7 +280,7 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
       if (!banner->destroyed_ && banner->visible_ && banner->hasAd_) {
         AdPanel& panel = panels.emplace_back(AdPanel{
             banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
-            BannerRect(banner->size_, banner->position_, screen), kAdTitle, ""});
+            BannerRect(banner->size_, banner->position_, screen), kAdTitle, "", true, false, "", ""});
         panel.adUnitId = banner->adUnitId_;
         DressLocked(panel, n++);
       }
@@ -276,15 +290,16 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
     std::string text = !rewarded       ? ""
                        : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
                                        : "Reward earned";
-    AdPanel& video = panels.emplace_back(
-        AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
-                Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    AdPanel& video =
+        panels.emplace_back(AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
+                                    Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle,
+                                    std::move(text), true, false, "", ""});
     video.adUnitId = fullScreen_->adUnitId;
     DressLocked(video, fullScreen_->creative);
     video.rewardEarned = rewarded && remaining <= 0;
     bool closable = CanCloseLocked();
-    panels.push_back(
-        {AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});
+    panels.push_back({AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining),
+                      closable, false, "", ""});
   }
   return panels;
 }

@@ -78,11 +78,13 @@ class AdService : public FrameSystem {
   std::thread::id WorkerThreadId() const { return worker_.get_id(); }
 
   void Step(Runtime& runtime) override;
-  /// Gives presses on ads to the ads and keeps input from the game while a full-screen ad shows.
+  /// Gives presses on ads to the ads and keeps input from the game while a full-screen ad shows; the back
+  /// key closes a full-screen ad that can be closed.
   void FilterInput(InputFrame& frame);
 
  private:
   int inputFilter_ = 0;
+  bool backKeyHeldByAd_ = false;  // main thread
   friend class BannerView;
   friend class InterstitialAd;
   friend class NativeAdLoader;

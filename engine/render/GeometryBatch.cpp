@@ -32,8 +32,11 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
   if (!same(uv[0].x, uv[1].x) || !same(uv[2].x, uv[3].x) || !same(uv[1].y, uv[2].y) ||
       !same(uv[0].y, uv[3].y))
     return false;
-  SDL_FRect dst{std::min(c[1].x, c[2].x), std::min(c[0].y, c[1].y), std::abs(c[2].x - c[1].x),
-                std::abs(c[0].y - c[1].y)};
+  // Edges go to whole pixels, each rounded once: pictures that meet at an edge (tiles of a belt) then
+  // share its column, where rounding position and width apart would leave a gap between them.
+  const float left = std::round(std::min(c[1].x, c[2].x)), right = std::round(std::max(c[1].x, c[2].x));
+  const float top = std::round(std::min(c[0].y, c[1].y)), bottom = std::round(std::max(c[0].y, c[1].y));
+  SDL_FRect dst{left, top, right - left, bottom - top};
   if (dst.w <= 0 || dst.h <= 0) return true;
   int flip = SDL_FLIP_NONE;
   if ((c[2].x < c[1].x) != (uv[2].x < uv[1].x)) flip |= SDL_FLIP_HORIZONTAL;

@@ -100,7 +100,8 @@ TextLayout::VerticalAlign Vertical(TextAlignment a) {
 bool SameOptions(const TextLayout::Options& a, const TextLayout::Options& b) {
   return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height &&
          a.horizontal == b.horizontal && a.vertical == b.vertical && a.wordWrap == b.wordWrap &&
-         a.emScale == b.emScale && a.lineSpacing == b.lineSpacing;
+         a.emScale == b.emScale && a.lineSpacing == b.lineSpacing && a.autoShrink == b.autoShrink &&
+         a.minFontSize == b.minFontSize;
 }
 
 glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); }
@@ -558,7 +559,8 @@ void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& 
   const SDL_BlendMode blend = MaterialBlend(graphic.material.get());
   const SDL_Color color = ToColor(graphic.color, alpha);
   if (auto* label = dynamic_cast<RichTextLabel*>(&graphic)) {
-    LabelStyle style{label->fontSize, label->alignment, label->wordWrap, label->lineSpacing, label->emScale};
+    LabelStyle style{label->fontSize, label->alignment, label->wordWrap,   label->lineSpacing,
+                     label->emScale,  label->autoSize,  label->fontSizeMin};
     DrawLabel(graphic, label->text, false, style, color, view, m);
   } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
     LabelStyle style{float(text->fontSize), text->alignment, true, 0, 1};
@@ -626,6 +628,8 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   options.wordWrap = style.wordWrap;
   options.emScale = style.emScale;
   options.lineSpacing = style.lineSpacing;
+  options.autoShrink = style.autoSize;
+  options.minFontSize = style.fontSizeMin * scaleY;
 
   LabelEntry& entry = labels_[LabelKey{SlotKey(&graphic), SlotKey(view.camera)}];
   if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain ||

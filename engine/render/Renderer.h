@@ -130,6 +130,8 @@ class Renderer : public FrameSystem {
     bool wordWrap;
     float lineSpacing;
     float emScale;
+    bool autoSize = false;
+    float fontSizeMin = 8;
   };
   struct LabelKey {
     uint64_t label;

@@ -20,6 +20,8 @@ class RichTextLabel : public Graphic {
   bool wordWrap = true;
   float lineSpacing = 0;  // extra space between lines, in hundredths of the font size
   float emScale = 1;  // an em in the tags is this fraction of the size in force (the game's strings want 0.1)
+  bool autoSize = false;  // shrink the size (tags' sizes with it) until the text fits the rectangle
+  float fontSizeMin = 8;  // UI units; auto-sizing stops here
 };
 
 /// Sets the text of every rich-text label on `object` and below it, skipping subtrees whose object is

@@ -40,8 +40,21 @@ void AdsRewardAdfurikun::RequestRewardBasedVideo() {
   rewardBasedVideo->LoadAd(request, Rt().Service<engine::AdService>().Settings().rewardedUnit);
 }
 
+void AdsRewardAdfurikun::Cancel() {
+  std::lock_guard lock(showMutex_);
+  if (!requested_ || shown_) return;
+  requested_ = false;
+  startFlag = false;
+  doneFlag = false;
+  successFlag = false;
+  playingNow = false;
+}
+
 void AdsRewardAdfurikun::HandleRewardBasedVideoLoaded() {
-  if (requested_) rewardBasedVideo->Show();
+  std::lock_guard lock(showMutex_);
+  if (!requested_) return;
+  shown_ = true;
+  rewardBasedVideo->Show();
 }
 
 void AdsRewardAdfurikun::HandleRewardBasedVideoFailedToLoad(const engine::AdFailedToLoadEventArgs&) {
@@ -77,7 +90,11 @@ void AdsRewardAdfurikun::Update() {
   Invoke(successFlag ? funcSuccess : funcFailed);
   doneFlag = false;
   successFlag = false;
-  requested_ = false;
+  {
+    std::lock_guard lock(showMutex_);
+    requested_ = false;
+    shown_ = false;
+  }
   Invoke(funcClose);
   playingNow = false;
 }

@@ -11,6 +11,8 @@ void AdsRewardBase::Show() {
   Invoke(funcShow);
 }
 
+void AdsRewardBase::Cancel() {}
+
 void AdsRewardBase::SetFunc(std::function<void()> show, std::function<void()> start,
                             std::function<void()> success, std::function<void()> failed,
                             std::function<void()> close) {

@@ -21,6 +21,9 @@ class AdsRewardBase : public engine::Component {
   virtual bool IsEnableUseReward();
   /// Marks the video in progress, pauses the music (the ad layer never restarts it) and reports show.
   virtual void Show();
+  /// The player no longer wants the video: a request not yet on screen is withdrawn, and nothing of it is
+  /// reported. A video already on screen goes on and reports as usual.
+  virtual void Cancel();
 
   void SetFunc(std::function<void()> show, std::function<void()> start, std::function<void()> success,
                std::function<void()> failed, std::function<void()> close);

@@ -22,6 +22,10 @@ void FolderReward::Show() {
   if (AdsRewardBase* provider = GetUseReward()) provider->Show();
 }
 
+void FolderReward::Cancel() {
+  if (AdsRewardBase* provider = GetUseReward()) provider->Cancel();
+}
+
 void FolderReward::SetFunc(std::function<void()> show, std::function<void()> start,
                            std::function<void()> success, std::function<void()> failed,
                            std::function<void()> close) {

@@ -18,6 +18,7 @@ class FolderReward : public engine::Component {
   AdsRewardBase* GetUseReward() const;
   bool IsEnableUseReward();
   void Show();
+  void Cancel();
   void SetFunc(std::function<void()> show, std::function<void()> start, std::function<void()> success,
                std::function<void()> failed, std::function<void()> close);
 

@@ -104,6 +104,15 @@ void LaneNext::Update() {
         if (--contCount <= 0) ResetNext(false);
       }
 
+  // A new front unit starts in its slot, not where the drag of the one before it ended: a unit handed over
+  // behind a full queue takes a join's place without a new one being dealt.
+  engine::SceneObject* front = Object().ChildCount() > 0 ? Object().GetChild(0) : nullptr;
+  if (front != frontUnit_.Get()) {
+    frontUnit_ = front;
+    tapOnceFlag = false;
+    dispPos = GetDispPoint(0);
+  }
+
   const float timeScale = Rt().time.timeScale;
   const std::vector<engine::SceneObject*> queue = Object().Children();
   for (int i = 0; i < static_cast<int>(queue.size()); ++i) {

@@ -77,4 +77,5 @@ class LaneNext : public LaneBase {
   bool IsPauseEnabled() const;
 
   engine::Ref<MyInput> _input;
+  engine::Ref<engine::SceneObject> frontUnit_;  // the front unit the drag state belongs to
 };

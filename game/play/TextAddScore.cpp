@@ -1,14 +1,18 @@
 #include "game/play/TextAddScore.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/Saturating.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RichTextLabel.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"
+#include "game/play/TextCombo.h"
 #include "game/units/UnitSushi.h"
 
 void TextAddScore::AttachUnit(UnitSushi* us, int points) {
@@ -37,6 +41,57 @@ void TextAddScore::AttachUnit(UnitSushi* us, int points) {
   Follow();
 }
 
+namespace {
+
+/// Height of one line of a pop-up's label, in world units.
+float LineHeight(const engine::SceneObject& popup) {
+  auto* label = popup.GetComponent<engine::RichTextLabel>();
+  auto* rect = popup.GetComponent<engine::RectTransform>();
+  if (!label || !rect || rect->Size().y <= 0) return 0;
+  return label->fontSize * rect->WorldRect().height / rect->Size().y;
+}
+
+/// Whether a pop-up still stands by its unit (a score pop-up not yet flying, a combo pop-up).
+bool BesideItsUnit(const engine::SceneObject& popup) {
+  if (auto* score = popup.GetComponent<TextAddScore>()) return score->useSushiPos && score->unitSushi;
+  if (auto* combo = popup.GetComponent<TextCombo>()) return static_cast<bool>(combo->unitSushi);
+  return false;
+}
+
+}  // namespace
+
+float TextAddScore::FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift) {
+  // Up at once, so that nothing is covered; back down gently where the way down is clear.
+  const float needed = StackLift(popup, place);
+  if (needed >= lift) return needed;
+  if (const float more = StackLift(popup, {place.x, place.y + lift}); more > 0) return lift + more;
+  const float eased = lift + (needed - lift) * 0.15f;
+  return StackLift(popup, {place.x, place.y + eased}) > 0 ? lift : eased;
+}
+
+float TextAddScore::StackLift(const engine::SceneObject& popup, glm::vec2 place) {
+  const engine::SceneObject* parent = popup.Parent();
+  if (!parent) return 0;
+  struct Standing {
+    float y, height;
+  };
+  std::vector<Standing> others;  // the pop-ups standing near the place, from the lowest up
+  for (engine::SceneObject* child : parent->Children()) {
+    if (child == &popup) break;  // the newer pop-ups make way for this one
+    if (child->IsPendingDestroy() || !BesideItsUnit(*child)) continue;
+    const glm::vec3 p = child->transform.Position();
+    if (std::abs(p.x - place.x) < kStackReach) others.push_back({p.y, LineHeight(*child)});
+  }
+  std::sort(others.begin(), others.end(), [](Standing a, Standing b) { return a.y < b.y; });
+  const float mine = LineHeight(popup);
+  float lift = 0;
+  for (const Standing& other : others) {
+    const float gap = 0.5f * (other.height + mine);
+    if (std::abs(other.y - (place.y + lift)) < gap) lift = other.y - place.y + gap;
+  }
+  return lift;
+}
+
 void TextAddScore::AddScore() {
   ControlSequence* sequence = _controlSequence.Get();
   if (!sequence) return;
@@ -50,7 +105,8 @@ void TextAddScore::Follow() {
   UnitSushi* unit = unitSushi.Get();
   if (!useSushiPos || !unit) return;
   glm::vec3 at = unit->Object().transform.Position();
-  glm::vec2 point(at.x, at.y + kHeightOverUnit);
+  lift_ = FollowLift(Object(), {at.x, at.y + kHeightOverUnit}, lift_);
+  glm::vec2 point(at.x, at.y + kHeightOverUnit + lift_);
   if (engine::RectTransform* rect = rectTransform.Get())
     rect->SetWorldPosition(point);
   else

@@ -14,6 +14,15 @@ class TextAddScore : public TextBase {
   static constexpr const char* kTargetX = CommonAnimMove::kTargetPX;
   static constexpr const char* kTargetY = CommonAnimMove::kTargetPY;
   static constexpr float kHeightOverUnit = 2;
+  /// Pop-ups whose points lie nearer than this across (world units) stack rather than cover each other.
+  static constexpr float kStackReach = 3;
+
+  /// How far above `place` (world) a pop-up must stand so that it covers none of the older pop-ups that
+  /// still stand by their units beside it: each stays readable in a long chain of quick joins, also while
+  /// the units of the two belts pass each other.
+  static float StackLift(const engine::SceneObject& popup, glm::vec2 place);
+  /// The lift of a pop-up that follows its unit to `place`, from the lift it had.
+  static float FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift);
 
   engine::Ref<UnitSushi> unitSushi;
   engine::Ref<engine::RectTransform> rectTransform;
@@ -31,4 +40,5 @@ class TextAddScore : public TextBase {
   void Follow();
   // Taken at the join, so that the points still arrive when the unit has left before the flight ends.
   engine::Ref<ControlSequence> _controlSequence;
+  float lift_ = 0;  // world units above the usual place
 };

@@ -6,6 +6,7 @@
 #include "game/core/MyDebug.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MyScore.h"
+#include "game/play/TextAddScore.h"
 #include "game/units/UnitSushi.h"
 
 std::string TextCombo::ComboText(int chain) const {
@@ -28,7 +29,8 @@ void TextCombo::Follow() {
   UnitSushi* unit = unitSushi.Get();
   if (!unit) return;
   glm::vec3 at = unit->Object().transform.Position();
-  glm::vec2 point(at.x, at.y - kHeightUnderUnit);
+  lift_ = TextAddScore::FollowLift(Object(), {at.x, at.y - kHeightUnderUnit}, lift_);
+  glm::vec2 point(at.x, at.y - kHeightUnderUnit + lift_);
   if (engine::RectTransform* rect = rectTransform.Get())
     rect->SetWorldPosition(point);
   else

@@ -26,4 +26,5 @@ class TextCombo : public TextBase {
 
  private:
   void Follow();
+  float lift_ = 0;  // world units above the usual place, clear of the pop-ups beside it
 };

@@ -93,11 +93,16 @@ void UnitStateJoint::MoveObject(engine::SceneObject& srcObj, engine::SceneObject
 }
 
 void UnitStateJoint::MoveAllSushi(engine::SceneObject& fromObj, engine::SceneObject& toObj) {
+  // Pieces that come in face the way the unit's own piece faces (mirrored on a right-to-left belt).
+  UnitSushi* unit = toObj.GetComponent<UnitSushi>();
+  ActionSushi* facing = unit ? unit->sushiAct.Get() : nullptr;
+  const glm::quat rotation = facing ? facing->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
   for (engine::SceneObject* child : fromObj.Children()) {
     if (!child->GetComponent<ActionSushi>()) continue;
     glm::vec3 local = child->transform.LocalPosition();
     child->SetParent(&toObj, true);
     child->transform.SetLocalPosition(local);
+    if (facing) child->transform.SetRotation(rotation);
   }
 }
 

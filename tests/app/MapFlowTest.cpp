@@ -120,7 +120,7 @@ TEST(MapFlowTest, TheCollectionAndBackFromTheBootedMap) {
   }
   Launch game(folder);
   MainMap& map = game.WaitForMap();
-  engine::SceneObject* collection = map.canvas->Object().FindChild("Collection");
+  engine::SceneObject* collection = map.canvas->Object().FindChild("SafeArea/Collection");
   ASSERT_TRUE(collection);
   engine::Rect r = collection->GetComponent<engine::RectTransform>()->ScreenRect();
   game.input.Tap({r.x + r.width / 2, r.y + r.height / 2});

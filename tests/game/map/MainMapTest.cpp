@@ -169,7 +169,7 @@ TEST(MainMapTest, TheResumePanelShowsOnResumeUntilAStageStartsLoading) {
   EXPECT_TRUE(GlobalParam::ads(world.rt)->rectangleBanner->Banner()->IsVisible());
   EXPECT_FALSE(GlobalParam::ads(world.rt)->bottomBanner->Banner()->IsVisible())
       << "the map shows the bottom banner";
-  world.Tap(*panel.Object().FindChild("Close"));
+  world.Tap(*panel.Object().FindChild("SafeArea/Close"));
   EXPECT_FALSE(panel.Object().ActiveSelf()) << "its close control puts it away";
   EXPECT_TRUE(GlobalParam::ads(world.rt)->bottomBanner->Banner()->IsVisible());
 

@@ -259,6 +259,75 @@ TEST(PlayRewardOffer, AVideoClosedBeforeItsRewardGivesNoExtraTime) {
   EXPECT_EQ(w.rt.time.timeScale, 1);
 }
 
+TEST(PlayRewardOffer, TheBackKeyUnderTheVideoClosesItAndReachesNothingBehind) {
+  PlayWorld w("rewarded_seconds=5");
+  PlayQuickly(w);
+  w.StartPlay();
+  ASSERT_TRUE(w.RunUntil("Reward", 10));
+  w.MenuButton(Menu::Reward, "Watch").Click();
+  auto& ads = w.rt.Service<engine::AdService>();
+  for (int i = 0; i < 300 && !ads.IsFullScreenAdShowing(); ++i) w.Frames(1);
+  ASSERT_TRUE(ads.IsFullScreenAdShowing());
+  w.Frames(2);
+
+  // Behind the video the offer is still open; the key closes the video, not the offer.
+  w.input.PressKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(ads.IsFullScreenAdShowing());
+  w.Frames(3);
+  EXPECT_EQ(w.State(), "Over");
+  EXPECT_FALSE(w.machine->GetBool("RewardSuccess"));
+  // The result then stays until the player leaves it.
+  ASSERT_TRUE(w.RunUntil("Result", 10));
+  w.Seconds(3);
+  EXPECT_EQ(w.State(), "Result");
+}
+
+TEST(PlayRewardOffer, DecliningWhileTheVideoIsAskedForWithdrawsIt) {
+  PlayWorld w("latency=1,rewarded_seconds=1");
+  PlayQuickly(w);
+  w.StartPlay();
+  ASSERT_TRUE(w.RunUntil("Reward", 10));
+  w.MenuButton(Menu::Reward, "Watch").Click();
+  w.Frames(5);
+  ASSERT_TRUE(w.sequence->loadingObj->ActiveSelf()) << "the video is being asked for";
+  // The loading indicator covers the offer's buttons; the back key declines.
+  w.input.PressKey(engine::KeyCode::Escape);
+  w.Frames(1);
+  EXPECT_EQ(w.State(), "Over");
+  EXPECT_FALSE(w.sequence->loadingObj->ActiveSelf());
+  EXPECT_TRUE(w.sequence->rewardFolder->IsEnableUseReward()) << "no video in progress";
+
+  // The answer comes after the play has moved on: no video, and the result stays.
+  auto& ads = w.rt.Service<engine::AdService>();
+  bool videoShown = false;
+  for (int i = 0; i < 4 * 60; ++i) {
+    w.Frames(1);
+    videoShown = videoShown || ads.IsFullScreenAdShowing();
+  }
+  EXPECT_FALSE(videoShown);
+  EXPECT_EQ(w.State(), "Result");
+}
+
+TEST(PlayInterstitial, TheBackKeyClosesItOnlyOnceItMayBeClosed) {
+  PlayWorld w("interstitial_seconds=1");
+  GlobalParam::playerMisc(w.rt)->interstitialCount = 2;
+  w.Debug().gameSpeed = MyDebug::GameSpeed::EndInstantly;
+  w.StartPlay();
+  ASSERT_TRUE(w.RunUntil("Result", 30));
+  w.Seconds(0.2f);
+  w.input.Tap(w.OpenPoint());
+  w.Frames(2);
+  auto& ads = w.rt.Service<engine::AdService>();
+  ASSERT_TRUE(ads.IsFullScreenAdShowing());
+  w.input.PressKey(engine::KeyCode::Escape);
+  EXPECT_TRUE(ads.IsFullScreenAdShowing()) << "not before its countdown";
+  for (int i = 0; i < 120 && !ads.CanClose(); ++i) w.Frames(1);
+  w.input.PressKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(ads.IsFullScreenAdShowing());
+  for (int i = 0; i < 10 && w.mapLoads == 0; ++i) w.Frames(1);
+  EXPECT_EQ(w.mapLoads, 1);
+}
+
 TEST(PlayInterstitial, ShownWhenThePlaysSinceTheLastOneReachTheMaximum) {
   struct Case {
     int countBefore;

@@ -13,6 +13,7 @@
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
 #include "game/units/UnitSushi.h"
+#include "support/Shots.h"
 
 namespace play_flow_test {
 namespace {
@@ -78,29 +79,41 @@ TEST(UnlockPresentation, ASushiJoinsWithItsNameOnOneOrTwoLines) {
   }
 }
 
-TEST(UnlockPresentation, AStageShowsItsPictureOnThePin) {
+TEST(UnlockPresentation, AStageShowsTheMapsPinAndPicture) {
   PlayWorld w;
-  StageData& stages = *GlobalParam::stageData(w.rt);
   auto& sprites = w.rt.Service<engine::SpriteLibrary>();
-  stages.mapPin = sprites.Get("lock");
-  stages.mapButtonArray = {sprites.Get("button_Stage01"), sprites.Get("button_Stage02"),
-                           sprites.Get("button_Stage03")};
-  stages.mapPosArray = {{0, 0, 0}, {120, -40, 0}, {0, 0, 0}};
   MainGet* get = Present(w, StageQuest(Stage::Hokkaido));
   ASSERT_TRUE(get);
+  test_support::SaveShot(w.rt, "unlock-stage");
   EXPECT_EQ(get->messageText->text(), "北海道ステージで\nあそべるようになった！");
   ASSERT_EQ(get->mainTransform->ChildCount(), 1);
   engine::SceneObject& pin = *get->mainTransform->GetChild(0);
   EXPECT_EQ(pin.name, "MapButton");
-  EXPECT_EQ(pin.GetComponent<engine::SpriteRenderer>()->sprite, stages.mapPin);
-  EXPECT_EQ(pin.GetComponent<engine::SpriteRenderer>()->sortingOrder, 3000);
+  auto* pinRenderer = pin.GetComponent<engine::SpriteRenderer>();
+  EXPECT_EQ(pinRenderer->sprite, sprites.Get("lock")) << "the stage buttons' pin";
+  EXPECT_EQ(pinRenderer->sortingOrder, 3000);
   EXPECT_NEAR(pin.transform.Position().y, 0.4f, 1e-4f);
   engine::SceneObject* image = pin.FindChild("Image");
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->GetComponent<engine::SpriteRenderer>()->sprite, stages.mapButtonArray[1]);
-  EXPECT_EQ(image->GetComponent<engine::SpriteRenderer>()->sortingOrder, 3100);
-  EXPECT_EQ(image->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "UI");
+  auto* imageRenderer = image->GetComponent<engine::SpriteRenderer>();
+  EXPECT_EQ(imageRenderer->sprite, sprites.Get("button_Stage02")) << "Hokkaido's picture on the map";
+  EXPECT_EQ(imageRenderer->sortingOrder, 3100);
+  EXPECT_EQ(imageRenderer->sortingLayerName, "UI");
   EXPECT_NEAR(image->transform.LocalScale().x, 0.8f, 1e-5f);
+  EXPECT_NEAR(glm::length(image->transform.LocalPosition()), 0, 1e-5f) << "in the middle of the pin";
+  for (engine::SceneObject* shown : {&pin, image}) {
+    EXPECT_TRUE(shown->ActiveInHierarchy());
+    EXPECT_GT(shown->transform.LossyScale().x, 0.5f) << "revealed";
+  }
+}
+
+TEST(UnlockPresentation, APictureOffItsPinLiesAHundredthOfItsMapPositionAway) {
+  PlayWorld w;
+  GlobalParam::stageData()->mapPosArray[static_cast<std::size_t>(Stage::Hokkaido)] = {120, -40, 0};
+  MainGet* get = Present(w, StageQuest(Stage::Hokkaido));
+  ASSERT_TRUE(get);
+  engine::SceneObject* image = get->mainTransform->GetChild(0)->FindChild("Image");
+  ASSERT_TRUE(image);
   EXPECT_NEAR(image->transform.LocalPosition().x, 1.2f, 1e-5f);
   EXPECT_NEAR(image->transform.LocalPosition().y, -0.4f, 1e-5f);
 }
