@@ -48,7 +48,7 @@ std::shared_ptr<engine::Texture> DrawBeltsAlone(engine::Runtime& rt, const std::
       if (c->Enabled()) hidden.push_back(c);
   }
   for (engine::Component* c : hidden) c->SetEnabled(false);
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(rt);
   const glm::vec4 background = camera->backgroundColor;
   camera->backgroundColor = {kGap.r / 255.0f, kGap.g / 255.0f, kGap.b / 255.0f, 1};
   engine::Renderer& renderer = rt.Service<engine::Renderer>();
@@ -86,7 +86,7 @@ TEST_P(BeltSeam, TilesMeetWithoutAGap) {
     const SDL_Surface* s = screen->Surface();
     for (LanePicture* belt : belts) {
       const glm::vec3 centre = belt->Picture()->transform.TransformPoint(belt->tilePosition);
-      const glm::vec3 at = engine::Camera::Main()->WorldToScreenPoint(centre);
+      const glm::vec3 at = engine::Camera::Main(w.rt)->WorldToScreenPoint(centre);
       const int row = size.height - 1 - static_cast<int>(at.y);
       ASSERT_GE(row, 0);
       ASSERT_LT(row, size.height);

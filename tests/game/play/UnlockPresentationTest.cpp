@@ -109,7 +109,7 @@ TEST(UnlockPresentation, AStageShowsTheMapsPinAndPicture) {
 
 TEST(UnlockPresentation, APictureOffItsPinLiesAHundredthOfItsMapPositionAway) {
   PlayWorld w;
-  GlobalParam::stageData()->mapPosArray[static_cast<std::size_t>(Stage::Hokkaido)] = {120, -40, 0};
+  GlobalParam::stageData(w.rt)->mapPosArray[static_cast<std::size_t>(Stage::Hokkaido)] = {120, -40, 0};
   MainGet* get = Present(w, StageQuest(Stage::Hokkaido));
   ASSERT_TRUE(get);
   engine::SceneObject* image = get->mainTransform->GetChild(0)->FindChild("Image");
