@@ -68,7 +68,8 @@ std::string Usage() {
          "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
-         "  --plays N         stop once N plays have finished and the map is back\n";
+         "  --plays N         stop once N plays have finished and the map is back\n"
+         "  --stats           print the frame times (logic, drawing) and the peak memory at exit\n";
 }
 
 std::string DefaultDataDir() {
@@ -151,6 +152,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--lang") {
       if (!value(v) || (v != "ja" && v != "en")) return Fail("--lang needs ja or en");
       o.lang = v == "ja" ? engine::SystemLanguage::Japanese : engine::SystemLanguage::English;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--plays") {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");

@@ -32,6 +32,7 @@ struct Options {
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished
+  bool stats = false;                          // print frame times and peak memory at exit
 };
 
 struct ParseResult {

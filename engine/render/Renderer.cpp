@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -170,7 +172,11 @@ void Renderer::ClearTargets() {
 }
 
 void Renderer::Step(Runtime&) {
-  if (target_) DrawFrame();
+  if (!target_) return;
+  const auto start = std::chrono::steady_clock::now();
+  DrawFrame();
+  if (auto* stats = runtime_.FindService<FrameStats>())
+    stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
