@@ -25,7 +25,7 @@ class FrameStats {
 
   struct Spread {
     double median = 0, p90 = 0, p99 = 0, worst = 0;  // seconds
-    std::vector<long> worstFrames;                    // frame numbers (from 1) of the five worst, worst first
+    std::vector<long> worstFrames;                   // frame numbers (from 1) of the five worst, worst first
   };
   Spread Logic() const { return SpreadOf(logic_); }
   Spread Drawing() const { return SpreadOf(draw_); }
