@@ -238,7 +238,7 @@ void Renderer::GatherObject(SceneObject& object) {
   for (const auto& owned : object.AllComponents()) {
     Component* c = owned.get();
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+    if (auto* sr = ComponentCast<SpriteRenderer>(c)) {
       const Sprite* sprite = sr->sprite.get();
       if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) continue;
       SDL_Texture* texture = textures_.Get(sprite->texture);
@@ -262,11 +262,11 @@ void Renderer::GatherObject(SceneObject& object) {
       quads_.push_back(q);
       items_.push_back({Kind::Sprite, SortingLayers::Index(sr->sortingLayerName), sr->sortingOrder, m[3].z,
                         static_cast<int>(items_.size()), sr, first});
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+    } else if (auto* ps = ComponentCast<ParticleSystem>(c)) {
       if (ps->Particles().empty()) continue;
       items_.push_back({Kind::Particles, SortingLayers::Index(ps->sortingLayerName), ps->sortingOrder,
                         object.transform.Position().z, static_cast<int>(items_.size()), ps, -1});
-    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    } else if (auto* canvas = ComponentCast<Canvas>(c)) {
       if (!canvas->IsRootCanvas()) continue;
       canvas->Refresh();
       if (!canvas->GetCamera()) {
@@ -494,7 +494,7 @@ void Renderer::DrawCanvas(Canvas& canvas, const View& view) {
 void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   for (const auto& owned : object.AllComponents())
-    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled())
+    if (auto* g = ComponentCast<Graphic>(owned.get()); g && g->IsActiveAndEnabled())
       DrawGraphic(*g, view, toPixel);
   for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
 }
@@ -517,13 +517,13 @@ void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& 
   const float alpha = CanvasGroup::GroupAlpha(graphic.Object()) * MaterialAlpha(graphic.material.get());
   const SDL_BlendMode blend = MaterialBlend(graphic.material.get());
   const SDL_Color color = ToColor(graphic.color, alpha);
-  if (auto* label = dynamic_cast<RichTextLabel*>(&graphic)) {
+  if (auto* label = ComponentCast<RichTextLabel>(&graphic)) {
     LabelStyle style{label->fontSize, label->alignment, label->wordWrap, label->lineSpacing, label->emScale};
     DrawLabel(graphic, label->text, false, style, color, view, m);
-  } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+  } else if (auto* text = ComponentCast<Text>(&graphic)) {
     LabelStyle style{float(text->fontSize), text->alignment, true, 0, 1};
     DrawLabel(graphic, text->text, true, style, color, view, m);
-  } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
+  } else if (auto* image = ComponentCast<Image>(&graphic)) {
     Rect r = image->DrawRect();
     SDL_Texture* texture = nullptr;
     SDL_FPoint uv[4];
@@ -534,7 +534,7 @@ void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& 
       RegionUv(image->sprite->UvRect(), uv);
     }
     DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
-  } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+  } else if (auto* raw = ComponentCast<RawImage>(&graphic)) {
     Rect r = rt->LocalRect();
     SDL_Texture* texture = nullptr;
     SDL_FPoint uv[4];
