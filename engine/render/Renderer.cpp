@@ -46,6 +46,12 @@ SDL_BlendMode MaterialBlend(const Material* m) {
   return m && m->shader.find("Additive") != std::string::npos ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Opaque pictures drawn at full opacity are copied, not blended.
+SDL_BlendMode BlendFor(SDL_BlendMode blend, const Texture* texture, SDL_Color color) {
+  const bool opaque = texture ? texture->opaque : true;  // no texture: flat colour
+  return blend == SDL_BLENDMODE_BLEND && opaque && color.a == 255 ? SDL_BLENDMODE_NONE : blend;
+}
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 SDL_Color ToColor(glm::vec4 c, float alpha) {
@@ -241,8 +247,7 @@ void Renderer::GatherObject(SceneObject& object) {
     if (auto* sr = ComponentCast<SpriteRenderer>(c)) {
       const Sprite* sprite = sr->sprite.get();
       if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) continue;
-      SDL_Texture* texture = textures_.Get(sprite->texture);
-      if (!texture) continue;
+      if (!TextureCache::Drawable(*sprite->texture)) continue;
       glm::mat4 m = object.transform.LocalToWorld();
       glm::vec2 pivot = sprite->PivotPixels();
       float ppu = sprite->pixelsPerUnit;
@@ -255,10 +260,9 @@ void Renderer::GatherObject(SceneObject& object) {
       for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)})
         corners_.push_back(glm::vec3(m * glm::vec4(p, 0, 1)));
       Quad q;
-      q.texture = texture;
-      q.blend = MaterialBlend(sr->material.get());
       RegionUv(sprite->UvRect(), q.uv);
       q.color = ToColor(sr->color, MaterialAlpha(sr->material.get()));
+      q.blend = BlendFor(MaterialBlend(sr->material.get()), sprite->texture.get(), q.color);
       quads_.push_back(q);
       items_.push_back({Kind::Sprite, SortingLayers::Index(sr->sortingLayerName), sr->sortingOrder, m[3].z,
                         static_cast<int>(items_.size()), sr, first});
@@ -293,15 +297,11 @@ void Renderer::DrawFrame() {
   batch_.ResetCalls();
   Gather();
 
-  SDL_SetRenderTarget(target_, nullptr);
-  SDL_RenderSetViewport(target_, nullptr);
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-  SDL_RenderClear(target_);
-
+  std::vector<Camera*> cameras = Camera::AllCameras();
+  std::erase_if(cameras, [&](Camera* c) { return &c->Rt() != &runtime_; });
+  ClearScreen(cameras);
   std::vector<const void*> cleared;
-  for (Camera* camera : Camera::AllCameras())
-    if (&camera->Rt() == &runtime_) DrawCamera(*camera, cleared);
+  for (Camera* camera : cameras) DrawCamera(*camera, cleared);
 
   if (!screenCanvases_.empty()) {
     SDL_SetRenderTarget(target_, nullptr);
@@ -321,6 +321,33 @@ void Renderer::DrawFrame() {
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
+}
+
+void Renderer::ClearScreen(const std::vector<Camera*>& cameras) {
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetViewport(target_, nullptr);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+  // The first camera into the screen fills its viewport with its background; black is needed only where
+  // that does not reach.
+  const Screen& screen = runtime_.screen;
+  auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !RenderTexture::Of(*c); });
+  Rect px = first != cameras.end() ? (*first)->PixelRect() : Rect{};
+  const bool covered = px.x <= 0 && px.y <= 0 && px.x + px.width >= float(screen.width) &&
+                       px.y + px.height >= float(screen.height) && px.width > 0 && px.height > 0;
+  if (!covered) {
+    SDL_RenderClear(target_);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  const SDL_Rect& a = screenArea_;
+  const SDL_Rect bars[4] = {{0, 0, w, a.y},
+                            {0, a.y + a.h, w, h - a.y - a.h},
+                            {0, a.y, a.x, a.h},
+                            {a.x + a.w, a.y, w - a.x - a.w, a.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(target_, &bar);
 }
 
 void Renderer::DrawAdPanels() {
@@ -447,7 +474,10 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   }
   if (maxX < 0 || maxY < 0 || minX > view.size.x || minY > view.size.y) return;
   const Quad& q = quads_[item.first / 4];
-  batch_.AddQuad(q.texture, q.blend, corners, q.uv, q.color);
+  const auto& source = static_cast<SpriteRenderer*>(item.component)->sprite->texture;
+  SDL_Texture* texture = textures_.Get(source, Level(*source, corners, q.uv));
+  if (!texture) return;
+  batch_.AddQuad(texture, q.blend, corners, q.uv, q.color);
   ++stats_.sprites;
 }
 
@@ -499,15 +529,32 @@ void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm
   for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
 }
 
-void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0,
-                        float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
+void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode blend, const glm::mat4& toPixel,
+                        float x0, float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
   SDL_FPoint corners[4];
   int i = 0;
   for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
     glm::vec2 s = Apply(toPixel, p.x, p.y);
     corners[i++] = {s.x, s.y};
   }
+  SDL_Texture* texture = nullptr;
+  if (source) {
+    texture = textures_.Get(source, Level(*source, corners, uv));
+    if (!texture) return;
+  }
   batch_.AddQuad(texture, blend, corners, uv, color);
+}
+
+int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {
+  if (!batch_.Software()) return 0;
+  // Pixels on screen per picture pixel, along the quad's two edges (corners go bottom-left, top-left,
+  // top-right, bottom-right).
+  auto length = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  const float across = length(uv[1], uv[2]) * float(texture.width);
+  const float up = length(uv[0], uv[1]) * float(texture.height);
+  if (across <= 0 || up <= 0) return 0;
+  const float scale = std::max(length(corners[1], corners[2]) / across, length(corners[0], corners[1]) / up);
+  return TextureCache::LevelFor(texture, scale);
 }
 
 void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel) {
@@ -525,26 +572,28 @@ void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& 
     DrawLabel(graphic, text->text, true, style, color, view, m);
   } else if (auto* image = ComponentCast<Image>(&graphic)) {
     Rect r = image->DrawRect();
-    SDL_Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     SDL_FPoint uv[4];
     std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
     if (image->sprite) {
-      texture = textures_.Get(image->sprite->texture);
-      if (!texture) return;
+      texture = image->sprite->texture;
+      if (!texture || !TextureCache::Drawable(*texture)) return;
       RegionUv(image->sprite->UvRect(), uv);
     }
-    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
+    DrawRect(texture, BlendFor(blend, texture.get(), color), m, r.x, r.y, r.x + r.width, r.y + r.height, uv,
+             color);
   } else if (auto* raw = ComponentCast<RawImage>(&graphic)) {
     Rect r = rt->LocalRect();
-    SDL_Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     SDL_FPoint uv[4];
     std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
     if (raw->texture) {
-      texture = textures_.Get(raw->texture);
-      if (!texture) return;
+      texture = raw->texture;
+      if (!TextureCache::Drawable(*texture)) return;
       RegionUv(raw->uvRect, uv);
     }
-    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
+    DrawRect(texture, BlendFor(blend, texture.get(), color), m, r.x, r.y, r.x + r.width, r.y + r.height, uv,
+             color);
   } else {
     return;
   }

@@ -111,7 +111,6 @@ class Renderer : public FrameSystem {
     int first;  // first of its 4 corners in corners_ (sprites)
   };
   struct Quad {
-    SDL_Texture* texture;
     SDL_BlendMode blend;
     SDL_FPoint uv[4];
     SDL_Color color;
@@ -144,6 +143,8 @@ class Renderer : public FrameSystem {
     TextLayout::Result result;
   };
 
+  /// Black over the output where no camera's background will fill the screen.
+  void ClearScreen(const std::vector<Camera*>& cameras);
   void Gather();
   void GatherObject(SceneObject& object);
   void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
@@ -155,8 +156,11 @@ class Renderer : public FrameSystem {
   void DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel);
   void DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style,
                  SDL_Color color, const View& view, const glm::mat4& toPixel);
-  void DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
-                float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
+  /// A rectangle of the picture `source` (none: flat colour).
+  void DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode blend, const glm::mat4& toPixel,
+                float x0, float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
+  /// Which of the cache's copies of a picture to draw a quad from.
+  int Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const;
   SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
   void ClearTargets();
   void Prune();
