@@ -4,7 +4,8 @@
 // nothing.
 //
 // A frame:
-//  - The screen area is cleared to black (outside it, a window's letterbox bars stay black).
+//  - The screen area is black where no camera's background fills it (outside it, a window's letterbox bars
+//    stay black).
 //  - Cameras draw in increasing depth, each into its render texture (RenderTexture::AttachTo) or the screen,
 //    inside its viewport. The first camera to draw into a target in a frame fills its viewport with its
 //    background colour; later ones draw over what is there.
@@ -17,6 +18,9 @@
 //    are squares facing the camera.
 //  - Labels are laid out at the pixel size they are drawn at, and the layout is kept until the text, the
 //    size or the rectangle changes.
+// On a software renderer, opaque pictures at full opacity are copied without blending, large pictures drawn
+// at half their size or less come from the texture cache's halved copies, and pictures shown at their own
+// size land on whole pixels.
 // Material parameters honoured: "_Alpha" and "_ParentAlpha" multiply the opacity, "_Dissolve" (0..1) fades
 // it out; a shader name containing "Additive" blends additively. Other parameters are left to the look.
 #include <SDL.h>
