@@ -11,7 +11,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"

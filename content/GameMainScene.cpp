@@ -15,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/world/Material.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
@@ -41,7 +40,6 @@ constexpr float kFeverLightAlpha = 0.6f;
 
 void BuildGameMainScene(engine::Scene& scene) {
   engine::SceneObject& cameraObj = scene.CreateRoot("Main Camera");
-  engine::Runtime& rt = cameraObj.Rt();
   cameraObj.transform.SetPosition({0, 0, -10});
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.isMain = true;
@@ -76,14 +74,10 @@ void BuildGameMainScene(engine::Scene& scene) {
   auto& back = backObj.AddComponent<engine::Canvas>();
   back.sortingLayerName = "Default";
   back.sortingOrder = kFeverLightOrder;
-  auto& lightRect = engine::RectTransform::CreateChild(backObj, "FeverLight");
-  lightRect.SetSizeDelta({1700, 1700});
-  lightRect.SetAnchoredPosition({0, 150});
-  auto& light = lightRect.Object().AddComponent<engine::Image>();
-  light.sprite = SpriteOf(rt, "fever_light");
+  engine::RectTransform& lightRect = AddRect(backObj, "FeverLight", {0, 150}, {1700, 1700});
+  engine::Image& light = AddImage(lightRect.Object(), "fever_light");
   light.material = std::make_shared<engine::Material>("UI/Additive");
   light.color = {1, 1, 1, kFeverLightAlpha};
-  light.raycastTarget = false;
   play.feverLightAnimator = &lightRect.Object().AddComponent<engine::StateMachine>(FeverLightGraph());
   lightRect.Object().SetActive(false);
 

@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichTextLabel.h"
 #include "game/map/MainGet.h"
 #include "game/play/TextBase.h"
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -386,6 +386,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   pauseMenu.cancelButton = &cont;
   sequence.menuArray.push_back(&pauseMenu);
+  // The menu's panel is its first child; the gear sits in its top right corner.
+  engine::Button& pauseGear = AddSettingsButton(*pauseMenu.Object().GetChild(0), {-40, -40}, {1, 1}, 130);
 
   MenuManager& rewardMenu =
       AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
@@ -408,6 +410,9 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
+
+  // Over the menus, so that it covers the pause menu that opens it.
+  OpensSettings(pauseGear, AddSettingsPanel(canvasObject));
 
   engine::RectTransform& loading = AddStretched(canvasObject, "Loading");
   AddImage(loading.Object(), "", true).color = kDim;
