@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -53,6 +55,7 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   ASSERT_FALSE(parsed.exitCode) << parsed.message;
 
   long closedAt = -1, lastFrame = -1;
+  std::chrono::steady_clock::time_point closeTime;
   {
     app::Game game(parsed.options);
     game.onWindowFrame = [&](long frame) {
@@ -62,9 +65,15 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
       e.type = SDL_QUIT;  // what the desktop's close of the game's only window comes to
       SDL_PushEvent(&e);
       closedAt = frame;
+      closeTime = std::chrono::steady_clock::now();
     };
     EXPECT_EQ(game.Run(), 0);
   }
+  // For the record (not a limit): from the close to everything torn down.
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closeTime);
+  RecordProperty("closeMilliseconds", int(took.count()));
+  std::printf("closed from %s in %d ms\n", screen.name, int(took.count()));
   ASSERT_GE(closedAt, 0) << "the run never reached " << screen.name;
   EXPECT_EQ(lastFrame, closedAt) << "the run went on after the window closed";
 
