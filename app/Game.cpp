@@ -11,6 +11,7 @@
 #include "content/DebugScenes.h"
 #include "content/GameMainScene.h"
 #include "engine/Analytics.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
@@ -77,7 +78,8 @@ bool Game::LoadScenes() {
   return true;
 }
 
-int Game::FinishScreenshot() {
+int Game::Finish() {
+  if (options_.stats) std::fputs(runtime_->Service<engine::FrameStats>().Report().c_str(), stdout);
   if (options_.screenshot.empty()) return 0;
   return runtime_->Service<engine::Renderer>().SaveScreenshot(options_.screenshot) ? 0 : 1;
 }
@@ -110,12 +112,15 @@ int Game::RunHeadless() {
   // A number of plays runs as long as they take, unless a frame limit is given too.
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
+  engine::FrameStats& stats = rt.Service<engine::FrameStats>();
   for (long i = 0; (frames < 0 || i < frames) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
+    stats.BeginFrame();
     BeforeStep();
     rt.Step(kHeadlessStep);
+    stats.EndFrame();
     ApplyLanguage();
   }
-  return FinishScreenshot();
+  return Finish();
 }
 
 int Game::RunWindow() {
@@ -146,18 +151,23 @@ int Game::RunWindow() {
   engine::FrameClock clock;
   const long limit = options_.frames.value_or(-1);
   ApplyLanguage();
+  engine::FrameStats& stats = rt.Service<engine::FrameStats>();
   for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
     if (!window->PumpEvents()) break;
+    stats.BeginFrame();
     BeforeStep();
     rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
     ApplyLanguage();
+    const auto presentStart = std::chrono::steady_clock::now();
     window->Present();
+    stats.AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count());
+    stats.EndFrame();
     if (onWindowFrame) onWindowFrame(i);
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
   engine::Window::Placement place = window->WindowedPlacement();
   saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
-  return FinishScreenshot();
+  return Finish();
 }
 
 void Game::BeforeStep() {

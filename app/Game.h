@@ -31,7 +31,8 @@ class Game {
   int RunWindow();
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
-  int FinishScreenshot();
+  /// At the end of a run: the --stats report, then the screenshot; the exit code.
+  int Finish();
   // Play options, looked at after every frame.
   void ApplyLanguage();
   bool PlaysDone() const;

@@ -82,6 +82,7 @@ std::string Usage() {
          "  --skill P         with --simulate: the player's skill from 0 to 1 (default 0.8); it waits\n"
          "                    0.1 + 0.9 x (1 - P) s before each drag and drops a wrong kind with chance\n"
          "                    (1 - P) / 2\n"
+         "  --stats           print the frame times (logic, drawing) and the peak memory at exit\n"
          "Environment:\n"
          "  SUSHI_DATA_DIR    the data folder when --data-dir is not given\n"
          "  SUSHI_ASSETS      the asset folder (tables, sprites, sounds) instead of the built-in one\n";
@@ -177,6 +178,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--lang") {
       if (!value(v) || (v != "ja" && v != "en")) return Fail("--lang needs ja or en");
       o.lang = v == "ja" ? engine::SystemLanguage::Japanese : engine::SystemLanguage::English;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (arg == "--plays") {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");

@@ -34,6 +34,7 @@ struct Options {
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished
+  bool stats = false;                          // print frame times and peak memory at exit
   std::string programDir;     // the executable's own folder: an installed game finds its assets from it
   bool debugOverlay = false;  // memory, running time and screen size over the game
   // Designers' tools.

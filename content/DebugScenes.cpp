@@ -12,6 +12,7 @@
 #include "game/play/TextCombo.h"
 #include "game/presentation/AnimationTestManager.h"
 #include "game/presentation/ControlUI.h"
+#include "game/presentation/FrameRateText.h"
 
 namespace content {
 namespace {
@@ -45,6 +46,17 @@ void AddDebugOverlay(engine::Runtime& rt) {
     text.raycastTarget = false;
     *labels[i] = &text;
   }
+  // Under the overlay's four lines: the live frame rate.
+  engine::RectTransform& rateRect = engine::RectTransform::CreateChild(root, "FrameRate");
+  rateRect.SetAnchors({0, 1}, {0, 1});
+  rateRect.SetPivot({0, 1});
+  rateRect.SetSizeDelta({700, 44});
+  rateRect.SetAnchoredPosition({16, -16 - 44.0f * 4});
+  auto& rateText = rateRect.Object().AddComponent<engine::Text>();
+  rateText.fontSize = 36;
+  rateText.color = {1, 1, 0.3f, 1};
+  rateText.raycastTarget = false;
+  root.AddComponent<FrameRateText>().text = &rateText;
   rt.scenes.KeepAcrossLoads(root);
 }
 

@@ -18,6 +18,8 @@ struct Texture {
   /// Decoded pixels: an SDL_Surface in RGBA32 for a loaded file, freed with the texture; the renderer
   /// uploads it. Null for an empty texture or one the renderer made itself.
   std::shared_ptr<void> pixels;
+  /// Every pixel is fully opaque: drawn at full opacity it needs no blending.
+  bool opaque = false;
 
   SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }
   bool IsEmpty() const { return width <= 0 || height <= 0; }

@@ -273,7 +273,7 @@ bool StateMachine::FireEvent(const std::string& name, const StepScope& scope) {
   for (std::size_t i = 0; i < object.AllComponents().size(); ++i) {
     Component* c = object.AllComponents()[i].get();
     if (c->IsPendingDestroy()) continue;
-    if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c)) {
+    if (auto* receiver = ComponentCast<AnimationEventReceiver>(c)) {
       scope.runtime.Guard(c, "OnAnimationEvent", [&] { receiver->OnAnimationEvent(name); });
       if (!Running(scope)) return false;
     }

@@ -17,7 +17,11 @@
 // created later at its object's first activation, updates after everything made before it. Tree order,
 // sibling order, re-parenting, disabling and re-enabling do not change it. The game relies on this: the
 // play's touch tracker (MyInput) is made before the lanes that read it in their Update.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Handle.h"
 
@@ -75,5 +79,39 @@ class Component : public Tracked {
   int updateIndex_ = -1;
   int lateIndex_ = -1;
 };
+
+namespace detail {
+struct CastSlot {
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t offset = 0;
+  bool match = false;
+};
+}  // namespace detail
+
+/// The component as a T, or null: what dynamic_cast gives, worked out once per dynamic type (per thread) and
+/// kept, since lookups by type run for every component every frame.
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return component;
+  } else {
+    if (!component) return nullptr;
+    constexpr std::size_t kSlots = 32;
+    thread_local detail::CastSlot slots[kSlots];
+    const std::type_info* type = &typeid(*component);
+    detail::CastSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type != type) {
+      T* cast = dynamic_cast<T*>(component);
+      slot.type = type;
+      slot.match = cast != nullptr;
+      slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+    }
+    return slot.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset) : nullptr;
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+  return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine

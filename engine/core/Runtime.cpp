@@ -54,6 +54,7 @@ SceneObject& Runtime::Instantiate(const Template& source, SceneObject* parent) {
   SceneObject& obj = *root;
   if (parent) {
     obj.parent_ = parent;
+    obj.transform.MarkStale();
     parent->children_.push_back(std::move(root));
   } else {
     Scene* scene = scenes.ActiveScene();

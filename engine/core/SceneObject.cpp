@@ -95,6 +95,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
   owner.erase(it);
   parent_ = nullptr;
   scene_ = nullptr;
+  transform.MarkStale();
   return self;
 }
 
@@ -117,6 +118,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     scene_ = target;
     target->roots_.push_back(std::move(self));
   }
+  transform.MarkStale();
   if (worldPositionStays) {
     transform.SetPosition(worldPos);
     transform.SetRotation(worldRot);

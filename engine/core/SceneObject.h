@@ -65,7 +65,7 @@ class SceneObject : public Tracked {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->pendingDestroy_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -73,7 +73,7 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->pendingDestroy_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// First T on this object or below, depth first; inactive objects only when asked.
@@ -107,6 +107,7 @@ class SceneObject : public Tracked {
   friend class Scene;
   friend class SceneManager;
   friend class Component;
+  friend class Transform;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -27,48 +26,59 @@ Transform* Transform::Parent() const {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
-}
-
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = LocalMatrix();
-  for (Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+  glm::mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = glm::vec4(localPosition_, 1);
   return m;
 }
 
-glm::vec3 Transform::Position() const {
-  Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkStale() {
+  if (stale_) return;
+  stale_ = true;
+  inverseStale_ = true;
+  for (auto& child : owner_.children_) child->transform.MarkStale();
+}
+
+void Transform::Refresh() const {
+  if (const Transform* p = Parent()) {
+    const Pose& parent = p->World();
+    world_.matrix = parent.matrix * LocalMatrix();
+    world_.rotation = parent.rotation * localRotation_;
+    world_.lossyScale = parent.lossyScale * localScale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  stale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+  const glm::mat4& m = LocalToWorld();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(m);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
   Transform* p = Parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation_;
-  for (Transform* p = Parent(); p; p = p->Parent()) q = p->localRotation_ * q;
-  return q;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(glm::quat world) {
   Transform* p = Parent();
-  localRotation_ = p ? glm::inverse(p->Rotation()) * world : world;
+  SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEulerDegrees(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
-
-glm::vec3 Transform::LossyScale() const {
-  glm::vec3 s = localScale_;
-  for (Transform* p = Parent(); p; p = p->Parent()) s *= p->localScale_;
-  return s;
-}
 
 }  // namespace engine

@@ -55,6 +55,11 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
                  static_cast<int>(std::lround((u1 - u0) * float(tw))),
                  static_cast<int>(std::lround((v1 - v0) * float(th)))};
     if (src.w <= 0 || src.h <= 0) return true;
+    // Shown at its own size, it goes to whole pixels: a copy that lands between pixels is filtered as if
+    // it were scaled, at several times the cost, for a sub-pixel shift this renderer cannot show anyway.
+    if (std::abs(dst.w - float(src.w)) <= kSlack && std::abs(dst.h - float(src.h)) <= kSlack) {
+      dst = {std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
+    }
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -68,6 +73,8 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
 
 void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color) {
+  // Fully transparent: blending or adding it changes nothing.
+  if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
   if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return;
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;

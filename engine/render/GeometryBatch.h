@@ -19,6 +19,8 @@ class GeometryBatch {
   void AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color);
   void Flush();
+  /// Whether the renderer fills in software (where filtering a picture down costs every frame).
+  bool Software() const { return software_; }
   /// Geometry calls and rectangle copies made since the last reset.
   int Calls() const { return calls_; }
   int Copies() const { return copies_; }

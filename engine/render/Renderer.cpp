@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -43,6 +45,12 @@ float MaterialAlpha(const Material* m) {
 
 SDL_BlendMode MaterialBlend(const Material* m) {
   return m && m->shader.find("Additive") != std::string::npos ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// Opaque pictures drawn at full opacity are copied, not blended.
+SDL_BlendMode BlendFor(SDL_BlendMode blend, const Texture* texture, SDL_Color color) {
+  const bool opaque = texture ? texture->opaque : true;  // no texture: flat colour
+  return blend == SDL_BLENDMODE_BLEND && opaque && color.a == 255 ? SDL_BLENDMODE_NONE : blend;
 }
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -172,7 +180,11 @@ void Renderer::ClearTargets() {
 }
 
 void Renderer::Step(Runtime&) {
-  if (target_) DrawFrame();
+  if (!target_) return;
+  const auto start = std::chrono::steady_clock::now();
+  DrawFrame();
+  if (auto* stats = runtime_.FindService<FrameStats>())
+    stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
@@ -234,11 +246,10 @@ void Renderer::GatherObject(SceneObject& object) {
   for (const auto& owned : object.AllComponents()) {
     Component* c = owned.get();
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+    if (auto* sr = ComponentCast<SpriteRenderer>(c)) {
       const Sprite* sprite = sr->sprite.get();
       if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) continue;
-      SDL_Texture* texture = textures_.Get(sprite->texture);
-      if (!texture) continue;
+      if (!TextureCache::Drawable(*sprite->texture)) continue;
       glm::mat4 m = object.transform.LocalToWorld();
       glm::vec2 pivot = sprite->PivotPixels();
       float ppu = sprite->pixelsPerUnit;
@@ -251,18 +262,17 @@ void Renderer::GatherObject(SceneObject& object) {
       for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)})
         corners_.push_back(glm::vec3(m * glm::vec4(p, 0, 1)));
       Quad q;
-      q.texture = texture;
-      q.blend = MaterialBlend(sr->material.get());
       RegionUv(sprite->UvRect(), q.uv);
       q.color = ToColor(sr->color, MaterialAlpha(sr->material.get()));
+      q.blend = BlendFor(MaterialBlend(sr->material.get()), sprite->texture.get(), q.color);
       quads_.push_back(q);
       items_.push_back({Kind::Sprite, SortingLayers::Index(sr->sortingLayerName), sr->sortingOrder, m[3].z,
                         static_cast<int>(items_.size()), sr, first});
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+    } else if (auto* ps = ComponentCast<ParticleSystem>(c)) {
       if (ps->Particles().empty()) continue;
       items_.push_back({Kind::Particles, SortingLayers::Index(ps->sortingLayerName), ps->sortingOrder,
                         object.transform.Position().z, static_cast<int>(items_.size()), ps, -1});
-    } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    } else if (auto* canvas = ComponentCast<Canvas>(c)) {
       if (!canvas->IsRootCanvas()) continue;
       canvas->Refresh();
       if (!canvas->GetCamera()) {
@@ -289,14 +299,10 @@ void Renderer::DrawFrame() {
   batch_.ResetCalls();
   Gather();
 
-  SDL_SetRenderTarget(target_, nullptr);
-  SDL_RenderSetViewport(target_, nullptr);
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-  SDL_RenderClear(target_);
-
+  std::vector<Camera*> cameras = Camera::AllCameras(runtime_);
+  ClearScreen(cameras);
   std::vector<const void*> cleared;
-  for (Camera* camera : Camera::AllCameras(runtime_)) DrawCamera(*camera, cleared);
+  for (Camera* camera : cameras) DrawCamera(*camera, cleared);
 
   if (!screenCanvases_.empty()) {
     SDL_SetRenderTarget(target_, nullptr);
@@ -316,6 +322,33 @@ void Renderer::DrawFrame() {
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
   if (frame_ % kPruneEvery == 0) Prune();
+}
+
+void Renderer::ClearScreen(const std::vector<Camera*>& cameras) {
+  SDL_SetRenderTarget(target_, nullptr);
+  SDL_RenderSetViewport(target_, nullptr);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+  // The first camera into the screen fills its viewport with its background; black is needed only where
+  // that does not reach.
+  const Screen& screen = runtime_.screen;
+  auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !RenderTexture::Of(*c); });
+  Rect px = first != cameras.end() ? (*first)->PixelRect() : Rect{};
+  const bool covered = px.x <= 0 && px.y <= 0 && px.x + px.width >= float(screen.width) &&
+                       px.y + px.height >= float(screen.height) && px.width > 0 && px.height > 0;
+  if (!covered) {
+    SDL_RenderClear(target_);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  const SDL_Rect& a = screenArea_;
+  const SDL_Rect bars[4] = {{0, 0, w, a.y},
+                            {0, a.y + a.h, w, h - a.y - a.h},
+                            {0, a.y, a.x, a.h},
+                            {a.x + a.w, a.y, w - a.x - a.w, a.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(target_, &bar);
 }
 
 void Renderer::DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color) {
@@ -488,7 +521,10 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   }
   if (maxX < 0 || maxY < 0 || minX > view.size.x || minY > view.size.y) return;
   const Quad& q = quads_[item.first / 4];
-  batch_.AddQuad(q.texture, q.blend, corners, q.uv, q.color);
+  const auto& source = static_cast<SpriteRenderer*>(item.component)->sprite->texture;
+  SDL_Texture* texture = textures_.Get(source, Level(*source, corners, q.uv));
+  if (!texture) return;
+  batch_.AddQuad(texture, q.blend, corners, q.uv, q.color);
   ++stats_.sprites;
 }
 
@@ -535,20 +571,37 @@ void Renderer::DrawCanvas(Canvas& canvas, const View& view) {
 void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm::mat4& toPixel) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   for (const auto& owned : object.AllComponents())
-    if (auto* g = dynamic_cast<Graphic*>(owned.get()); g && g->IsActiveAndEnabled())
+    if (auto* g = ComponentCast<Graphic>(owned.get()); g && g->IsActiveAndEnabled())
       DrawGraphic(*g, view, toPixel);
   for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
 }
 
-void Renderer::DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0,
-                        float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
+void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode blend, const glm::mat4& toPixel,
+                        float x0, float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color) {
   SDL_FPoint corners[4];
   int i = 0;
   for (glm::vec2 p : {glm::vec2(x0, y0), glm::vec2(x0, y1), glm::vec2(x1, y1), glm::vec2(x1, y0)}) {
     glm::vec2 s = Apply(toPixel, p.x, p.y);
     corners[i++] = {s.x, s.y};
   }
+  SDL_Texture* texture = nullptr;
+  if (source) {
+    texture = textures_.Get(source, Level(*source, corners, uv));
+    if (!texture) return;
+  }
   batch_.AddQuad(texture, blend, corners, uv, color);
+}
+
+int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {
+  if (!batch_.Software()) return 0;
+  // Pixels on screen per picture pixel, along the quad's two edges (corners go bottom-left, top-left,
+  // top-right, bottom-right).
+  auto length = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  const float across = length(uv[1], uv[2]) * float(texture.width);
+  const float up = length(uv[0], uv[1]) * float(texture.height);
+  if (across <= 0 || up <= 0) return 0;
+  const float scale = std::max(length(corners[1], corners[2]) / across, length(corners[0], corners[1]) / up);
+  return TextureCache::LevelFor(texture, scale);
 }
 
 void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel) {
@@ -558,35 +611,37 @@ void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& 
   const float alpha = CanvasGroup::GroupAlpha(graphic.Object()) * MaterialAlpha(graphic.material.get());
   const SDL_BlendMode blend = MaterialBlend(graphic.material.get());
   const SDL_Color color = ToColor(graphic.color, alpha);
-  if (auto* label = dynamic_cast<RichTextLabel*>(&graphic)) {
+  if (auto* label = ComponentCast<RichTextLabel>(&graphic)) {
     LabelStyle style{label->fontSize, label->alignment, label->wordWrap,   label->lineSpacing,
                      label->emScale,  label->autoSize,  label->fontSizeMin};
     DrawLabel(graphic, label->text, false, style, color, view, m);
-  } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+  } else if (auto* text = ComponentCast<Text>(&graphic)) {
     LabelStyle style{float(text->fontSize), text->alignment, true, 0, 1};
     DrawLabel(graphic, text->text, true, style, color, view, m);
-  } else if (auto* image = dynamic_cast<Image*>(&graphic)) {
+  } else if (auto* image = ComponentCast<Image>(&graphic)) {
     Rect r = image->DrawRect();
-    SDL_Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     SDL_FPoint uv[4];
     std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
     if (image->sprite) {
-      texture = textures_.Get(image->sprite->texture);
-      if (!texture) return;
+      texture = image->sprite->texture;
+      if (!texture || !TextureCache::Drawable(*texture)) return;
       RegionUv(image->sprite->UvRect(), uv);
     }
-    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
-  } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+    DrawRect(texture, BlendFor(blend, texture.get(), color), m, r.x, r.y, r.x + r.width, r.y + r.height, uv,
+             color);
+  } else if (auto* raw = ComponentCast<RawImage>(&graphic)) {
     Rect r = rt->LocalRect();
-    SDL_Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     SDL_FPoint uv[4];
     std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
     if (raw->texture) {
-      texture = textures_.Get(raw->texture);
-      if (!texture) return;
+      texture = raw->texture;
+      if (!TextureCache::Drawable(*texture)) return;
       RegionUv(raw->uvRect, uv);
     }
-    DrawRect(texture, blend, m, r.x, r.y, r.x + r.width, r.y + r.height, uv, color);
+    DrawRect(texture, BlendFor(blend, texture.get(), color), m, r.x, r.y, r.x + r.width, r.y + r.height, uv,
+             color);
   } else {
     return;
   }

@@ -4,7 +4,8 @@
 // nothing.
 //
 // A frame:
-//  - The screen area is cleared to black (outside it, a window's letterbox bars stay black).
+//  - The screen area is black where no camera's background fills it (outside it, a window's letterbox bars
+//    stay black).
 //  - Cameras draw in increasing depth, each into its render texture (RenderTexture::AttachTo) or the screen,
 //    inside its viewport. The first camera to draw into a target in a frame fills its viewport with its
 //    background colour; later ones draw over what is there.
@@ -17,6 +18,9 @@
 //    are squares facing the camera.
 //  - Labels are laid out at the pixel size they are drawn at, and the layout is kept until the text, the
 //    size or the rectangle changes.
+// On a software renderer, opaque pictures at full opacity are copied without blending, large pictures drawn
+// at half their size or less come from the texture cache's halved copies, and pictures shown at their own
+// size land on whole pixels.
 // Material parameters honoured: "_Alpha" and "_ParentAlpha" multiply the opacity, "_Dissolve" (0..1) fades
 // it out; a shader name containing "Additive" blends additively. Other parameters are left to the look.
 #include <SDL.h>
@@ -114,7 +118,6 @@ class Renderer : public FrameSystem {
     int first;  // first of its 4 corners in corners_ (sprites)
   };
   struct Quad {
-    SDL_Texture* texture;
     SDL_BlendMode blend;
     SDL_FPoint uv[4];
     SDL_Color color;
@@ -149,6 +152,8 @@ class Renderer : public FrameSystem {
     TextLayout::Result result;
   };
 
+  /// Black over the output where no camera's background will fill the screen.
+  void ClearScreen(const std::vector<Camera*>& cameras);
   void Gather();
   void GatherObject(SceneObject& object);
   void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
@@ -160,8 +165,11 @@ class Renderer : public FrameSystem {
   void DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel);
   void DrawLabel(Graphic& graphic, const std::string& text, bool plain, const LabelStyle& style,
                  SDL_Color color, const View& view, const glm::mat4& toPixel);
-  void DrawRect(SDL_Texture* texture, SDL_BlendMode blend, const glm::mat4& toPixel, float x0, float y0,
-                float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
+  /// A rectangle of the picture `source` (none: flat colour).
+  void DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode blend, const glm::mat4& toPixel,
+                float x0, float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
+  /// Which of the cache's copies of a picture to draw a quad from.
+  int Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const;
   SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
   void ClearTargets();
   void Prune();

@@ -1,9 +1,31 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 bool SameOwner(const std::weak_ptr<Texture>& a, const std::shared_ptr<Texture>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// Half the size in each direction, each pixel the mean of the (up to) four below it; RGBA32 in and out.
+SDL_Surface* Halve(const SDL_Surface* src) {
+  const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!dst) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, src->h - 1), y1 = std::min(2 * y + 1, src->h - 1);
+    const auto* r0 = static_cast<const Uint8*>(src->pixels) + std::size_t(y0) * std::size_t(src->pitch);
+    const auto* r1 = static_cast<const Uint8*>(src->pixels) + std::size_t(y1) * std::size_t(src->pitch);
+    auto* out = static_cast<Uint8*>(dst->pixels) + std::size_t(y) * std::size_t(dst->pitch);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = 4 * std::min(2 * x, src->w - 1), x1 = 4 * std::min(2 * x + 1, src->w - 1);
+      for (int c = 0; c < 4; ++c)
+        out[4 * x + c] = static_cast<Uint8>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+    }
+  }
+  return dst;
 }
 }  // namespace
 
@@ -15,36 +37,76 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
   renderer_ = renderer;
 }
 
-SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture) {
+int TextureCache::LevelFor(const Texture& texture, float scale) {
+  // Small pictures cost little to filter down and would lose their sharp edges to the halving.
+  constexpr int kSmallestHalved = 256 * 256;
+  if (texture.width * texture.height < kSmallestHalved) return 0;
+  int level = 0;
+  // A little slack, so that a picture shown at exactly half its size takes the half copy.
+  while (level + 1 < kLevels && scale * float(1 << (level + 1)) <= 1.001f &&
+         (texture.width >> (level + 1)) >= 1 && (texture.height >> (level + 1)) >= 1)
+    ++level;
+  return level;
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
+  // In the drawing targets' own layout, so that copies need no conversion of each pixel every frame.
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
+  if (native) SDL_FreeSurface(native);
+  if (made) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  }
+  return made;
+}
+
+void TextureCache::Free(const Entry& entry) {
+  for (SDL_Texture* t : entry.levels)
+    if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int level) {
   if (!texture || !renderer_) return nullptr;
   auto it = entries_.find(texture.get());
-  if (it != entries_.end()) {
-    if (SameOwner(it->second.owner, texture)) return it->second.texture;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  if (it != entries_.end() && !SameOwner(it->second.owner, texture)) {
+    Free(it->second);
     entries_.erase(it);
+    it = entries_.end();
   }
-  Entry entry{texture, nullptr};
-  if (SDL_Surface* surface = texture->Surface(); surface && !texture->IsEmpty()) {
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (entry.texture) {
-      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    }
+  if (it == entries_.end()) it = entries_.emplace(texture.get(), Entry{texture, {}, {}}).first;
+  Entry& entry = it->second;
+  const SDL_Surface* surface = texture->Surface();
+  level =
+      surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 ? std::clamp(level, 0, kLevels - 1) : 0;
+  if (entry.tried[level]) return entry.levels[level];
+  entry.tried[level] = true;
+  if (!Drawable(*texture)) return nullptr;
+  if (level == 0) return entry.levels[0] = Upload(texture->Surface());
+  // Each level from the one above, made afresh from the decoded pixels.
+  SDL_Surface* current = texture->Surface();
+  SDL_Surface* owned = nullptr;
+  for (int i = 0; i < level && current->w > 1 && current->h > 1; ++i) {
+    SDL_Surface* next = Halve(current);
+    if (owned) SDL_FreeSurface(owned);
+    if (!next) return nullptr;
+    current = owned = next;
   }
-  return entries_.emplace(texture.get(), entry).first->second.texture;
+  entry.levels[level] = Upload(current);
+  if (owned) SDL_FreeSurface(owned);
+  return entry.levels[level];
 }
 
 void TextureCache::Prune() {
   std::erase_if(entries_, [](auto& pair) {
     if (!pair.second.owner.expired()) return false;
-    if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
+    Free(pair.second);
     return true;
   });
 }
 
 void TextureCache::Clear() {
-  for (auto& [key, entry] : entries_)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : entries_) Free(entry);
   entries_.clear();
 }
 

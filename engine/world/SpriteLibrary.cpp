@@ -41,6 +41,15 @@ std::mutex& SurfaceMutex() {
   return mutex;
 }
 
+bool FullyOpaque(const SDL_Surface* rgba) {
+  for (int y = 0; y < rgba->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[4 * x + 3] != 255) return false;  // RGBA32 keeps alpha in the fourth byte
+  }
+  return true;
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(Runtime&) {}
@@ -56,6 +65,7 @@ std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
   texture->name = path;
   texture->width = rgba->w;
   texture->height = rgba->h;
+  texture->opaque = FullyOpaque(rgba);
   texture->pixels = std::shared_ptr<void>(rgba, [](void* s) {
     std::lock_guard lock(SurfaceMutex());
     SDL_FreeSurface(static_cast<SDL_Surface*>(s));

@@ -228,3 +228,35 @@ TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
 
 }  // namespace
 }  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// Large pictures drawn small come from the cache's smaller copies; opaque ones are copied unless faded; a
+// picture shown at its own size half a pixel off its grid still lands whole.
+TEST_F(SpriteDraw, LargeOpaquePicturesDrawnSmallFadedOrBetweenPixels) {
+  SpriteRenderer& big = AddSprite("big", kRed, kGreen, {0, 0, 0});
+  // 400 x 400 pixels at 100 per unit: 4 x 4 units, 40 x 40 pixels on screen, a tenth of its size.
+  big.sprite = Sprite::Create(SolidTexture(400, 400, kRed, kGreen), {0.5f, 0.5f}, 100);
+  big.sprite->texture->opaque = true;
+  auto screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 40, 50), kRed)) << PixelAt(*screen, 40, 50);
+  EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), kGreen)) << PixelAt(*screen, 60, 50);
+  EXPECT_TRUE(Near(PixelAt(*screen, 20, 50), kBlue)) << PixelAt(*screen, 20, 50);
+
+  big.color = {1, 1, 1, 0.5f};
+  screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 40, 50), {128, 0, 127, 255})) << PixelAt(*screen, 40, 50);
+
+  big.color = {1, 1, 1, 1};
+  big.sprite = Sprite::Create(SolidTexture(20, 20, kRed, kRed), {0.5f, 0.5f}, 10);
+  big.sprite->texture->opaque = true;
+  big.Object().transform.SetPosition({0.04f, 0.04f, 0});  // 0.4 pixels right and up
+  screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 40, 40), kRed, 0)) << PixelAt(*screen, 40, 40);
+  EXPECT_TRUE(Near(PixelAt(*screen, 59, 59), kRed, 0)) << PixelAt(*screen, 59, 59);
+  EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), kBlue, 0)) << PixelAt(*screen, 60, 50);
+}
+
+}  // namespace
+}  // namespace engine::render_test

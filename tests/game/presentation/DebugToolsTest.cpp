@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameStats.h"
 #include "engine/ParticleSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "game/play/AnimationBase.h"
 #include "game/presentation/AnimationTestManager.h"
 #include "game/presentation/ControlUI.h"
+#include "game/presentation/FrameRateText.h"
 
 namespace {
 
@@ -166,6 +168,24 @@ TEST(ControlUITest, WritesMemoryTimeAndScreenAndLeavesTheFourthLabel) {
   EXPECT_EQ(labels[1]->text, "Time:0.5");
   EXPECT_EQ(labels[2]->text, "Screen:720,1280");
   EXPECT_EQ(labels[3]->text, "untouched");
+}
+
+TEST(FrameRateTextTest, ShowsTheMeasuredRateOrElseTheFrameTimes) {
+  engine::Runtime rt;
+  engine::SceneObject& obj = rt.CreateObject("Overlay");
+  auto& label = rt.CreateObject("Label", &obj).AddComponent<engine::Text>();
+  obj.AddComponent<FrameRateText>().text = &label;
+  rt.Step(kFrame);
+  rt.Step(kFrame);
+  EXPECT_EQ(label.text, "FPS:60.0/60");  // no measuring loop: from the frame time
+  engine::FrameStats& stats = rt.Service<engine::FrameStats>();
+  for (int i = 0; i < 5; ++i) {
+    stats.BeginFrame();
+    rt.Step(kFrame);
+    stats.EndFrame();
+  }
+  EXPECT_TRUE(std::regex_match(label.text, std::regex(R"(FPS:\d+\.\d/60)"))) << label.text;
+  EXPECT_NE(label.text, "FPS:60.0/60");  // the loop here runs far faster than 60 frames a second
 }
 
 }  // namespace

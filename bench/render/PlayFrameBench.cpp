@@ -1,0 +1,311 @@
+// Drawing a running play on the offscreen (software) renderer, at the reference 1080 x 1920 and at the
+// default window's 540 x 960: the lanes of Stage01 full and moving with the automatic player, as in the
+// logic benchmark of the lanes, with and without the fever light turning behind the belts.
+//  - BM_DrawnPlayFrame steps frames; its counters give the drawing time (median, 99th percentile, in ms) and
+//    the logic time of the same frames (median, 99th percentile, in µs), as --stats measures them.
+//  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
+//    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
+//    recorded calls straight to SDL; `ratio` is the renderer's time over the replay's.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "content/Content.h"
+#include "content/GameMainScene.h"
+#include "engine/FrameStats.h"
+#include "engine/Log.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+// ---- recording SDL's drawing calls ------------------------------------------------------------------------
+
+struct Call {
+  enum Kind {
+    Target,
+    Viewport,
+    DrawColor,
+    DrawBlend,
+    Clear,
+    FillRect,
+    FillRectF,
+    DrawRectF,
+    Geometry,
+    CopyF,
+    CopyExF,
+    TextureBlend,
+    TextureColor,
+    TextureAlpha
+  } kind;
+  SDL_Texture* texture = nullptr;
+  bool hasA = false, hasB = false;
+  SDL_Rect rect{};
+  SDL_FRect a{}, b{};  // source (as floats for integer ones) and destination
+  Uint8 c[4]{};
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  double angle = 0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  std::vector<SDL_Vertex> vertices{};
+  std::vector<int> indices{};
+};
+
+bool recording = false;
+std::vector<Call> calls;
+
+void Record(Call call) {
+  if (recording) calls.push_back(std::move(call));
+}
+
+}  // namespace
+
+extern "C" {
+int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
+int __real_SDL_RenderSetViewport(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_SetRenderDrawColor(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8);
+int __real_SDL_SetRenderDrawBlendMode(SDL_Renderer*, SDL_BlendMode);
+int __real_SDL_RenderClear(SDL_Renderer*);
+int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect*);
+int __real_SDL_RenderDrawRectF(SDL_Renderer*, const SDL_FRect*);
+int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+int __real_SDL_RenderCopyF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
+int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
+                             const SDL_FPoint*, SDL_RendererFlip);
+int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
+int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
+int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
+
+int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
+  Record({.kind = Call::Target, .texture = t});
+  return __real_SDL_SetRenderTarget(r, t);
+}
+int __wrap_SDL_RenderSetViewport(SDL_Renderer* r, const SDL_Rect* rect) {
+  Record({.kind = Call::Viewport, .hasA = rect != nullptr, .rect = rect ? *rect : SDL_Rect{}});
+  return __real_SDL_RenderSetViewport(r, rect);
+}
+int __wrap_SDL_SetRenderDrawColor(SDL_Renderer* r, Uint8 cr, Uint8 cg, Uint8 cb, Uint8 ca) {
+  Record({.kind = Call::DrawColor, .c = {cr, cg, cb, ca}});
+  return __real_SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+}
+int __wrap_SDL_SetRenderDrawBlendMode(SDL_Renderer* r, SDL_BlendMode mode) {
+  Record({.kind = Call::DrawBlend, .blend = mode});
+  return __real_SDL_SetRenderDrawBlendMode(r, mode);
+}
+int __wrap_SDL_RenderClear(SDL_Renderer* r) {
+  Record({.kind = Call::Clear});
+  return __real_SDL_RenderClear(r);
+}
+int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
+  Record({.kind = Call::FillRect, .hasA = rect != nullptr, .rect = rect ? *rect : SDL_Rect{}});
+  return __real_SDL_RenderFillRect(r, rect);
+}
+int __wrap_SDL_RenderFillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
+  Record({.kind = Call::FillRectF, .hasB = rect != nullptr, .b = rect ? *rect : SDL_FRect{}});
+  return __real_SDL_RenderFillRectF(r, rect);
+}
+int __wrap_SDL_RenderDrawRectF(SDL_Renderer* r, const SDL_FRect* rect) {
+  Record({.kind = Call::DrawRectF, .hasB = rect != nullptr, .b = rect ? *rect : SDL_FRect{}});
+  return __real_SDL_RenderDrawRectF(r, rect);
+}
+int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx,
+                              int ni) {
+  if (recording) {
+    Call call{.kind = Call::Geometry, .texture = t};
+    call.vertices.assign(v, v + nv);
+    if (idx) call.indices.assign(idx, idx + ni);
+    calls.push_back(std::move(call));
+  }
+  return __real_SDL_RenderGeometry(r, t, v, nv, idx, ni);
+}
+int __wrap_SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  Record({.kind = Call::CopyF,
+          .texture = t,
+          .hasA = src != nullptr,
+          .hasB = dst != nullptr,
+          .rect = src ? *src : SDL_Rect{},
+          .b = dst ? *dst : SDL_FRect{}});
+  return __real_SDL_RenderCopyF(r, t, src, dst);
+}
+int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
+                             double angle, const SDL_FPoint* center, SDL_RendererFlip flip) {
+  // The renderer turns about the rectangle's centre (no centre given).
+  Record({.kind = Call::CopyExF,
+          .texture = t,
+          .hasA = src != nullptr,
+          .hasB = dst != nullptr,
+          .rect = src ? *src : SDL_Rect{},
+          .b = dst ? *dst : SDL_FRect{},
+          .angle = angle,
+          .flip = flip});
+  return __real_SDL_RenderCopyExF(r, t, src, dst, angle, center, flip);
+}
+int __wrap_SDL_SetTextureBlendMode(SDL_Texture* t, SDL_BlendMode mode) {
+  Record({.kind = Call::TextureBlend, .texture = t, .blend = mode});
+  return __real_SDL_SetTextureBlendMode(t, mode);
+}
+int __wrap_SDL_SetTextureColorMod(SDL_Texture* t, Uint8 cr, Uint8 cg, Uint8 cb) {
+  Record({.kind = Call::TextureColor, .texture = t, .c = {cr, cg, cb, 0}});
+  return __real_SDL_SetTextureColorMod(t, cr, cg, cb);
+}
+int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* t, Uint8 ca) {
+  Record({.kind = Call::TextureAlpha, .texture = t, .c = {0, 0, 0, ca}});
+  return __real_SDL_SetTextureAlphaMod(t, ca);
+}
+}
+
+namespace {
+
+void Replay(SDL_Renderer* r) {
+  for (const Call& k : calls) {
+    switch (k.kind) {
+      case Call::Target:
+        __real_SDL_SetRenderTarget(r, k.texture);
+        break;
+      case Call::Viewport:
+        __real_SDL_RenderSetViewport(r, k.hasA ? &k.rect : nullptr);
+        break;
+      case Call::DrawColor:
+        __real_SDL_SetRenderDrawColor(r, k.c[0], k.c[1], k.c[2], k.c[3]);
+        break;
+      case Call::DrawBlend:
+        __real_SDL_SetRenderDrawBlendMode(r, k.blend);
+        break;
+      case Call::Clear:
+        __real_SDL_RenderClear(r);
+        break;
+      case Call::FillRect:
+        __real_SDL_RenderFillRect(r, k.hasA ? &k.rect : nullptr);
+        break;
+      case Call::FillRectF:
+        __real_SDL_RenderFillRectF(r, k.hasB ? &k.b : nullptr);
+        break;
+      case Call::DrawRectF:
+        __real_SDL_RenderDrawRectF(r, k.hasB ? &k.b : nullptr);
+        break;
+      case Call::Geometry:
+        __real_SDL_RenderGeometry(r, k.texture, k.vertices.data(), static_cast<int>(k.vertices.size()),
+                                  k.indices.empty() ? nullptr : k.indices.data(),
+                                  static_cast<int>(k.indices.size()));
+        break;
+      case Call::CopyF:
+        __real_SDL_RenderCopyF(r, k.texture, k.hasA ? &k.rect : nullptr, k.hasB ? &k.b : nullptr);
+        break;
+      case Call::CopyExF:
+        __real_SDL_RenderCopyExF(r, k.texture, k.hasA ? &k.rect : nullptr, k.hasB ? &k.b : nullptr, k.angle,
+                                 nullptr, k.flip);
+        break;
+      case Call::TextureBlend:
+        __real_SDL_SetTextureBlendMode(k.texture, k.blend);
+        break;
+      case Call::TextureColor:
+        __real_SDL_SetTextureColorMod(k.texture, k.c[0], k.c[1], k.c[2]);
+        break;
+      case Call::TextureAlpha:
+        __real_SDL_SetTextureAlphaMod(k.texture, k.c[3]);
+        break;
+    }
+  }
+  SDL_RenderFlush(r);
+}
+
+// ---- the play -------------------------------------------------------------------------------------------
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWarmUpFrames = 600;
+
+struct Play {
+  engine::Runtime rt;
+  std::unique_ptr<app::AutoPlayer> player;
+
+  // A play of Stage01 drawn offscreen at the given size, past its warm-up; the fever light on when asked.
+  bool Start(int width, int height, bool fever) {
+    engine::Log::SetEchoStdout(false);
+    engine::AudioService::SetDefaultBackend(engine::AudioBackendKind::Recording);
+    rt.random.Seed(1);
+    rt.screen.Resize(width, height);
+    content::RegisterContent(rt);
+    if (!rt.Service<engine::Renderer>().UseOffscreen() || !content::StartLanes(rt, "Stage01")) return false;
+    if (fever) {
+      engine::SceneObject* back = rt.Find("BackCanvas");
+      engine::SceneObject* light = back ? back->FindChild("FeverLight") : nullptr;
+      if (!light) return false;
+      light->SetActive(true);
+    }
+    player = std::make_unique<app::AutoPlayer>(rt);
+    for (int i = 0; i < kWarmUpFrames; ++i) Step();
+    return true;
+  }
+  void Step() {
+    player->Step();
+    rt.Step(kFrame);
+  }
+};
+
+void BM_DrawnPlayFrame(benchmark::State& state) {
+  Play play;
+  if (!play.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0)) {
+    state.SkipWithError("no play scene");
+    return;
+  }
+  engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
+  for (auto _ : state) {
+    stats.BeginFrame();
+    play.Step();
+    stats.EndFrame();
+  }
+  state.counters["draw_median_ms"] = stats.Drawing().median * 1e3;
+  state.counters["draw_p99_ms"] = stats.Drawing().p99 * 1e3;
+  state.counters["logic_median_us"] = stats.Logic().median * 1e6;
+  state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
+}
+// Screen width, height, fever light.
+BENCHMARK(BM_DrawnPlayFrame)
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
+  Play play;
+  if (!play.Start(1080, 1920, state.range(0) != 0)) {
+    state.SkipWithError("no play scene");
+    return;
+  }
+  engine::Renderer& renderer = play.rt.Service<engine::Renderer>();
+  renderer.DrawFrame();  // uploads done before the recording
+  calls.clear();
+  recording = true;
+  renderer.DrawFrame();
+  recording = false;
+  std::vector<double> ours, raw;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    renderer.DrawFrame();
+    SDL_RenderFlush(renderer.Target());
+    auto t1 = Clock::now();
+    Replay(renderer.Target());
+    auto t2 = Clock::now();
+    ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    raw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ours_ms"] = median(ours);
+  state.counters["raw_ms"] = median(raw);
+  state.counters["ratio"] = median(ours) / median(raw);
+  state.counters["sdl_calls"] = static_cast<double>(calls.size());
+}
+BENCHMARK(BM_PlayFrameAgainstRawSdl)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
