@@ -2,6 +2,9 @@
 // window's place is remembered, and no error line appears.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +50,11 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   const Screen& screen = GetParam();
   if (!SDL_getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: ./test runs the tests under Xvfb";
   setenv("SDL_VIDEODRIVER", "x11", 1);  // a real window on the virtual display, not SDL's dummy driver
+#if defined(__SANITIZE_ADDRESS__)
+  // Xlib and the OpenGL driver keep small allocations past the window's end, on stacks the leak checker
+  // cannot follow (no frame pointers). The game's own leaks are checked by the headless tests.
+  __lsan_disable();
+#endif
   const fs::path dir = fs::temp_directory_path() / ("sushi-close-" + std::string(screen.name));
   fs::remove_all(dir);
   std::vector<const char*> argv = {"sushi", "--data-dir", dir.c_str(), "--seed", "5", "--window", "270x480"};
