@@ -68,7 +68,11 @@ std::string Usage() {
          "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
-         "  --plays N         stop once N plays have finished and the map is back\n";
+         "  --plays N         stop once N plays have finished and the map is back\n"
+         "  --replay FILE     play a recorded play back (from the data dir's replays/) and print its "
+         "result;\n"
+         "                    in the window or with --headless, --screenshot for its last frame\n"
+         "  --no-replays      do not record the plays of this run\n";
 }
 
 std::string DefaultDataDir() {
@@ -155,6 +159,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
       o.plays = n;
+    } else if (arg == "--replay") {
+      if (!value(v) || v.empty()) return Fail("--replay needs a replay file");
+      o.replay = std::string(v);
+    } else if (arg == "--no-replays") {
+      o.recordReplays = false;
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }

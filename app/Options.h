@@ -32,6 +32,9 @@ struct Options {
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished
+  // Replays.
+  std::string replay;         // --replay FILE: play this replay back instead of playing
+  bool recordReplays = true;  // each finished play writes a replay to the data folder
 };
 
 struct ParseResult {
