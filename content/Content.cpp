@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "content/BootScene.h"
-#include "content/CollectionStandIn.h"
+#include "content/CollectionScene.h"
 #include "content/GameMainScene.h"
 #include "content/GetScene.h"
 #include "content/MapScene.h"
@@ -29,7 +29,7 @@ void RegisterContent(engine::Runtime& runtime) {
   runtime.scenes.Register("Stage03", [](engine::Scene& s) { BuildStageScene(s, Stage::Okinawa); });
   runtime.scenes.Register("UnitGallery", BuildUnitGallery);
   runtime.scenes.Register("Map", BuildMapScene);
-  runtime.scenes.Register("Collection", BuildCollectionStandIn);
+  runtime.scenes.Register("Collection", BuildCollectionScene);
   runtime.scenes.Register("Demo", BuildDemoScene);
   runtime.scenes.Register("GameMain", BuildGameMainScene);
 }
