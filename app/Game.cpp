@@ -321,7 +321,9 @@ int Game::RunWindow() {
   UseReplayInput();
   for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
     if (!window->PumpEvents()) break;
-    StepFrame(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
+    // Whole microseconds: the replay keeps them short.
+    StepFrame(
+        engine::Replay::ToWholeMicroseconds(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
     // A replay runs on to its play's start without waiting.
     if (replay_ && stepped_ < replayStart_) continue;
     window->Present();

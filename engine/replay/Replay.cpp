@@ -1,16 +1,20 @@
 #include "engine/replay/Replay.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
 
+// The shortest text that reads back as the same float.
 std::string Real(float v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", double(v));
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? end : buf);
 }
 
 int Bits(const std::array<bool, InputFrame::kMouseButtons>& flags) {
@@ -156,6 +160,12 @@ bool ReadFrame(std::istringstream& in, InputFrame& f, InputContext& c, std::stri
 
 }  // namespace
 
+float Replay::FromMicroseconds(long long us) { return static_cast<float>(double(us) / 1e6); }
+
+float Replay::ToWholeMicroseconds(float seconds) {
+  return FromMicroseconds(std::llround(double(seconds) * 1e6));
+}
+
 std::string Replay::Setting(const std::string& key) const {
   for (auto& [k, v] : settings)
     if (k == key) return v;
@@ -182,12 +192,22 @@ std::string Replay::ToText() const {
   out << "screen " << screenWidth << " " << screenHeight << "\n";
   for (auto& [k, v] : store) out << "store " << Escape(k) << " " << v << "\n";
   for (auto& [k, v] : settings) out << "setting " << Escape(k) << " " << Escape(v) << "\n";
+  // Runs of equal times as "time*count", a time in whole microseconds when it is one, else in seconds.
+  int onLine = 0;
   for (std::size_t i = 0; i < frameTimes.size();) {
     std::size_t j = i;
     while (j < frameTimes.size() && frameTimes[j] == frameTimes[i]) ++j;
-    out << "dt " << Real(frameTimes[i]) << " " << (j - i) << "\n";
+    long long us = std::llround(double(frameTimes[i]) * 1e6);
+    out << (onLine == 0 ? "dt" : "") << " "
+        << (FromMicroseconds(us) == frameTimes[i] ? std::to_string(us) : Real(frameTimes[i]));
+    if (j - i > 1) out << "*" << (j - i);
+    if (++onLine == 16) {
+      out << "\n";
+      onLine = 0;
+    }
     i = j;
   }
+  if (onLine) out << "\n";
   InputContext context;
   for (auto& [index, frame] : inputs) out << FrameLine(index, frame, context) << "\n";
   for (auto& [index, paused] : pauses) out << "pause " << index << " " << (paused ? 1 : 0) << "\n";
@@ -243,11 +263,24 @@ std::optional<Replay> Replay::FromText(const std::string& text, const std::strin
       if (!(in >> k >> v)) return fail(tag + " needs a key and a value");
       (tag == "setting" ? r.settings : r.notes).emplace_back(Unescape(k), Unescape(v));
     } else if (tag == "dt") {
-      float dt;
-      long count;
-      if (!(in >> dt >> count) || !(dt >= 0) || count < 1 || count > 100'000'000)
-        return fail("dt needs seconds and a count");
-      r.frameTimes.insert(r.frameTimes.end(), static_cast<std::size_t>(count), dt);
+      for (std::string token; in >> token;) {
+        std::size_t star = token.find('*');
+        std::string value = token.substr(0, star);
+        long count = 1;
+        char* end = nullptr;
+        if (star != std::string::npos) {
+          count = std::strtol(token.c_str() + star + 1, &end, 10);
+          if (*end || count < 1 || count > 100'000'000) return fail("bad frame time count '" + token + "'");
+        }
+        float dt;
+        if (value.find_first_of(".eE") != std::string::npos) {
+          dt = std::strtof(value.c_str(), &end);
+        } else {
+          dt = FromMicroseconds(std::strtoll(value.c_str(), &end, 10));
+        }
+        if (value.empty() || *end || !(dt >= 0)) return fail("bad frame time '" + token + "'");
+        r.frameTimes.insert(r.frameTimes.end(), static_cast<std::size_t>(count), dt);
+      }
     } else if (tag == "pause") {
       long index;
       int paused;

@@ -4,8 +4,8 @@
 // the run (its result, the frames its states changed on) ride along as named notes.
 //
 // The file is text, one record a line: a format line, header lines, then the frame times run-length coded
-// and the input of every frame that saw some. Reals are written with enough digits to read back the same
-// float.
+// (in whole microseconds when they are) and the input of every frame that saw some. Reals are written in
+// the fewest digits that read back as the same float.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -38,6 +38,10 @@ struct Replay {
   std::string Note(const std::string& key) const;
   /// Whether a frame's input is the quiet continuation of the previous one (nothing held, pressed or moved).
   static bool IsQuiet(const InputFrame& frame, const InputFrame& previous);
+
+  /// A frame time rounded to whole microseconds, which a replay keeps in a few characters.
+  static float ToWholeMicroseconds(float seconds);
+  static float FromMicroseconds(long long us);
 
   std::string ToText() const;
   /// Null with `error` set ("file:line: reason") when the text is not a replay of this format.

@@ -18,7 +18,8 @@ bool Same(const InputFrame& a, const InputFrame& b) {
   if (a.touches.size() != b.touches.size()) return false;
   for (std::size_t i = 0; i < a.touches.size(); ++i)
     if (a.touches[i].fingerId != b.touches[i].fingerId || a.touches[i].phase != b.touches[i].phase ||
-        a.touches[i].position != b.touches[i].position || a.touches[i].deltaPosition != b.touches[i].deltaPosition)
+        a.touches[i].position != b.touches[i].position ||
+        a.touches[i].deltaPosition != b.touches[i].deltaPosition)
       return false;
   return a.touchSupported == b.touchSupported && a.mouseDown == b.mouseDown && a.mouseHeld == b.mouseHeld &&
          a.mouseUp == b.mouseUp && a.mousePosition == b.mousePosition && a.keysDown == b.keysDown &&
@@ -91,10 +92,12 @@ TEST(ReplayFormatTest, UnreadableFilesSayWhereAndWhy) {
       {"something else\n", "r.replay:1: not a replay"},
       {"sushi-replay 2\nseed 1\n", "r.replay:1: a replay of format version 2; this build reads version 1"},
       {"sushi-replay 1\nseed x\n", "r.replay:2: seed needs a whole number"},
-      {"sushi-replay 1\ndt 0.016 3\nf 1 u 0 1\n", "r.replay:3: a still touch of a finger not seen before"},
-      {"sushi-replay 1\ndt 0.016 3\nf 2 s1\nf 1 s0\n", "r.replay:4: input frames must be numbered in order"},
-      {"sushi-replay 1\ndt 0.016 3\nf 5 s1\n", "r.replay:3: input for frame 5 past the last frame"},
+      {"sushi-replay 1\ndt 0.016*3\nf 1 u 0 1\n", "r.replay:3: a still touch of a finger not seen before"},
+      {"sushi-replay 1\ndt 0.016*3\nf 2 s1\nf 1 s0\n", "r.replay:4: input frames must be numbered in order"},
+      {"sushi-replay 1\ndt 0.016*3\nf 5 s1\n", "r.replay:3: input for frame 5 past the last frame"},
       {"sushi-replay 1\nwhat 1\n", "r.replay:2: unknown record 'what'"},
+      {"sushi-replay 1\ndt 16667*0\n", "r.replay:2: bad frame time count '16667*0'"},
+      {"sushi-replay 1\ndt 1x6\n", "r.replay:2: bad frame time '1x6'"},
   };
   for (const Case& c : cases) {
     std::string error;
