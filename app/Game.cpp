@@ -220,7 +220,9 @@ std::optional<std::string> FirstDifference(const engine::Replay& recorded, const
   const auto& a = recorded.notes;
   const auto& b = replayed.notes;
   auto frameOf = [](const std::pair<std::string, std::string>& note) {
-    return note.first == "state" || note.first == "score" ? note.second.substr(0, note.second.find(' ')) : "";
+    return note.first == "state" || note.first == "score" || note.first == "chain"
+               ? note.second.substr(0, note.second.find(' '))
+               : "";
   };
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     if (i < a.size() && i < b.size() && a[i] == b[i]) continue;

@@ -64,6 +64,8 @@ std::optional<PlayRecord> PlayWatcher::Observe(long frame) {
     rec.score = play->score->score;
     rec.chain = play->score->combo;
     change("score", std::to_string(rec.score));
+    // A wrong drop shows at once in the chain, before any score differs.
+    change("chain", std::to_string(rec.chain));
   }
   return std::nullopt;
 }

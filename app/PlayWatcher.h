@@ -1,7 +1,7 @@
 #pragma once
 // Names a play's start and end from outside, between frames: the play starts when its sequence appears and
-// ends when it is gone. On the way it keeps the play's trace (the frames its state and its score changed
-// on), its chain, and the error lines logged while it ran.
+// ends when it is gone. On the way it keeps the play's trace (the frames its state, score and chain
+// changed on), its chain, and the error lines logged while it ran.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ namespace app {
 struct PlayRecord {
   struct Change {
     long frame = 0;
-    std::string what;  // "state" or "score"
+    std::string what;  // "state", "score" or "chain"
     std::string value;
     bool operator==(const Change&) const = default;
   };

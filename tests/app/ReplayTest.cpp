@@ -36,6 +36,7 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
   ASSERT_GE(files.size(), 4u);
   std::vector<std::string> stages;
   bool extraGame = false;
+  bool wrongDrop = false;  // the chain fell back
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     app::Game game(ReplayOptions(file));
@@ -44,11 +45,18 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
     EXPECT_FALSE(difference) << file.filename().string() << " " << difference.value_or("");
     ASSERT_TRUE(game.ReplayedPlay());
     stages.push_back(game.ReplayedPlay()->stage);
-    for (const auto& change : game.ReplayedPlay()->trace) extraGame |= change.value == "ExtraGame";
+    int chain = 0;
+    for (const auto& change : game.ReplayedPlay()->trace) {
+      extraGame |= change.value == "ExtraGame";
+      if (change.what != "chain") continue;
+      wrongDrop |= std::stoi(change.value) < chain;
+      chain = std::stoi(change.value);
+    }
   }
   for (const char* stage : {"Stage01", "Stage02", "Stage03"})
     EXPECT_NE(std::find(stages.begin(), stages.end(), stage), stages.end()) << stage;
   EXPECT_TRUE(extraGame);
+  EXPECT_TRUE(wrongDrop);
   EXPECT_FALSE(fs::exists(ReplayOptions(files[0]).dataDir)) << "a replay writes nothing";
 }
 
