@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "app/AutoPlayer.h"
+#include "app/CheckData.h"
 #include "content/Content.h"
+#include "content/DebugScenes.h"
 #include "content/GameMainScene.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
@@ -22,6 +24,7 @@
 #include "engine/window/Window.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 
 #ifndef SUSHI_VERSION
 #define SUSHI_VERSION "dev"
@@ -102,7 +105,7 @@ Game::Game(Options options) : options_(std::move(options)) {
     runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
   }
   runtime_->Service<engine::AdService>().Configure(ads);
-  content::RegisterContent(*runtime_);
+  content::RegisterContent(*runtime_, content::AssetFolder(options_.programDir));
   watcher_ = std::make_unique<PlayWatcher>(*runtime_);
   if (options_.recordReplays) {
     engine::Replay header;
@@ -133,6 +136,8 @@ int Game::Run() {
   if (replay_ && replay_->build != SUSHI_VERSION)
     engine::Log::Warning(options_.replay + " was recorded by build " + replay_->build + ", this is " +
                          SUSHI_VERSION + ": it may play differently");
+  // Broken tables stop the game before it starts, with the lines --check-data prints.
+  if (CheckData(ShippedTableFolder(options_.programDir), stderr) != 0) return 1;
   int code = options_.headless ? RunHeadless() : RunWindow();
   return replay_ && code == 0 ? FinishReplay() : code;
 }
@@ -290,6 +295,7 @@ int Game::RunHeadless() {
   if (options_.safeArea) rt.screen.safeArea = *options_.safeArea;
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   // A number of plays runs as long as they take, unless a frame limit is given too.
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
@@ -304,7 +310,14 @@ int Game::RunWindow() {
   engine::Window::Settings settings;
   settings.width = options_.windowWidth;
   settings.height = options_.windowHeight;
-  settings.fullscreen = options_.fullscreen;
+  PlayerSettings saved(rt.Prefs());
+  // The window opens where the player left it; --window and --fullscreen go over that for one run.
+  if (auto place = saved.Window(); place && !options_.windowGiven) {
+    settings.width = place->width;
+    settings.height = place->height;
+    settings.position = glm::ivec2(place->x, place->y);
+  }
+  settings.fullscreen = options_.fullscreen || saved.Fullscreen();
   settings.safeArea = options_.safeArea;
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   settings.pauses = !replay_;
@@ -317,6 +330,7 @@ int Game::RunWindow() {
     return 1;
   }
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   engine::FrameClock clock;
   const long limit = options_.frames.value_or(-1);
   ApplyLanguage();
@@ -329,8 +343,11 @@ int Game::RunWindow() {
     // A replay runs on to its play's start without waiting.
     if (replay_ && stepped_ < replayStart_) continue;
     window->Present();
+    if (onWindowFrame) onWindowFrame(i);
     clock.WaitForNextFrame(rt.time.targetFrameRate);
   }
+  engine::Window::Placement place = window->WindowedPlacement();
+  saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
   return FinishScreenshot();
 }
 
