@@ -9,8 +9,8 @@ struct AdCreative {
   std::string picture;
   std::string title;
   std::string titleJapanese;
-  std::string description;  // native ads only
-  std::string descriptionJapanese;
+  std::string description{};  // native ads only
+  std::string descriptionJapanese{};
 };
 
 }  // namespace engine

@@ -16,8 +16,8 @@ struct AdPanel {
   std::string text;           // the countdown or the close control's label
   bool enabled = true;        // close control: whether a click closes the ad now
   bool rewardEarned = false;  // rewarded video: watched long enough for its reward
-  std::string picture;        // the creative's sprite; none: a plain panel
-  std::string adUnitId;       // which placement it is (kept off the screen: only the log names it)
+  std::string picture{};      // the creative's sprite; none: a plain panel
+  std::string adUnitId{};     // which placement it is (kept off the screen: only the log names it)
 };
 
 }  // namespace engine
