@@ -4,9 +4,17 @@
 // screenshot is asked for).
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
+#include "app/PlayWatcher.h"
 #include "engine/core/Runtime.h"
+#include "engine/replay/Replay.h"
+
+namespace engine {
+class ReplayRecorder;
+class ReplayInputSource;
+}  // namespace engine
 
 namespace app {
 
@@ -25,6 +33,14 @@ class Game {
 
   static constexpr float kHeadlessStep = 1.0f / 60;
   static constexpr long kDefaultFrames = 120;
+  static constexpr int kKeptReplays = 20;
+
+  /// With --replay: the replay's play as it went this time (none when it did not end where it was
+  /// recorded to), and the recording's first difference from it (none when they agree).
+  const std::optional<PlayRecord>& ReplayedPlay() const { return replayedPlay_; }
+  std::optional<std::string> ReplayDifference() const;
+  /// The replays written by this run, oldest first.
+  const std::vector<std::string>& WrittenReplays() const { return written_; }
 
  private:
   int RunHeadless();
@@ -39,12 +55,35 @@ class Game {
 
   /// Before each frame: the automatic player's input, when it plays.
   void BeforeStep();
+  /// One frame: the replay's time and pauses when one plays, then the step and what follows it.
+  void StepFrame(float unscaledDelta);
+  /// Just before the first frame: the replay's input, or the recorder.
+  void UseReplayInput();
+  void StartRecording();
+  void SaveReplay(const PlayRecord& play);
+  /// Prints the replayed play's result; the exit code.
+  int FinishReplay();
 
   Options options_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
   bool languageApplied_ = false;
+
+  std::optional<engine::Replay> replay_;  // the replay that plays
+  std::string replayError_;
+  long replayStart_ = 0;
+  std::optional<PlayRecord> replayedPlay_;
+  std::optional<engine::Replay> pendingHeader_;  // what the recording starts from, until the first frame
+  std::unique_ptr<engine::ReplayRecorder> recorder_;
+  std::unique_ptr<PlayWatcher> watcher_;
+  std::vector<std::string> written_;
+  long stepped_ = 0;
 };
+
+/// The recording's notes of a play (as a replay keeps them) and the first difference of another play from
+/// it: the frame the two part at and how; none when they agree.
+void NotePlay(engine::Replay& replay, const PlayRecord& play);
+std::optional<std::string> FirstDifference(const engine::Replay& recorded, const PlayRecord& play);
 
 /// `--prefs`: the store of the data folder as sorted key=value lines, read only; 1 (with a message on
 /// standard error) when there is no store to read.

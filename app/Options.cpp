@@ -82,6 +82,11 @@ std::string Usage() {
          "  --skill P         with --simulate: the player's skill from 0 to 1 (default 0.8); it waits\n"
          "                    0.1 + 0.9 x (1 - P) s before each drag and drops a wrong kind with chance\n"
          "                    (1 - P) / 2\n"
+         "  --replay FILE     play a recorded play back (from the data dir's replays/) and print its "
+         "result;\n"
+         "                    in the window or with --headless, --screenshot for its last frame\n"
+         "  --no-replays      do not record the plays of this run\n"
+
          "  --stats           print the frame times (logic, drawing) and the peak memory at exit\n"
          "Environment:\n"
          "  SUSHI_DATA_DIR    the data folder when --data-dir is not given\n"
@@ -184,6 +189,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
       o.plays = n;
+    } else if (arg == "--replay") {
+      if (!value(v) || v.empty()) return Fail("--replay needs a replay file");
+      o.replay = std::string(v);
+    } else if (arg == "--no-replays") {
+      o.recordReplays = false;
     } else if (arg == "--debug-overlay") {
       o.debugOverlay = true;
     } else if (arg == "--check-data") {

@@ -44,6 +44,9 @@ struct Options {
   float skill = 0.8f;                       // --skill P: 0 (slow, careless) to 1 (quick, never wrong)
   // A child of --simulate: the plays FIRST to FIRST+COUNT-1 of the whole run, one result line each.
   std::optional<std::pair<long, long>> simulateWorker;
+  // Replays.
+  std::string replay;         // --replay FILE: play this replay back instead of playing
+  bool recordReplays = true;  // each finished play writes a replay to the data folder
 };
 
 /// The largest side of a window or headless screen, in pixels: a bigger one would only exhaust memory.

@@ -24,6 +24,7 @@ void Input::Step(Runtime&) {
     frame_ = InputFrame{};
     frame_.touchSupported = touch;
   }
+  for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i].second(frame_);
   for (std::size_t i = 0; i < filters_.size(); ++i) filters_[i].second(frame_);
 }
 
@@ -34,6 +35,15 @@ int Input::AddFilter(Filter filter) {
 
 void Input::RemoveFilter(int id) {
   std::erase_if(filters_, [id](auto& f) { return f.first == id; });
+}
+
+int Input::AddObserver(Observer observer) {
+  observers_.emplace_back(nextFilter_, std::move(observer));
+  return nextFilter_++;
+}
+
+void Input::RemoveObserver(int id) {
+  std::erase_if(observers_, [id](auto& o) { return o.first == id; });
 }
 
 }  // namespace engine

@@ -51,6 +51,11 @@ class Input : public FrameSystem {
   int AddFilter(Filter filter);
   void RemoveFilter(int id);
 
+  /// Observers see each gathered frame as its source gave it, before the filters (a recorder).
+  using Observer = std::function<void(const InputFrame&)>;
+  int AddObserver(Observer observer);
+  void RemoveObserver(int id);
+
   void Step(Runtime& runtime) override;
 
  private:
@@ -67,6 +72,7 @@ class Input : public FrameSystem {
   std::shared_ptr<InputSource> source_;
   InputFrame frame_;
   std::vector<std::pair<int, Filter>> filters_;
+  std::vector<std::pair<int, Observer>> observers_;
   int nextFilter_ = 1;
 };
 

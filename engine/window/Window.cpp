@@ -161,7 +161,7 @@ void Window::MapIntoScreen(SDL_Event& e) const {
 void Window::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  runtime_.NotifyApplicationPause(paused);
+  if (settings_.pauses) runtime_.NotifyApplicationPause(paused);
 }
 
 bool Window::PumpEvents() {

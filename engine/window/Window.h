@@ -31,6 +31,8 @@ class Window {
     /// it.
     std::optional<Rect> safeArea;
     glm::ivec2 safeAreaScreen{Screen::kReferenceWidth, Screen::kReferenceHeight};
+    /// Whether focus and minimising pause the application (off while a replay plays its own pauses).
+    bool pauses = true;
   };
 
   /// Opens the window; null, with the reason in `error`, when there is no display or no renderer for it.

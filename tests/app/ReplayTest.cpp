@@ -1,0 +1,92 @@
+// The recorded plays in tests/app/replays, played back headless: each must end with the score, the chain
+// and the sequence of play states (with the frames they changed on) that were recorded. After a change that
+// alters gameplay on purpose, tools/record-replays records them again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> RecordedReplays() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(SUSHI_SOURCE_DIR) / "tests/app/replays"))
+    if (entry.path().extension() == ".replay") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+app::Options ReplayOptions(const fs::path& file) {
+  app::Options o;
+  o.headless = true;
+  o.replay = file.string();
+  o.dataDir = (fs::temp_directory_path() / ("sushi_replay_" + std::to_string(::getpid()))).string();
+  return o;
+}
+
+TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
+  std::vector<fs::path> files = RecordedReplays();
+  ASSERT_GE(files.size(), 4u);
+  std::vector<std::string> stages;
+  bool extraGame = false;
+  bool wrongDrop = false;  // the chain fell back
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    app::Game game(ReplayOptions(file));
+    EXPECT_EQ(game.Run(), 0);
+    std::optional<std::string> difference = game.ReplayDifference();
+    EXPECT_FALSE(difference) << file.filename().string() << " " << difference.value_or("");
+    ASSERT_TRUE(game.ReplayedPlay());
+    stages.push_back(game.ReplayedPlay()->stage);
+    int chain = 0;
+    for (const auto& change : game.ReplayedPlay()->trace) {
+      extraGame |= change.value == "ExtraGame";
+      if (change.what != "chain") continue;
+      wrongDrop |= std::stoi(change.value) < chain;
+      chain = std::stoi(change.value);
+    }
+  }
+  for (const char* stage : {"Stage01", "Stage02", "Stage03"})
+    EXPECT_NE(std::find(stages.begin(), stages.end(), stage), stages.end()) << stage;
+  EXPECT_TRUE(extraGame);
+  EXPECT_TRUE(wrongDrop);
+  EXPECT_FALSE(fs::exists(ReplayOptions(files[0]).dataDir)) << "a replay writes nothing";
+}
+
+TEST(ReplayTest, ChangedInputNamesTheFirstFrameThePlayDiverges) {
+  // One drag of the first replay ends somewhere else.
+  fs::path original = RecordedReplays().front();
+  std::string error;
+  std::optional<engine::Replay> replay = engine::Replay::Load(original.string(), error);
+  ASSERT_TRUE(replay) << error;
+  long changed = -1;
+  for (auto& [frame, input] : replay->inputs)
+    if (frame > std::atol(replay->Note("play_start").c_str()) + 300 && !input.touches.empty() &&
+        input.touches[0].phase == engine::TouchPhase::Ended) {
+      input.touches[0].position = {10, 10};
+      changed = frame;
+      break;
+    }
+  ASSERT_GE(changed, 0);
+  fs::path edited = fs::temp_directory_path() / ("sushi_edited_" + std::to_string(::getpid()) + ".replay");
+  ASSERT_TRUE(replay->Save(edited.string(), error)) << error;
+  app::Game game(ReplayOptions(edited));
+  EXPECT_EQ(game.Run(), 3);
+  std::optional<std::string> difference = game.ReplayDifference();
+  fs::remove(edited);
+  ASSERT_TRUE(difference);
+  std::string text = *difference;
+  ASSERT_NE(text.find("first at frame "), std::string::npos) << text;
+  long frame = std::atol(text.c_str() + text.find("first at frame ") + 15);
+  EXPECT_GE(frame, changed) << text;
+  EXPECT_LT(frame, changed + 120) << text;
+}
+
+}  // namespace
