@@ -17,6 +17,10 @@
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
 Game::Game(Options options) : options_(std::move(options)) {
@@ -39,6 +43,7 @@ Game::Game(Options options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
+  window_.reset();
   runtime_.reset();
   engine::Log::SetFile("");
 }
@@ -117,26 +122,45 @@ int Game::RunWindow() {
   settings.safeArea = options_.safeArea;
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(rt, settings, error);
-  if (!window) {
+  window_ = engine::Window::Open(rt, settings, error);
+  if (!window_) {
     std::fprintf(stderr,
                  "sushi: no display to open a window on (%s); run with --headless to play without one\n",
                  error.c_str());
     return 1;
   }
   if (!LoadScenes()) return 2;
-  engine::FrameClock clock;
-  const long limit = options_.frames.value_or(-1);
+  clock_ = std::make_unique<engine::FrameClock>();
   ApplyLanguage();
-  for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
-    if (!window->PumpEvents()) break;
-    BeforeStep();
-    rt.Step(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
-    ApplyLanguage();
-    window->Present();
-    clock.WaitForNextFrame(rt.time.targetFrameRate);
-  }
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; this call does not return, and the game lives on with the page.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        if (!static_cast<Game*>(self)->WindowFrame()) emscripten_cancel_main_loop();
+      },
+      this, 0, true);
+#else
+  while (WindowFrame()) clock_->WaitForNextFrame(rt.time.targetFrameRate);
+#endif
   return FinishScreenshot();
+}
+
+bool Game::WindowFrame() {
+  engine::Runtime& rt = *runtime_;
+  const long limit = options_.frames.value_or(-1);
+  if ((limit >= 0 && windowFrames_ >= limit) || rt.app.QuitRequested() || PlaysDone()) return false;
+  const auto start = std::chrono::steady_clock::now();
+  if (!window_->PumpEvents()) return false;
+  BeforeStep();
+  rt.Step(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
+  ApplyLanguage();
+  window_->Present();
+  ++windowFrames_;
+#ifdef __EMSCRIPTEN__
+  if (windowFrames_ == 1) EM_ASM(if (Module.sushiFirstFrame) Module.sushiFirstFrame(););
+#endif
+  frameTimes_.Add(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return true;
 }
 
 void Game::BeforeStep() {

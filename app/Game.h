@@ -4,8 +4,14 @@
 // screenshot is asked for).
 #include <memory>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
+
+namespace engine {
+class FrameClock;
+class Window;
+}  // namespace engine
 
 namespace app {
 
@@ -19,6 +25,11 @@ class Game {
   /// Runs until the frame limit, a quit request or the window's closing; returns the exit code.
   int Run();
   engine::Runtime& Rt() { return *runtime_; }
+  /// The open window, or null (headless, or before Run).
+  engine::Window* GameWindow() const { return window_.get(); }
+  /// The window's frames so far: events, step, present (the wait for the next frame left out).
+  FrameTimes& WindowFrameTimes() { return frameTimes_; }
+  long WindowFrames() const { return windowFrames_; }
 
   static constexpr float kHeadlessStep = 1.0f / 60;
   static constexpr long kDefaultFrames = 120;
@@ -26,6 +37,8 @@ class Game {
  private:
   int RunHeadless();
   int RunWindow();
+  /// One frame of the window's loop; false once the loop should end.
+  bool WindowFrame();
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
   int FinishScreenshot();
@@ -40,6 +53,10 @@ class Game {
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
   bool languageApplied_ = false;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::FrameClock> clock_;
+  long windowFrames_ = 0;
+  FrameTimes frameTimes_;
 };
 
 /// `--prefs`: the store of the data folder as sorted key=value lines.

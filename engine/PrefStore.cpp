@@ -9,8 +9,24 @@
 
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is IndexedDB mirrored in memory: the page copies each commit out to it.
+// No shared memory for a write-ahead log there; a rollback journal commits into the file itself.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+void Persist() { EM_ASM(if (Module.sushiPersist) Module.sushiPersist();); }
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+void Persist() {}
+#endif
+}  // namespace
 
 int MemoryPrefStore::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
@@ -36,7 +52,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::TryOpen(const std::string& pat
   sqlite3_busy_timeout(store->db_, 2000);
   // WAL with normal sync: a committed write is in the log file before the call returns, so it survives the
   // process being killed; only a power cut could lose the last writes.
-  if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=NORMAL") ||
+  if (!store->Exec(kJournalMode) || !store->Exec("PRAGMA synchronous=NORMAL") ||
       !store->Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
     return nullptr;
   sqlite3_stmt* check = nullptr;
@@ -93,6 +109,7 @@ void SqlitePrefStore::SetInt(const std::string& key, int value) {
   if (sqlite3_step(set_) != SQLITE_DONE)
     Log::Error("Preference store: writing " + key + " failed: " + sqlite3_errmsg(db_));
   sqlite3_reset(set_);
+  Persist();
 }
 
 bool SqlitePrefStore::HasKey(const std::string& key) const {
@@ -108,11 +125,13 @@ void SqlitePrefStore::DeleteKey(const std::string& key) {
   sqlite3_bind_text(del_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_step(del_);
   sqlite3_reset(del_);
+  Persist();
 }
 
 void SqlitePrefStore::DeleteAll() {
   if (!Exec("DELETE FROM prefs"))
     Log::Error(std::string("Preference store: clearing failed: ") + sqlite3_errmsg(db_));
+  Persist();
 }
 
 std::map<std::string, int> SqlitePrefStore::All() const {
