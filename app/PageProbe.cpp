@@ -63,20 +63,29 @@ std::string PageProbe::Describe(engine::Runtime& rt, const ToPage& toPage, long 
   engine::Camera* camera = engine::Camera::Main();
   if (play) {
     if (MyScore* score = play->score.Get()) out << ",\"score\":" << score->score;
-    if (auto* machine = play->GetComponent<engine::StateMachine>())
-      out << ",\"result\":" << (machine->IsInState("Result") || machine->IsInState("Get") ? "true" : "false");
-    // An open menu of the play and its cancel control (the reward offer's "no", the pause menu's close).
+    auto* machine = play->GetComponent<engine::StateMachine>();
+    const bool result = machine && (machine->IsInState("Result") || machine->IsInState("Get"));
+    out << ",\"result\":" << (result ? "true" : "false");
+    // The result and the unlock are left by a tap anywhere; this one is clear of every control.
+    if (result) out << ",\"resultTap\":" << Point(toPage({rt.screen.width / 2.0f, rt.screen.height * 0.35f}));
+    // An open menu of the play: its controls, and which of them cancels (the offer of extra time's "no").
     for (std::size_t i = 0; i < play->menuArray.size(); ++i) {
       MenuManager* menu = play->menuArray[i].Get();
       if (!menu || !menu->Object().ActiveInHierarchy()) continue;
-      out << ",\"menu\":"
-          << Quoted(std::string(engine::Enum<ControlSequence::MenuType>::Name(ControlSequence::MenuType(i))));
-      engine::Button* cancel = menu->cancelButton.Get();
-      auto* rect = cancel ? cancel->GetComponent<engine::RectTransform>() : nullptr;
-      if (rect && cancel->Object().ActiveInHierarchy()) {
+      const auto type = static_cast<ControlSequence::MenuType>(i);
+      out << ",\"menu\":" << Quoted(std::string(engine::Enum<ControlSequence::MenuType>::Name(type)));
+      out << ",\"menuButtons\":[";
+      bool firstButton = true;
+      for (engine::Button* control : menu->Object().GetComponentsInChildren<engine::Button>()) {
+        auto* rect = control->GetComponent<engine::RectTransform>();
+        if (!rect || !control->Object().ActiveInHierarchy()) continue;
         const engine::Rect r = rect->ScreenRect();
-        out << ",\"menuCancel\":" << Point(toPage({r.x + r.width / 2, r.y + r.height / 2}));
+        out << (firstButton ? "" : ",")
+            << "{\"at\":" << Point(toPage({r.x + r.width / 2, r.y + r.height / 2}))
+            << ",\"cancel\":" << (control == menu->cancelButton.Get() ? "true" : "false") << "}";
+        firstButton = false;
       }
+      out << "]";
       break;
     }
     LaneFolder* lanes = play->laneFolder.Get();

@@ -78,6 +78,12 @@ try {
       type,
       touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
+  // A finger's tap: down for a few frames, then up.
+  const tap = async ([x, y]) => {
+    await touch("touchStart", [[x, y]]);
+    await sleep(120);
+    await touch("touchEnd", []);
+  };
   const onMap = (s) => s.scenes?.includes("Map") && s.mapTap && s.score === undefined;
 
   // Boot.
@@ -103,12 +109,11 @@ try {
   // A tap on the first stage (the map's next tap on a fresh profile) starts a play.
   let state = await probe();
   const stageTap = state.mapTap;
-  if (stageTap) await page.touchscreen.tap(stageTap[0], stageTap[1]);
+  if (stageTap) await tap(stageTap);
   state = await waitFor("a tap on the first stage starts a play", (s) => s.score !== undefined, 30);
 
   // Drags of the front unit onto units of its kind; every other drag has a second finger down meanwhile.
   let drags = 0;
-  let pausedWhenHidden = null;
   await page.evaluate(() => Module._sushi_clear_frame_times());
   const playEnd = Date.now() + 240 * 1000;
   let playShot = false;
@@ -116,8 +121,10 @@ try {
     state = await probe();
     if (state.result) break;
     if (state.menu) {
-      // The offer of extra time at the end (no thanks), or the pause menu after the hidden page (close).
-      if (state.menuCancel) await page.touchscreen.tap(state.menuCancel[0], state.menuCancel[1]);
+      // The offer of extra time at the end: no thanks; the resume menu after the hidden page: its control.
+      const buttons = state.menuButtons || [];
+      const choice = buttons.find((b) => b.cancel) || buttons[0];
+      if (choice) await tap(choice.at);
       await sleep(700);
       continue;
     }
@@ -148,24 +155,6 @@ try {
       await page.screenshot({ path: `${shots}play.png` });
       playShot = true;
     }
-    if (pausedWhenHidden === null && drags >= 6) {
-      // The page goes hidden (as when the phone switches apps) and comes back.
-      pausedWhenHidden = await page.evaluate(() => {
-        const set = (hidden) => {
-          Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-          Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
-          document.dispatchEvent(new Event("visibilitychange"));
-        };
-        set(true);
-        const paused = Module.sushiProbe(false).paused;
-        set(false);
-        return paused;
-      });
-      await sleep(300);
-      const back = await probe();
-      check(pausedWhenHidden === true, "a hidden page pauses the game");
-      check(back.paused === false, "the game goes on when the page is shown again");
-    }
   }
   const frameMs = await page.evaluate(() => Module.sushiProbe(true).frameMs);
   check(drags > 0 && state && state.score > 0, `touch drags join pairs (${drags} drags, score ${state?.score})`);
@@ -177,15 +166,15 @@ try {
   if (frameMs && frameMs.length) {
     const sorted = [...frameMs].sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-    console.log(`play frames: ${sorted.length}, median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
+    console.log(`play: ${state?.frames} frames in all; frame time (events, step, draw calls) over ${sorted.length} frames: median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
   }
 
-  // Back to the map with the mouse; what the play stored survives a reload.
+  // Back to the map; what the play stored survives a reload.
   const end = Date.now() + 60 * 1000;
   while (Date.now() < end) {
     const s = await probe();
     if (onMap(s)) break;
-    await page.mouse.click(phone.width / 2, phone.height * 0.65);
+    if (s.resultTap) await tap(s.resultTap);
     await sleep(1500);
   }
   const before = await waitFor("the result leads back to the map", onMap, 30);
@@ -195,6 +184,49 @@ try {
   await page.reload({ waitUntil: "load" });
   const after = await waitFor("the reload reaches the map", onMap, 60);
   check(JSON.stringify(stored(after)) === JSON.stringify(stored(before)), `a reload keeps the play count and high score (${JSON.stringify(stored(after))})`);
+
+  // The page goes hidden (as when the phone switches apps) and comes back.
+  const pausedWhenHidden = await page.evaluate(() => {
+    const set = (hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+    set(true);
+    const paused = Module.sushiProbe(false).paused;
+    const sound = Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none";
+    set(false);
+    return { paused, sound };
+  });
+  await sleep(500);
+  check(pausedWhenHidden.paused === true, "a hidden page pauses the game");
+  check((await probe()).paused === false, "the game goes on when the page is shown again");
+
+  // A mouse works as well, in a desktop browser's page without touch: clicks on the map start a play, and
+  // the page finds the progress the phone's page stored.
+  await page.close();
+  const desk = await browser.newPage();
+  desk.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+  desk.on("pageerror", (e) => errors.push(String(e)));
+  await desk.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  await desk.goto(url, { waitUntil: "load" });
+  const deskProbe = () => desk.evaluate(() => (window.Module && Module._sushi_probe ? Module.sushiProbe(false) : {}));
+  let d = {};
+  for (const end = Date.now() + 60000; Date.now() < end && !onMap(d); await sleep(100)) d = await deskProbe();
+  check(onMap(d) && stored(d).plays === stored(before).plays, `a new page finds the progress (${JSON.stringify(stored(d))})`);
+  // The map's next tap may first open a quest's dialog, then its start control.
+  for (const end = Date.now() + 30000; Date.now() < end && d.score === undefined; d = await deskProbe()) {
+    if (d.mapTap) {
+      await desk.mouse.move(d.mapTap[0], d.mapTap[1]);
+      await desk.mouse.down();
+      await sleep(120);
+      await desk.mouse.up();
+    }
+    await sleep(1500);
+  }
+  check(d.score !== undefined, "mouse clicks on the map start a play");
 } finally {
   await browser.close();
   server.close();

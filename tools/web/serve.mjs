@@ -17,6 +17,19 @@ const types = {
 export function startServer(folder, port = 8080) {
   const root = path.resolve(folder);
   const gzipped = new Map();  // file -> [mtime, compressed]
+  const compress = (file, stat) => {
+    const cached = gzipped.get(file);
+    if (cached && cached[0] === stat.mtimeMs) return cached[1];
+    const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+    gzipped.set(file, [stat.mtimeMs, body]);
+    return body;
+  };
+  // Compressed before the first request, as a host would keep them, so the first load does not wait for it.
+  for (const name of fs.readdirSync(root)) {
+    const file = path.join(root, name);
+    const stat = fs.statSync(file);
+    if (stat.isFile()) compress(file, stat);
+  }
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
     let file = path.join(root, decodeURIComponent(url.pathname));
@@ -37,15 +50,12 @@ export function startServer(folder, port = 8080) {
         "Cross-Origin-Resource-Policy": "same-origin",
         "Cache-Control": "no-cache",
       };
-      let body = fs.readFileSync(file);
+      let body;
       if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-        const cached = gzipped.get(file);
-        if (cached && cached[0] === stat.mtimeMs) body = cached[1];
-        else {
-          body = zlib.gzipSync(body, { level: 9 });
-          gzipped.set(file, [stat.mtimeMs, body]);
-        }
+        body = compress(file, stat);
         headers["Content-Encoding"] = "gzip";
+      } else {
+        body = fs.readFileSync(file);
       }
       headers["Content-Length"] = body.length;
       res.writeHead(200, headers);
