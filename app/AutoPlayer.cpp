@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/MapTapFinder.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ads/AdService.h"
@@ -15,7 +16,6 @@
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
-#include "game/map/MapTapFinder.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
 #include "game/units/UnitSushi.h"
@@ -153,7 +153,7 @@ bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
     for (const engine::AdPanel& panel : ads.Panels()) {
       if (panel.kind == engine::AdPanelKind::RewardedVideo) {
         rewarded = true;
-        earned = panel.text == "Reward earned";
+        earned = panel.rewardEarned;
       }
       if (panel.kind == engine::AdPanelKind::CloseControl && panel.enabled) close = panel.rect;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/MapTapFinder.h"
 #include "engine/Camera.h"
 #include "engine/PrefStore.h"
 #include "engine/anim/StateMachine.h"
@@ -15,7 +16,6 @@
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
-#include "game/map/MapTapFinder.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
 #include "game/play/MyScore.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/anim/AnimationClip.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/Material.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/core/LogoAnim.h"
 #include "game/core/LogoFadeout.h"
 #include "game/core/SkeletonAnimation.h"
@@ -29,14 +29,6 @@ constexpr int kReadOutFontSize = 32;
 // The fade image lies over everything the first scene draws.
 constexpr int kFadeSortingOrder = 1000;
 
-/// A rectangle that fills its parent.
-engine::RectTransform& Stretch(engine::RectTransform& rect) {
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-  return rect;
-}
-
 }  // namespace
 
 void BuildBootScene(engine::Scene& scene) {
@@ -47,7 +39,7 @@ void BuildBootScene(engine::Scene& scene) {
   camera.backgroundColor = kBackground;
 
   engine::SceneObject& logo = scene.CreateRoot("Logo");
-  logo.AddComponent<engine::SpriteRenderer>().sprite = logo.Rt().Service<engine::SpriteLibrary>().Get("logo");
+  logo.AddComponent<engine::SpriteRenderer>().sprite = SpriteOf(logo.Rt(), "logo");
   auto& skeleton = logo.AddComponent<SkeletonAnimation>();
 
   engine::SceneObject& canvas = scene.CreateRoot("Canvas");
@@ -69,10 +61,9 @@ void BuildBootScene(engine::Scene& scene) {
   engine::SceneObject& fadeCanvas = fadeRoot.AddChild("FadeCanvas");
   engine::RectTransform::Of(fadeCanvas);
   fadeCanvas.AddComponent<engine::Canvas>().sortingOrder = kFadeSortingOrder;
-  engine::RectTransform& fadeRect = Stretch(engine::RectTransform::CreateChild(fadeCanvas, "FadeImage"));
+  engine::RectTransform& fadeRect = AddStretched(fadeCanvas, "FadeImage");
   fadeRect.Object().SetActive(false);
-  auto& fadeImage = fadeRect.Object().AddComponent<engine::Image>();
-  fadeImage.raycastTarget = false;
+  auto& fadeImage = AddImage(fadeRect.Object(), "");
   fadeImage.material = std::make_shared<engine::Material>("LogoFadeout");
   fadeImage.material->SetFloat("_Aspect", 1);
   fadeImage.material->SetFloat("_DebugTime", 0);

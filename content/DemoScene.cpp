@@ -5,16 +5,15 @@
 #include <string_view>
 
 #include "content/Content.h"
+#include "content/UiKit.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/data/SushiDataCell.h"
 
 namespace content {
@@ -48,7 +47,7 @@ std::vector<std::string> VerticalName(std::string_view type) {
 
 engine::SpriteRenderer& AddSprite(engine::SceneObject& object, const std::string& name, int order) {
   auto& sr = object.AddComponent<engine::SpriteRenderer>();
-  sr.sprite = object.Rt().Service<engine::SpriteLibrary>().Get(name);
+  sr.sprite = SpriteOf(object.Rt(), name);
   sr.sortingOrder = order;
   return sr;
 }
@@ -66,38 +65,17 @@ engine::SceneObject& AddDish(engine::Scene& scene, const std::string& kind, cons
   return plate;
 }
 
-engine::RectTransform& AddRect(engine::SceneObject& parent, const std::string& name, glm::vec2 position,
-                               glm::vec2 size) {
-  engine::RectTransform& rect = engine::RectTransform::CreateChild(parent, name);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-engine::RichTextLabel& AddLabel(engine::SceneObject& parent, const std::string& name, const std::string& text,
-                                glm::vec2 position, glm::vec2 size, float fontSize) {
-  auto& label = AddRect(parent, name, position, size).Object().AddComponent<engine::RichTextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = engine::TextAlignment::Center;
-  return label;
-}
-
 // A paper strip with one vertical name column on it, read top to bottom.
 void AddNameColumn(engine::SceneObject& canvas, const std::string& name, const std::string& column,
                    glm::vec2 position) {
   engine::RectTransform& strip = AddRect(canvas, name, position, {150, 620});
-  auto& paper = strip.Object().AddComponent<engine::Image>();
-  paper.color = {1, 0.97f, 0.9f, 0.92f};
-  engine::RectTransform& text = engine::RectTransform::CreateChild(strip.Object(), "Label");
-  text.SetAnchors({0, 0}, {1, 1});
+  AddImage(strip.Object(), "").color = {1, 0.97f, 0.9f, 0.92f};
+  engine::RectTransform& text = AddStretched(strip.Object(), "Label");
   text.SetSizeDelta({0, -40});
-  auto& label = text.Object().AddComponent<engine::RichTextLabel>();
-  label.text = column;
-  label.fontSize = 104;
-  label.alignment = engine::TextAlignment::Top;
+  auto& label =
+      AddLabel(text.Object(), column,
+               {.fontSize = 104, .color = {0.15f, 0.1f, 0.08f, 1}, .alignment = engine::TextAlignment::Top});
   label.emScale = 0.1f;
-  label.color = {0.15f, 0.1f, 0.08f, 1};
 }
 
 }  // namespace
@@ -123,17 +101,15 @@ void BuildDemoScene(engine::Scene& scene) {
   engine::SceneObject& canvasObject = scene.CreateRoot("Canvas");
   canvasObject.AddComponent<engine::Canvas>();
 
-  auto& welcome = AddLabel(canvasObject, "Welcome",
-                           "<size=120%>いらっしゃいませ</size>\n<cspace=0.05em>Welcome!</cspace>", {0, 720},
-                           {900, 260}, 84);
-  welcome.color = {1, 0.95f, 0.6f, 1};
+  auto& welcome = AddLabel(AddRect(canvasObject, "Welcome", {0, 720}, {900, 260}).Object(),
+                           "<size=120%>いらっしゃいませ</size>\n<cspace=0.05em>Welcome!</cspace>",
+                           {.fontSize = 84, .color = {1, 0.95f, 0.6f, 1}});
   welcome.GetTransform().SetLocalEulerAngles({0, 0, 8});
 
-  auto& combo = AddLabel(canvasObject, "Combo",
+  auto& combo = AddLabel(AddRect(canvasObject, "Combo", {-300, -400}, {420, 140}).Object(),
                          "12<size=72%><cspace=-0.4em>こ<space=-0.9em>ん<space=-0.4em>ぼ</cspace></size>",
-                         {-300, -400}, {420, 140}, 110);
+                         {.fontSize = 110, .color = {1, 0.4f, 0.2f, 1}});
   combo.emScale = 0.1f;
-  combo.color = {1, 0.4f, 0.2f, 1};
 
   auto& plain = AddRect(canvasObject, "Plain", {0, -860}, {1000, 80}).Object().AddComponent<engine::Text>();
   plain.text = "Plain label: <size=50%> stays as written";

@@ -4,6 +4,7 @@
 
 #include "content/LaneTemplates.h"
 #include "content/PlayFlow.h"
+#include "content/UiKit.h"
 #include "content/UnitTemplates.h"
 #include "engine/Camera.h"
 #include "engine/EnumReflect.h"
@@ -14,13 +15,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/world/Material.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/core/FolderControl.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MultiSceneLoader.h"
-#include "game/core/StageController.h"
 #include "game/data/StageData.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/play/ControlSequence.h"
@@ -38,40 +36,10 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kFeverLightOrder = -50;  // over the stage's background (-100), under the belts (0)
 constexpr float kFeverLightAlpha = 0.6f;
 
-std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
-  return rt.Service<engine::SpriteLibrary>().Get(name);
-}
-
-engine::RectTransform& Stretch(engine::SceneObject& parent, const std::string& name) {
-  auto& rect = engine::RectTransform::CreateChild(parent, name);
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  return rect;
-}
-
-/// A label whose centre lies `center` from `anchor` of the canvas (pop-ups fly to a label's centre);
-/// labels never take a touch away from the lanes.
-template <class Text>
-Text& AddLabel(engine::SceneObject& canvas, const std::string& name, glm::vec2 anchor, glm::vec2 center,
-               glm::vec2 size, float fontSize, engine::TextAlignment alignment, const std::string& text) {
-  auto& rect = engine::RectTransform::CreateChild(canvas, name);
-  rect.SetAnchors(anchor, anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(center);
-  auto& label = rect.Object().AddComponent<engine::RichTextLabel>();
-  label.fontSize = fontSize;
-  label.alignment = alignment;
-  label.wordWrap = false;
-  label.raycastTarget = false;
-  label.text = text;
-  return rect.Object().AddComponent<Text>();
-}
-
 }  // namespace
 
 void BuildGameMainScene(engine::Scene& scene) {
   engine::SceneObject& cameraObj = scene.CreateRoot("Main Camera");
-  engine::Runtime& rt = cameraObj.Rt();
   cameraObj.transform.SetPosition({0, 0, -10});
   auto& camera = cameraObj.AddComponent<engine::Camera>();
   camera.isMain = true;
@@ -106,40 +74,39 @@ void BuildGameMainScene(engine::Scene& scene) {
   auto& back = backObj.AddComponent<engine::Canvas>();
   back.sortingLayerName = "Default";
   back.sortingOrder = kFeverLightOrder;
-  auto& lightRect = engine::RectTransform::CreateChild(backObj, "FeverLight");
-  lightRect.SetSizeDelta({1700, 1700});
-  lightRect.SetAnchoredPosition({0, 150});
-  auto& light = lightRect.Object().AddComponent<engine::Image>();
-  light.sprite = SpriteOf(rt, "fever_light");
+  engine::RectTransform& lightRect = AddRect(backObj, "FeverLight", {0, 150}, {1700, 1700});
+  engine::Image& light = AddImage(lightRect.Object(), "fever_light");
   light.material = std::make_shared<engine::Material>("UI/Additive");
   light.color = {1, 1, 1, kFeverLightAlpha};
-  light.raycastTarget = false;
   play.feverLightAnimator = &lightRect.Object().AddComponent<engine::StateMachine>(FeverLightGraph());
   lightRect.Object().SetActive(false);
 
-  play.canvasMiscFolder = &Stretch(canvasObj, "Misc");
-  play.canvasMessageFolder = &Stretch(canvasObj, "Message");
+  // Pop-ups and messages never take a touch away from the lanes.
+  engine::RectTransform& misc = AddStretched(canvasObj, "Misc");
+  LetTouchesThrough(misc.Object());
+  play.canvasMiscFolder = &misc;
+  engine::RectTransform& messages = AddStretched(canvasObj, "Message");
+  LetTouchesThrough(messages.Object());
+  play.canvasMessageFolder = &messages;
 
-  const glm::vec2 topLeft{0, 1}, top{0.5f, 1}, middle{0.5f, 0.5f};
-  auto& scoreLabel = AddLabel<TextScore>(canvasObj, "Score", topLeft, {300, -165}, {520, 90}, 64,
-                                         engine::TextAlignment::Left, "0p");
+  // The labels' centres lie where their pop-ups fly to.
+  const glm::vec2 topLeft{0, 1}, top{0.5f, 1};
+  constexpr auto kLeft = engine::TextAlignment::Left;
+  auto& scoreLabel = AddText<TextScore>(AddRect(canvasObj, "Score", {300, -165}, {520, 90}, topLeft).Object(),
+                                        "0p", "", {.fontSize = 64, .alignment = kLeft, .wordWrap = false});
   scoreLabel.score = &score;
   scoreLabel.animator = &scoreLabel.Object().AddComponent<engine::StateMachine>(ScoreLabelGraph());
-  auto& timeLabel = AddLabel<TextBase>(canvasObj, "Time", top, {0, -115}, {320, 150}, 110,
-                                       engine::TextAlignment::Center, "");
-  auto& questLabel = AddLabel<TextBase>(canvasObj, "Quest", middle, {0, 0}, {1000, 200}, 72,
-                                        engine::TextAlignment::Center, "");
-  auto& titleLabel = AddLabel<TextBase>(canvasObj, "ScoreTitle", topLeft, {240, -80}, {400, 70}, 44,
-                                        engine::TextAlignment::Left, "SCORE");
-  titleLabel.jpText = "スコア";
+  auto& timeLabel = AddText(AddRect(canvasObj, "Time", {0, -115}, {320, 150}, top).Object(), "", "",
+                            {.fontSize = 110, .wordWrap = false});
+  auto& questLabel = AddText(AddRect(canvasObj, "Quest", {0, 0}, {1000, 200}).Object(), "", "",
+                             {.fontSize = 72, .wordWrap = false});
+  auto& titleLabel = AddText(AddRect(canvasObj, "ScoreTitle", {240, -80}, {400, 70}, topLeft).Object(),
+                             "SCORE", "スコア", {.fontSize = 44, .alignment = kLeft, .wordWrap = false});
   play.textArray = {static_cast<TextBase*>(&scoreLabel), &timeLabel, &questLabel, &titleLabel};
 
-  auto& pauseRect = engine::RectTransform::CreateChild(canvasObj, "PauseButton");
-  pauseRect.SetAnchors({1, 1}, {1, 1});
+  engine::RectTransform& pauseRect = AddRect(canvasObj, "PauseButton", {-40, -40}, {150, 150}, {1, 1});
   pauseRect.SetPivot({1, 1});
-  pauseRect.SetSizeDelta({150, 150});
-  pauseRect.SetAnchoredPosition({-40, -40});
-  pauseRect.Object().AddComponent<engine::Image>().sprite = SpriteOf(rt, "button_pause");
+  AddImage(pauseRect.Object(), "button_pause", true);
   play.pauseButton = &pauseRect.Object().AddComponent<engine::Button>();
 
   // The play's flow: its state graph, the ad folders, the menus and panels around these labels.
@@ -159,30 +126,20 @@ bool StartLanes(engine::Runtime& rt, const std::string& stageScene) {
   // The registry measured the screen before there was a camera.
   if (GlobalParam* registry = GlobalParam::instance()) registry->CreateScreenLimit();
 
-  StageData* stages = GlobalParam::stageData();
-  StageController* stage = stages ? stages->loadedStageController.Get() : nullptr;
   engine::SceneObject* sequenceObj = rt.Find("Sequence");
   ControlSequence* play = sequenceObj ? sequenceObj->GetComponent<ControlSequence>() : nullptr;
   LaneFolder* lanes = play ? play->laneFolder.Get() : nullptr;
-  if (!stage || !lanes) return false;
-  std::shared_ptr<StageDataCell> row;
-  for (const auto& [type, cell] : stages->Rows())
-    if (type == stage->stageType) row = cell;
-  if (!row) {
-    engine::Log::Error("No stage row for the scene \"" + stageScene + "\"");
+  if (!lanes) return false;
+  // What the play controller's start-up does (again, to no effect): adopt the stage scene's root and its row.
+  if (!play->AdoptStage()) {
+    engine::Log::Error("No stage or no stage row for the scene \"" + stageScene + "\"");
     return false;
   }
-
-  // What the play controller's start-up does: adopt the stage scene's root and take its row.
-  stage->Object().SetActive(true);
-  rt.scenes.MoveObjectToScene(stage->Object(), *rt.scenes.ActiveScene());
-  play->stageCell = row;
-  lanes->stageCell = row;
   // Without the play states: their state machine stays off, and pausing, which the hand's touches wait
   // for, is allowed throughout.
   if (auto* states = sequenceObj->GetComponent<engine::StateMachine>()) states->SetEnabled(false);
   if (engine::Button* pause = play->pauseButton.Get()) pause->SetEnabled(true);
-  if (TextBase* time = play->timeText()) time->text(std::to_string(row->game_time));
+  if (TextBase* time = play->timeText()) time->text(std::to_string(play->stageCell->game_time));
 
   rt.Step(kFrame);  // the container builds the lanes
   lanes->StartPlayable();

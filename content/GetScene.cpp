@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/anim/StateMachine.h"
@@ -10,8 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichTextLabel.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/map/MainGet.h"
 #include "game/play/TextBase.h"
 
@@ -20,26 +19,6 @@ namespace {
 
 using engine::AnimationCurve;
 using Interp = engine::AnimationCurve::Interpolation;
-
-std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
-  return engine::Runtime::Current().Service<engine::SpriteLibrary>().Get(name);
-}
-
-engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, glm::vec2 position,
-                                glm::vec2 size) {
-  engine::RectTransform& rect = engine::RectTransform::CreateChild(parent, name);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-engine::Image& AddImage(engine::SceneObject& object, const char* sprite) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = SpriteOf(sprite);
-  // Nothing here takes touches: a finished touch anywhere leaves the unlock.
-  image.raycastTarget = false;
-  return image;
-}
 
 void Scale(engine::SceneObject& o, float v) { o.transform.SetLocalScale(glm::vec3(v, v, 1)); }
 
@@ -87,27 +66,23 @@ void BuildGetScene(engine::Scene& scene) {
   canvas.sortingOrder = 10;
   main.canvas = &canvas;
 
-  engine::RectTransform& flash = Centered(canvasObject, "Flash", {0, 60}, {1500, 1500});
+  // Nothing here takes touches: a finished touch anywhere leaves the unlock.
+  engine::RectTransform& flash = AddRect(canvasObject, "Flash", {0, 60}, {1500, 1500});
   main.flashImage = &AddImage(flash.Object(), "flash");
 
-  engine::RectTransform& oshushi = Centered(canvasObject, "Oshushi", {0, 60}, {900, 700});
+  engine::RectTransform& oshushi = AddRect(canvasObject, "Oshushi", {0, 60}, {900, 700});
   main.oshushiObj = &oshushi.Object();
   const glm::vec3 flowers[] = {
       {-360, 220, 1.4f}, {380, 250, 1.1f}, {-400, -180, 1.0f}, {350, -220, 1.5f}, {0, 330, 0.9f}};
   int n = 0;
   for (const glm::vec3& f : flowers) {
-    engine::RectTransform& flower = Centered(oshushi.Object(), ("Flower" + std::to_string(++n)).c_str(),
-                                             {f.x, f.y}, {64 * f.z * 1.6f, 64 * f.z * 1.6f});
+    engine::RectTransform& flower = AddRect(oshushi.Object(), "Flower" + std::to_string(++n), {f.x, f.y},
+                                            {64 * f.z * 1.6f, 64 * f.z * 1.6f});
     AddImage(flower.Object(), "flower");
   }
 
-  engine::RectTransform& message = Centered(canvasObject, "Message", {0, -520}, {1000, 300});
-  auto& label = message.Object().AddComponent<engine::RichTextLabel>();
-  label.fontSize = 80;
-  label.alignment = engine::TextAlignment::Center;
-  label.color = {1, 1, 1, 1};
-  label.raycastTarget = false;
-  main.messageText = &message.Object().AddComponent<TextBase>();
+  engine::RectTransform& message = AddRect(canvasObject, "Message", {0, -520}, {1000, 300});
+  main.messageText = &AddText(message.Object(), "", "", {.fontSize = 80});
 
   engine::SceneObject& presented = root.AddChild("Main");
   main.mainTransform = &presented;

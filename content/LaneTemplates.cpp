@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "content/UiKit.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/lanes/LaneAppend.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneMainMove.h"
@@ -32,10 +32,6 @@ constexpr int kGlowOrder = 490;
 constexpr float kBeltTile = 2;
 constexpr float kBeltPictureWidth = 2.56f;
 constexpr int kBeltTiles = 10;
-
-std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
-  return rt.Service<engine::SpriteLibrary>().Get(name);
-}
 
 std::function<void(LaneNextAdd&)> Adds(AppearRate rate) {
   return [rate](LaneNextAdd& add) { add.addType = rate; };

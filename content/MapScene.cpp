@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsResume.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
@@ -69,57 +69,15 @@ constexpr float kCloseSeconds = 0.2f;
 constexpr float kPressSeconds = 0.25f;
 constexpr float kLoadingSeconds = 1.5f;
 
-std::shared_ptr<engine::Sprite> SpriteOf(SceneObject& object, const std::string& name) {
-  return object.Rt().Service<engine::SpriteLibrary>().Get(name);
-}
-
-RectTransform& Element(SceneObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
-  RectTransform& rect = RectTransform::CreateChild(parent, name);
-  rect.SetSize(size);
-  rect.SetAnchoredPosition(at);
-  return rect;
-}
-
-/// Fills its parent's rectangle.
-RectTransform& Stretched(SceneObject& parent, const std::string& name) {
-  RectTransform& rect = RectTransform::CreateChild(parent, name);
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  return rect;
-}
-
-engine::Image& AddImage(RectTransform& rect, const std::string& sprite, bool takesHits = false) {
-  auto& image = rect.Object().AddComponent<engine::Image>();
-  if (!sprite.empty()) image.sprite = SpriteOf(rect.Object(), sprite);
-  image.raycastTarget = takesHits;
-  return image;
+/// A single line of text: the map's labels never wrap.
+TextStyle Line(float fontSize, glm::vec4 color) {
+  return {.fontSize = fontSize, .color = color, .wordWrap = false};
 }
 
 engine::Image& AddShade(SceneObject& parent, const std::string& name, glm::vec4 color) {
-  engine::Image& image = AddImage(Stretched(parent, name), "", true);
+  engine::Image& image = AddImage(AddStretched(parent, name).Object(), "", true);
   image.color = color;
   return image;
-}
-
-engine::RichTextLabel& AddLabel(RectTransform& rect, const std::string& text, float fontSize,
-                                glm::vec4 color) {
-  auto& label = rect.Object().AddComponent<engine::RichTextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.alignment = engine::TextAlignment::Center;
-  label.wordWrap = false;
-  label.raycastTarget = false;
-  return label;
-}
-
-/// A label that shows `english`, switched to `japanese` when the game speaks Japanese.
-TextBase& AddText(RectTransform& rect, const std::string& english, const std::string& japanese,
-                  float fontSize, glm::vec4 color) {
-  AddLabel(rect, english, fontSize, color);
-  auto& text = rect.Object().AddComponent<TextBase>();
-  text.jpText = japanese;
-  return text;
 }
 
 /// The effect its button plays on every click.
@@ -208,8 +166,8 @@ void AddMachine(SceneObject& object, engine::StateGraphRef graph) {
 
 MapButton& AddMapButton(SceneObject& canvas, const std::string& stageName, glm::vec2 at,
                         const std::string& frame) {
-  RectTransform& rect = Element(canvas, stageName, at, {kBadgeSize, kBadgeSize});
-  AddImage(rect, frame, true);
+  RectTransform& rect = AddRect(canvas, stageName, at, {kBadgeSize, kBadgeSize});
+  AddImage(rect.Object(), frame, true);
   auto& control = rect.Object().AddComponent<engine::Button>();
   auto& button = rect.Object().AddComponent<MapButton>();
   button.stageName = stageName;
@@ -225,10 +183,11 @@ MapButton& AddStageButton(SceneObject& canvas, const StageButtonLayout& layout) 
   MapButton& button = AddMapButton(canvas, layout.stageName, at, "lock");
   button.questDialogOffset = layout.dialogOffset;
   SceneObject& object = button.Object();
-  button.sushiImage = &AddImage(Element(object, "Picture", {0, 0}, {kBadgeSize, kBadgeSize}), layout.picture);
-  AddImage(Element(object, "Plate", {0, kLabelDrop}, {250, 84}), "panel");
-  TextBase& locked =
-      AddText(Element(object, "Locked", {0, kLabelDrop}, {240, 70}), "LOCKED", "ロック中", 40, kInk);
+  button.sushiImage =
+      &AddImage(AddRect(object, "Picture", {0, 0}, {kBadgeSize, kBadgeSize}).Object(), layout.picture);
+  AddImage(AddRect(object, "Plate", {0, kLabelDrop}, {250, 84}).Object(), "panel");
+  TextBase& locked = AddText(AddRect(object, "Locked", {0, kLabelDrop}, {240, 70}).Object(), "LOCKED",
+                             "ロック中", Line(40, kInk));
   button.hiddenText = locked.GetComponent<engine::RichTextLabel>();
   return button;
 }
@@ -237,8 +196,8 @@ MapButton& AddStageButton(SceneObject& canvas, const StageButtonLayout& layout) 
 // label behind; the button writes the Japanese name and shows the label once it knows its stage.
 void AddStageLabel(SceneObject& canvas, const StageButtonLayout& layout, MapButton& button) {
   glm::vec2 at = layout.spot + glm::vec2(0, kBadgeLift + kLabelDrop);
-  RectTransform& rect = Element(canvas, std::string(layout.stageName) + "Label", at, {240, 70});
-  engine::RichTextLabel& label = AddLabel(rect, layout.englishName, 44, kInk);
+  RectTransform& rect = AddRect(canvas, std::string(layout.stageName) + "Label", at, {240, 70});
+  engine::RichTextLabel& label = AddLabel(rect.Object(), layout.englishName, Line(44, kInk));
   label.lineSpacing = -20;
   rect.GetTransform().SetLocalScale({0.8f, 0.8f, 1});
   button.textImage = &label;
@@ -246,9 +205,9 @@ void AddStageLabel(SceneObject& canvas, const StageButtonLayout& layout, MapButt
 
 void AddCollectionButton(SceneObject& canvas) {
   MapButton& button = AddMapButton(canvas, "Collection", kCollectionAt, "panel");
-  AddImage(Element(button.Object(), "Picture", {0, 22}, {168, 132}), "sushi_Maguro");
-  RectTransform& rect = Element(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {200, 60});
-  AddText(rect, "COLLECTION", "ずかん", 30, kInk);
+  AddImage(AddRect(button.Object(), "Picture", {0, 22}, {168, 132}).Object(), "sushi_Maguro");
+  RectTransform& rect = AddRect(canvas, "CollectionLabel", kCollectionAt + glm::vec2(0, -70), {200, 60});
+  AddText(rect.Object(), "COLLECTION", "ずかん", Line(30, kInk));
   button.textImage = rect.Object().GetComponent<engine::RichTextLabel>();
 }
 
@@ -256,22 +215,23 @@ void AddCollectionButton(SceneObject& canvas) {
 MapLoading& AddLoadingScreen(engine::Scene& scene) {
   SceneObject& canvas = scene.CreateRoot("LoadingCanvas");
   canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
-  RectTransform& screen = Stretched(canvas, "Loading");
+  RectTransform& screen = AddStretched(canvas, "Loading");
   SceneObject& object = screen.Object();
   auto& loading = object.AddComponent<MapLoading>();
   AddShade(object, "Shade", glm::vec4(glm::vec3(kShade), 0));
   // The rectangle banner takes the middle of the screen meanwhile; the loading screen keeps around it.
-  AddImage(Element(object, "Sushi", {0, 560}, {280, 220}), "sushi_Maguro");
-  AddText(Element(object, "Title", {0, -470}, {900, 90}), "LOADING...", "よみこみ中…", 56, kWhite);
-  RectTransform& back = Element(object, "ProgressBack", {-320, -560}, {640, 56});
+  AddImage(AddRect(object, "Sushi", {0, 560}, {280, 220}).Object(), "sushi_Maguro");
+  AddText(AddRect(object, "Title", {0, -470}, {900, 90}).Object(), "LOADING...", "よみこみ中…",
+          Line(56, kWhite));
+  RectTransform& back = AddRect(object, "ProgressBack", {-320, -560}, {640, 56});
   back.SetPivot({0, 0.5f});
   back.SetAnchoredPosition({-320, -560});
-  loading.progressImageBack = &AddImage(back, "progress_back");
-  RectTransform& bar = Element(object, "ProgressBar", {-320, -560}, {640, 56});
+  loading.progressImageBack = &AddImage(back.Object(), "progress_back");
+  RectTransform& bar = AddRect(object, "ProgressBar", {-320, -560}, {640, 56});
   bar.SetPivot({0, 0.5f});
   bar.SetAnchoredPosition({-320, -560});
   bar.GetTransform().SetLocalScale({0, 1, 1});
-  loading.progressImage = &AddImage(bar, "progress_bar");
+  loading.progressImage = &AddImage(bar.Object(), "progress_bar");
   AddMachine(object, MapLoadingGraph());
   object.SetActive(false);
   return loading;
@@ -282,22 +242,23 @@ MapLoading& AddLoadingScreen(engine::Scene& scene) {
 AdsResume& AddResumePanel(engine::Scene& scene) {
   SceneObject& root = scene.CreateRoot("ResumeCanvas");
   root.AddComponent<engine::Canvas>().sortingOrder = 10;
-  RectTransform& panelRect = Stretched(root, "AdsResume");
+  RectTransform& panelRect = AddStretched(root, "AdsResume");
   SceneObject& panel = panelRect.Object();
   auto& resume = panel.AddComponent<AdsResume>();
   resume.existBottom = true;
   AddShade(panel, "Shade", kShade);
-  AddImage(Element(panel, "Frame", {0, 0}, {980, 1160}), "").color = kInk;
-  AddImage(Element(panel, "Paper", {0, 0}, {950, 1130}), "").color = kPaper;
-  AddText(Element(panel, "Title", {0, 470}, {900, 90}), "WELCOME BACK!", "おかえりなさい！", 56, kInk);
-  RectTransform& close = Element(panel, "Close", {0, -460}, {360, 150});
-  AddImage(close, "button_red", true);
+  AddImage(AddRect(panel, "Frame", {0, 0}, {980, 1160}).Object(), "").color = kInk;
+  AddImage(AddRect(panel, "Paper", {0, 0}, {950, 1130}).Object(), "").color = kPaper;
+  AddText(AddRect(panel, "Title", {0, 470}, {900, 90}).Object(), "WELCOME BACK!", "おかえりなさい！",
+          Line(56, kInk));
+  RectTransform& close = AddRect(panel, "Close", {0, -460}, {360, 150});
+  AddImage(close.Object(), "button_red", true);
   auto& closeButton = close.Object().AddComponent<engine::Button>();
   AddClickSound(closeButton, ControlSound::SEType::Click);
   closeButton.onClick.AddListener([ref = engine::Ref<SceneObject>(&panel)] {
     if (SceneObject* p = ref.Get()) p->SetActive(false);
   });
-  AddText(Element(close.Object(), "Label", {0, 6}, {320, 90}), "CLOSE", "とじる", 48, kWhite);
+  AddText(AddRect(close.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "とじる", Line(48, kWhite));
   panel.SetActive(false);
   return resume;
 }
@@ -308,48 +269,51 @@ void BuildQuestDialog(SceneObject& root) {
   auto& dialog = root.AddComponent<QuestDialog>();
 
   // Behind the open dialog: tapping anywhere else closes it.
-  RectTransform& background = Element(root, "Background", {0, 0}, {6000, 6000});
-  AddImage(background, "", true).color = glm::vec4(glm::vec3(kShade), 0);
+  RectTransform& background = AddRect(root, "Background", {0, 0}, {6000, 6000});
+  AddImage(background.Object(), "", true).color = glm::vec4(glm::vec3(kShade), 0);
   OnClick(background.Object().AddComponent<engine::Button>(), dialog, &QuestDialog::TapStateBackground);
   background.Object().SetActive(false);
 
   // The arrow art points down with its pivot at the tip; turned over, it points up from the bubble.
-  RectTransform& arrow = Element(root, "Arrow", {0, 0}, {0, 0});
-  RectTransform& arrowImage = Element(arrow.Object(), "Image", {0, kArrowReach}, {96, 120});
+  RectTransform& arrow = AddRect(root, "Arrow", {0, 0}, {0, 0});
+  RectTransform& arrowImage = AddRect(arrow.Object(), "Image", {0, kArrowReach}, {96, 120});
   arrowImage.SetPivot({0.5f, 0});
   arrowImage.SetAnchoredPosition({0, kArrowReach});
   arrowImage.GetTransform().SetLocalEulerAngles({0, 0, 180});
-  AddImage(arrowImage, "arrow");
+  AddImage(arrowImage.Object(), "arrow");
   dialog.arrowTransform = &arrow;
 
-  RectTransform& body = Element(root, "Body", {0, 0}, {900, 760});
+  RectTransform& body = AddRect(root, "Body", {0, 0}, {900, 760});
   body.GetTransform().SetLocalScale({kBubbleScale, kBubbleScale, 1});
-  AddImage(body, "quest_dialog", true);
+  AddImage(body.Object(), "quest_dialog", true);
   auto& bodyButton = body.Object().AddComponent<engine::Button>();
   OnClick(bodyButton, dialog, &QuestDialog::TapStateBase);
   AddClickSound(bodyButton, ControlSound::SEType::Dialog);
   dialog.baseTransform = &body;
-  dialog.textTitle = &AddText(Element(body.Object(), "Title", {0, 320}, {440, 80}), "", "", 52, kWhite);
-  dialog.textScore = &AddText(Element(body.Object(), "Score", {0, 130}, {800, 130}), "", "", 68, kInk);
-  dialog.textDescription = &AddText(Element(body.Object(), "Description", {0, -40}, {800, 110}), "", "", 64,
-                                    {0.75f, 0.2f, 0.12f, 1});
+  dialog.textTitle =
+      &AddText(AddRect(body.Object(), "Title", {0, 320}, {440, 80}).Object(), "", "", Line(52, kWhite));
+  dialog.textScore =
+      &AddText(AddRect(body.Object(), "Score", {0, 130}, {800, 130}).Object(), "", "", Line(68, kInk));
+  dialog.textDescription = &AddText(AddRect(body.Object(), "Description", {0, -40}, {800, 110}).Object(), "",
+                                    "", Line(64, {0.75f, 0.2f, 0.12f, 1}));
 
-  RectTransform& controls = Stretched(body.Object(), "Controls");
+  RectTransform& controls = AddStretched(body.Object(), "Controls");
   auto& group = controls.Object().AddComponent<engine::CanvasGroup>();
   group.alpha = 0;
   group.interactable = group.blocksRaycasts = false;
-  RectTransform& start = Element(controls.Object(), "Start", {190, -240}, {360, 150});
-  AddImage(start, "button_green", true);
+  RectTransform& start = AddRect(controls.Object(), "Start", {190, -240}, {360, 150});
+  AddImage(start.Object(), "button_green", true);
   auto& startButton = start.Object().AddComponent<engine::Button>();
   OnClick(startButton, dialog, &QuestDialog::TapStateBase);
   AddClickSound(startButton, ControlSound::SEType::OK);
-  AddText(Element(start.Object(), "Label", {0, 6}, {320, 90}), "START", "スタート", 52, kWhite);
-  RectTransform& cancel = Element(controls.Object(), "Cancel", {-190, -240}, {360, 150});
-  AddImage(cancel, "button_red", true);
+  AddText(AddRect(start.Object(), "Label", {0, 6}, {320, 90}).Object(), "START", "スタート",
+          Line(52, kWhite));
+  RectTransform& cancel = AddRect(controls.Object(), "Cancel", {-190, -240}, {360, 150});
+  AddImage(cancel.Object(), "button_red", true);
   auto& cancelButton = cancel.Object().AddComponent<engine::Button>();
   OnClick(cancelButton, dialog, &QuestDialog::TapStateBackground);
   AddClickSound(cancelButton, ControlSound::SEType::Click);
-  AddText(Element(cancel.Object(), "Label", {0, 6}, {320, 90}), "CLOSE", "やめる", 52, kWhite);
+  AddText(AddRect(cancel.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "やめる", Line(52, kWhite));
   dialog.cancelButton = &cancelButton;
 
   AddMachine(root, QuestDialogGraph());
@@ -418,7 +382,7 @@ void BuildMapScene(engine::Scene& scene) {
 
   SceneObject& canvasObject = scene.CreateRoot("Canvas");
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-  AddImage(Element(canvasObject, "MapImage", {0, 0}, {1080, 1920}), "map");
+  AddImage(AddRect(canvasObject, "MapImage", {0, 0}, {1080, 1920}).Object(), "map");
   std::vector<MapButton*> stageButtons;
   for (const StageButtonLayout& layout : kStageButtons)
     stageButtons.push_back(&AddStageButton(canvasObject, layout));

@@ -5,17 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/ads/AdsInterstitialAdfurikun.h"
 #include "game/ads/AdsInterstitialVellocAds.h"
 #include "game/ads/AdsRewardAdfurikun.h"
@@ -54,92 +53,36 @@ using glm::vec4;
 const vec4 kInk{0.29f, 0.17f, 0.11f, 1};    // the dark brown of the game's outlines
 const vec4 kDim{0.1f, 0.06f, 0.04f, 0.6f};  // behind open menus
 
-std::shared_ptr<engine::Sprite> SpriteOf(const char* name) {
-  return engine::Runtime::Current().Service<engine::SpriteLibrary>().Get(name);
-}
-
-// --- UI building blocks ---
-
-engine::RectTransform& Rect(engine::SceneObject& parent, const char* name, vec2 anchorMin, vec2 anchorMax,
-                            vec2 position, vec2 size) {
-  engine::RectTransform& rect = engine::RectTransform::CreateChild(parent, name);
-  rect.SetAnchors(anchorMin, anchorMax);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return rect;
-}
-
-engine::RectTransform& Centered(engine::SceneObject& parent, const char* name, vec2 position, vec2 size) {
-  return Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-engine::RectTransform& Stretched(engine::SceneObject& parent, const char* name) {
-  return Rect(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-}
-
-engine::Image& AddImage(engine::SceneObject& object, std::shared_ptr<engine::Sprite> sprite, vec4 color,
-                        bool takesHits) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.color = color;
-  image.raycastTarget = takesHits;
-  return image;
-}
-
-/// A label that never takes hits, so touches through it still reach the play.
-TextBase& AddLabel(engine::SceneObject& object, const std::string& text, const std::string& jpText,
-                   float fontSize, vec4 color = kInk) {
-  auto& label = object.AddComponent<engine::RichTextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = engine::TextAlignment::Center;
-  label.color = color;
-  label.raycastTarget = false;
-  auto& base = object.AddComponent<TextBase>();
-  base.jpText = jpText;
-  return base;
-}
-
-/// A subtree that lets every touch through to what lies behind it.
-void LetTouchesThrough(engine::SceneObject& object) {
-  object.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
-}
-
 engine::Button& AddButton(engine::SceneObject& parent, const char* name, const char* sprite, vec2 position,
                           std::function<void()> onClick) {
-  engine::RectTransform& rect = Centered(parent, name, position, {620, 150});
-  AddImage(rect.Object(), SpriteOf(sprite), vec4(1), true);
+  engine::RectTransform& rect = AddRect(parent, name, position, {620, 150});
+  AddImage(rect.Object(), sprite, true);
   auto& button = rect.Object().AddComponent<engine::Button>();
   button.onClick.AddListener(std::move(onClick));
   // The menu writes the button's label through the TextBase on the button; the label itself lies below.
   rect.Object().AddComponent<TextBase>();
-  engine::RectTransform& label = Stretched(rect.Object(), "Label");
-  auto& text = label.Object().AddComponent<engine::RichTextLabel>();
-  text.fontSize = 60;
-  text.alignment = engine::TextAlignment::Center;
-  text.color = vec4(1);
-  text.raycastTarget = false;
+  AddLabel(AddStretched(rect.Object(), "Label").Object(), "", {.fontSize = 60});
   return button;
 }
 
 /// A menu: a full-screen dimmer that takes every touch, with the panel and its title as the first child.
 MenuManager& AddMenu(engine::SceneObject& canvas, const char* name, vec2 panelSize,
                      const std::string& buttonText, const std::string& buttonTextJP, bool useBanner) {
-  engine::RectTransform& rect = Stretched(canvas, name);
-  AddImage(rect.Object(), nullptr, kDim, true);
+  engine::RectTransform& rect = AddStretched(canvas, name);
+  AddImage(rect.Object(), "", true).color = kDim;
   auto& menu = rect.Object().AddComponent<MenuManager>();
   menu.buttonText = buttonText;
   menu.buttonTextJP = buttonTextJP;
   menu.isUseAdsBanner = useBanner;
-  engine::RectTransform& panel = Centered(rect.Object(), "Panel", {0, 0}, panelSize);
-  AddImage(panel.Object(), SpriteOf("panel"), vec4(1), true);
+  engine::RectTransform& panel = AddRect(rect.Object(), "Panel", {0, 0}, panelSize);
+  AddImage(panel.Object(), "panel", true);
   panel.Object().AddComponent<TextBase>();
-  engine::RectTransform& title = Rect(panel.Object(), "Title", {0, 1}, {1, 1}, {0, -110}, {-80, 140});
-  auto& titleLabel = title.Object().AddComponent<engine::RichTextLabel>();
-  titleLabel.fontSize = 80;
-  titleLabel.alignment = engine::TextAlignment::Center;
-  titleLabel.color = kInk;
-  titleLabel.raycastTarget = false;
+  // The title spans the panel's width, less a margin.
+  engine::RectTransform& title = engine::RectTransform::CreateChild(panel.Object(), "Title");
+  title.SetAnchors({0, 1}, {1, 1});
+  title.SetSizeDelta({-80, 140});
+  title.SetAnchoredPosition({0, -110});
+  AddLabel(title.Object(), "", {.fontSize = 80, .color = kInk});
   rect.Object().SetActive(false);
   return menu;
 }
@@ -349,12 +292,12 @@ engine::TemplateRef MessageTemplate() {
     rect.SetSizeDelta({900, 260});
     // Built at scale 0: the pop-in starts from nothing in the frame after the message is made.
     root.transform.SetLocalScale(glm::vec3(0, 0, 1));
-    auto& image = AddImage(root, nullptr, vec4(1), false);
+    auto& image = AddImage(root, "");
     auto& message = root.AddComponent<AnimationMessage>();
     message.image = &image;
     for (const char* name : {"Ready", "Go", "Oaiso", "Get"}) {
-      message.spriteArray.push_back(SpriteOf((std::string("msg_") + name + "_en").c_str()));
-      message.spriteArrayJp.push_back(SpriteOf((std::string("msg_") + name + "_ja").c_str()));
+      message.spriteArray.push_back(SpriteOf(root.Rt(), std::string("msg_") + name + "_en"));
+      message.spriteArrayJp.push_back(SpriteOf(root.Rt(), std::string("msg_") + name + "_ja"));
     }
     root.AddComponent<engine::StateMachine>(graph);
   });
@@ -366,10 +309,10 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   auto machineOf = [self]() -> engine::StateMachine* {
     return self ? self->GetComponent<engine::StateMachine>() : nullptr;
   };
-  if (!root.GetComponent<engine::StateMachine>()) root.AddComponent<engine::StateMachine>(SequenceGraph());
+  root.AddComponent<engine::StateMachine>(SequenceGraph());
 
   // Ads: the SDK's providers first; the ones of the second service stand behind them.
-  if (!sequence.rewardFolder) {
+  {
     engine::SceneObject& folderObject = root.AddChild("RewardFolder");
     folderObject.AddChild("Adfurikun").AddComponent<AdsRewardAdfurikun>();
     folderObject.AddChild("VellocAds").AddComponent<AdsRewardVellocAds>();
@@ -377,7 +320,7 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
     folder.controlSequence = &sequence;
     sequence.rewardFolder = &folder;
   }
-  if (!sequence.interstitialFolder) {
+  {
     engine::SceneObject& folderObject = root.AddChild("InterstitialFolder");
     folderObject.AddChild("Adfurikun").AddComponent<AdsInterstitialAdfurikun>();
     folderObject.AddChild("VellocAds").AddComponent<AdsInterstitialVellocAds>();
@@ -386,28 +329,9 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
     sequence.interstitialFolder = &folder;
   }
 
-  sequence.canvasFolder = &engine::RectTransform::Of(canvasObject);
-  if (!canvasObject.GetComponent<engine::Canvas>()) canvasObject.AddComponent<engine::Canvas>();
-  if (!sequence.canvasMiscFolder) {
-    engine::RectTransform& misc = Stretched(canvasObject, "Misc");
-    LetTouchesThrough(misc.Object());
-    sequence.canvasMiscFolder = &misc;
-  }
-
-  // The four texts: those the scene has stay where they are, the others are made.
-  using Text = ControlSequence::TextType;
-  sequence.textArray.resize(4);
-  auto text = [&sequence](Text type) -> engine::Ref<TextBase>& {
-    return sequence.textArray[static_cast<std::size_t>(type)];
-  };
-  if (!text(Text::Time)) {
-    engine::RectTransform& time = Rect(canvasObject, "Time", {0.5f, 1}, {0.5f, 1}, {0, -110}, {320, 150});
-    text(Text::Time) = &AddLabel(time.Object(), "", "", 110);
-  }
-
   // The result panel lies under the play screen's labels, which its clip brings into it.
-  engine::RectTransform& result = Centered(canvasObject, "ResultPanel", {0, 0}, kResultPanelSize);
-  AddImage(result.Object(), SpriteOf("panel"), vec4(1), false);
+  engine::RectTransform& result = AddRect(canvasObject, "ResultPanel", {0, 0}, kResultPanelSize);
+  AddImage(result.Object(), "panel");
   LetTouchesThrough(result.Object());
   int firstLabel = -1;
   for (const auto& label : sequence.textArray)
@@ -416,57 +340,39 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
       firstLabel = firstLabel < 0 ? index : std::min(firstLabel, index);
     }
   if (firstLabel >= 0) result.Object().SetSiblingIndex(firstLabel);
-  if (!text(Text::ScoreTitle)) {
-    engine::RectTransform& title = Centered(result.Object(), "ScoreTitle", kResultTitle, {800, 120});
-    text(Text::ScoreTitle) = &AddLabel(title.Object(), "SCORE", "スコア", 72);
-  }
-  if (!text(Text::Quest)) {
-    engine::RectTransform& quest = Centered(result.Object(), "Quest", kResultQuest, {840, 420});
-    text(Text::Quest) = &AddLabel(quest.Object(), "", "", 76);
-  }
   result.Object().SetActive(false);
 
+  using Text = ControlSequence::TextType;
   std::vector<ResultLabel> moves;
   const std::pair<Text, ResultLabel> places[] = {{Text::ScoreTitle, {"", {0, 0}, kResultTitle, 1.2f}},
                                                  {Text::Score, {"", {0, 0}, kResultScore, 1.5f}},
                                                  {Text::Quest, {"", {0, 0}, kResultQuest, 1.0f}}};
   for (auto [type, place] : places) {
-    TextBase* label = text(type).Get();
-    if (!label || !label->Object().IsDescendantOf(canvasObject) ||
-        label->Object().IsDescendantOf(result.Object()))
-      continue;
+    const auto index = static_cast<std::size_t>(type);
+    TextBase* label = index < sequence.textArray.size() ? sequence.textArray[index].Get() : nullptr;
+    if (!label || !label->Object().IsDescendantOf(canvasObject)) continue;
     place.path = PathBelow(canvasObject, label->Object());
     place.anchored = engine::RectTransform::Of(label->Object()).AnchoredPosition();
     moves.push_back(place);
   }
 
-  engine::RectTransform& get = Stretched(canvasObject, "GetPanel");
-  AddImage(get.Object(), nullptr, kDim, false);
-  auto& getGroup = get.Object().AddComponent<engine::CanvasGroup>();
-  getGroup.blocksRaycasts = false;
-  engine::RectTransform& getTitle = Rect(get.Object(), "Title", {0.5f, 1}, {0.5f, 1}, {0, -330}, {501, 227});
-  AddImage(getTitle.Object(), SpriteOf("msg_Get_en"), vec4(1), false).SetNativeSize();
-  getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf("msg_Get_ja");
+  engine::RectTransform& get = AddStretched(canvasObject, "GetPanel");
+  AddImage(get.Object(), "").color = kDim;
+  LetTouchesThrough(get.Object());
+  engine::RectTransform& getTitle = AddRect(get.Object(), "Title", {0, -330}, {501, 227}, {0.5f, 1});
+  AddImage(getTitle.Object(), "msg_Get_en").SetNativeSize();
+  getTitle.Object().AddComponent<LocalizeImage>().spriteJP = SpriteOf(canvasObject.Rt(), "msg_Get_ja");
   get.Object().SetActive(false);
 
-  if (!sequence.canvasMessageFolder) {
-    engine::RectTransform& messages = Stretched(canvasObject, "Message");
-    LetTouchesThrough(messages.Object());
-    sequence.canvasMessageFolder = &messages;
-  }
   sequence.messageTemplate = MessageTemplate();
 
-  if (!sequence.pauseButton) {
-    engine::RectTransform& pause =
-        Rect(canvasObject, "PauseButton", {1, 1}, {1, 1}, {-115, -115}, {150, 150});
-    AddImage(pause.Object(), SpriteOf("button_pause"), vec4(1), true);
-    sequence.pauseButton = &pause.Object().AddComponent<engine::Button>();
+  if (engine::Button* pause = sequence.pauseButton.Get()) {
+    pause->onClick.AddListener([self] {
+      if (self) self->ShowPauseMenu(true);
+    });
+    // Pausing waits for the first state that allows it.
+    pause->SetEnabled(false);
   }
-  sequence.pauseButton->onClick.AddListener([self] {
-    if (self) self->ShowPauseMenu(true);
-  });
-  // Pausing waits for the first state that allows it.
-  sequence.pauseButton->SetEnabled(false);
 
   // The menus, in MenuType order.
   sequence.menuArray.clear();
@@ -482,8 +388,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
 
   MenuManager& rewardMenu =
       AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
-  engine::RectTransform& body = Centered(rewardMenu.Object(), "Body", {0, 170}, {760, 260});
-  AddLabel(body.Object(), "", "", 60);
+  engine::RectTransform& body = AddRect(rewardMenu.Object(), "Body", {0, 170}, {760, 260});
+  AddText(body.Object(), "", "", {.fontSize = 60, .color = kInk});
   AddButton(rewardMenu.Object(), "Watch", "button_green", {0, -60}, [self] {
     if (self && self->rewardFolder) self->rewardFolder->Show();
   });
@@ -502,15 +408,15 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
 
-  engine::RectTransform& loading = Stretched(canvasObject, "Loading");
-  AddImage(loading.Object(), nullptr, kDim, true);
-  engine::RectTransform& loadingText = Centered(loading.Object(), "Text", {0, 0}, {900, 200});
-  AddLabel(loadingText.Object(), "Loading...", "よみこみちゅう…", 80, vec4(1));
+  engine::RectTransform& loading = AddStretched(canvasObject, "Loading");
+  AddImage(loading.Object(), "", true).color = kDim;
+  engine::RectTransform& loadingText = AddRect(loading.Object(), "Text", {0, 0}, {900, 200});
+  AddText(loadingText.Object(), "Loading...", "よみこみちゅう…", {.fontSize = 80});
   loading.Object().SetActive(false);
   sequence.loadingObj = &loading.Object();
 
-  engine::RectTransform& cover = Stretched(canvasObject, "HideAll");
-  AddImage(cover.Object(), nullptr, kInk, true);
+  engine::RectTransform& cover = AddStretched(canvasObject, "HideAll");
+  AddImage(cover.Object(), "", true).color = kInk;
   cover.Object().SetActive(false);
   sequence.hideAllObj = &cover.Object();
 

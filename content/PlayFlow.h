@@ -1,7 +1,7 @@
 #pragma once
 // The flow of a play on the "Sequence" object: its state graph from ready-go to the exit, the three menus,
-// the pause button, the cover and the loading indicator, the big messages, the result and unlock panels
-// and the ad folders.
+// the pause button's wiring, the cover and the loading indicator, the big messages, the result and unlock
+// panels and the ad folders.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -36,9 +36,9 @@ engine::StateGraphRef MessageGraph();
 engine::TemplateRef MessageTemplate();
 
 /// Completes the controller on `sequence`'s object with the flow: the state machine and the ad folders, and
-/// under `canvas` (which becomes `canvasFolder`, with its own state machine) the result and unlock panels,
-/// the menus, the loading indicator and the cover; the pop-up and message folders, the texts and the pause
-/// button when the scene has none (the scene's pause button is wired to the pause menu).
+/// under `canvas` (the scene's play screen, with its labels in `textArray` and its pause button, which this
+/// wires to the pause menu) the result and unlock panels, the menus, the loading indicator and the cover,
+/// and the canvas's own state machine.
 void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvas);
 
 }  // namespace content

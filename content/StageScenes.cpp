@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/UiKit.h"
 #include "engine/EnumReflect.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/core/StageController.h"
 
 namespace content {
@@ -20,8 +20,8 @@ void BuildStageScene(engine::Scene& scene, StageDataTypes::StageType stageType) 
   root.AddComponent<StageController>().stageType = stageType;
   engine::SceneObject& background = root.AddChild("Background");
   auto& renderer = background.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = root.Rt().Service<engine::SpriteLibrary>().Get(
-      "bg_" + std::string(engine::Enum<StageDataTypes::StageType>::Name(stageType)));
+  renderer.sprite =
+      SpriteOf(root.Rt(), "bg_" + std::string(engine::Enum<StageDataTypes::StageType>::Name(stageType)));
   renderer.sortingOrder = kBackgroundOrder;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "engine/EnumReflect.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/world/BoxCollider2D.h"
-#include "engine/world/SpriteLibrary.h"
 #include "game/play/AnimAddScoreEnd.h"
 #include "game/play/TextAddScore.h"
 #include "game/play/TextCombo.h"
@@ -42,10 +42,6 @@ constexpr int kUnitOrder = 100;  // UnitSushi::orgSortingOrder
 constexpr int kMarkOrder = 110;
 constexpr int kEffectOrder = 600;
 constexpr float kPieceZ = -0.1f;
-
-std::shared_ptr<engine::Sprite> SpriteOf(engine::Runtime& rt, const std::string& name) {
-  return rt.Service<engine::SpriteLibrary>().Get(name);
-}
 
 /// Where the single piece rests on its plate.
 glm::vec2 PieceRest(Layout layout) {
@@ -289,13 +285,8 @@ engine::RichTextLabel& AddPopupLabel(engine::SceneObject& root, glm::vec4 color)
   auto& rect = engine::RectTransform::Of(root);
   rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect.SetSizeDelta({600, 160});
-  auto& label = root.AddComponent<engine::RichTextLabel>();
-  label.alignment = engine::TextAlignment::Center;
-  label.wordWrap = false;
-  label.color = color;
-  // Pop-ups must never take a touch away from the lanes below them.
-  label.raycastTarget = false;
-  return label;
+  // Like every kit label, pop-ups never take a touch away from the lanes below them.
+  return AddLabel(root, "", {.color = color, .wordWrap = false});
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ ENGINE_ENUM(AdPanelKind, Banner, MediumRectangle, Interstitial, RewardedVideo, C
 
 struct AdPanel {
   AdPanelKind kind = AdPanelKind::Banner;
-  Rect rect;            // screen pixels, origin at the bottom left
-  std::string title;    // marks the panel as an ad
-  std::string text;     // the ad unit, the countdown or the close control's label
-  bool enabled = true;  // close control: whether a click closes the ad now
+  Rect rect;                  // screen pixels, origin at the bottom left
+  std::string title;          // marks the panel as an ad
+  std::string text;           // the ad unit, the countdown or the close control's label
+  bool enabled = true;        // close control: whether a click closes the ad now
+  bool rewardEarned = false;  // rewarded video: watched long enough for its reward
 };
 
 }  // namespace engine

@@ -246,8 +246,10 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
     std::string text = !rewarded       ? "Interstitial " + fullScreen_->adUnitId
                        : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
                                        : "Reward earned";
-    panels.push_back({rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
-                      Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    AdPanel& video = panels.emplace_back(
+        AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
+                Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    video.rewardEarned = rewarded && remaining <= 0;
     bool closable = CanCloseLocked();
     panels.push_back(
         {AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});

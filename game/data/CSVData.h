@@ -4,11 +4,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/EnumReflect.h"
 #include "engine/Log.h"
 #include "engine/core/Component.h"
 #include "game/data/CSVDataCell.h"
@@ -18,13 +20,25 @@ class CSVData : public engine::Component {
  public:
   std::shared_ptr<engine::TextAsset> fileData;
 
-  /// The row stored under `key`; throws std::out_of_range when no row has it.
+  /// The row stored under `key`; throws std::out_of_range, naming the key, when no row has it.
   T2& GetData(T1 key) const {
+    if (std::shared_ptr<T2> row = Find(key)) return *row;
+    throw std::out_of_range(TypeName() + ": no row for the key " + KeyName(key));
+  }
+  /// The shared row stored under `key`, or null when no row has it.
+  std::shared_ptr<T2> Find(T1 key) const {
     auto it = index_.find(key);
-    if (it == index_.end()) throw std::out_of_range(TypeName() + ": no row for the key");
-    return *dataForDic[it->second].second;
+    return it == index_.end() ? nullptr : dataForDic[it->second].second;
   }
   bool HasData(T1 key) const { return index_.count(key) > 0; }
+  /// How an error names a key: an enumeration member by its name, anything else by its number.
+  static std::string KeyName(T1 key) {
+    if constexpr (std::is_enum_v<T1>) {
+      const std::string_view name = engine::Enum<T1>::Name(key);
+      if (!name.empty()) return std::string(name);
+    }
+    return std::to_string(static_cast<long>(key));
+  }
   /// Rows in key order of first occurrence.
   const std::vector<std::pair<T1, std::shared_ptr<T2>>>& Rows() const { return dataForDic; }
   int Count() const { return static_cast<int>(dataForDic.size()); }

@@ -37,7 +37,8 @@ int CSVCellParsers::GetIntType(const std::string& s) {
   std::string t = Trim(s);
   const char* begin = t.data();
   const char* end = t.data() + t.size();
-  if (begin != end && *begin == '+') ++begin;
+  // One sign at most: from_chars reads a minus itself, so a plus is taken off only before a digit.
+  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;
   int value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
   if (t.empty() || ec != std::errc() || ptr != end)
@@ -50,10 +51,23 @@ float CSVCellParsers::GetFloatType(const std::string& s) {
   std::string t = Trim(s);
   const char* begin = t.data();
   const char* end = t.data() + t.size();
-  if (begin != end && *begin == '+') ++begin;
+  if (end - begin > 1 && *begin == '+' && begin[1] != '-') ++begin;
   float value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
   if (t.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
     throw CellError("cell \"" + s + "\" is not a number");
   return value;
+}
+
+bool CSVCellParsers::IsMemberNumber(const std::string& s, int& number) {
+  // Cells are not trimmed: a number padded with white space names no member.
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front())) ||
+      std::isspace(static_cast<unsigned char>(s.back())))
+    return false;
+  try {
+    number = GetIntType(s);
+  } catch (const CellError&) {
+    return false;
+  }
+  return true;
 }

@@ -19,25 +19,25 @@ class CSVCellParsers {
   static std::vector<std::string> Split(const std::string& line);
   /// Fails the row unless it has at least `count` cells.
   static void RequireCells(const std::vector<std::string>& cells, std::size_t count);
-  /// 0 for an empty cell, else a decimal integer with an optional sign; white space around it is allowed.
+  /// 0 for an empty cell, else a decimal integer with at most one sign; white space around it is allowed.
   static int GetIntType(const std::string& s);
-  /// 0 for an empty cell, else a decimal number with a point.
+  /// 0 for an empty cell, else a decimal number with a point and at most one sign.
   static float GetFloatType(const std::string& s);
-  /// The member numbered 0 for an empty cell, else the member the cell names (exact case) or numbers.
+  /// The member numbered 0 for an empty cell, else the member the cell names (exact case) or numbers
+  /// (the number alone, unpadded).
   template <class T>
   static T GetType(const std::string& s) {
     if (s.empty()) return static_cast<T>(0);
     if (auto member = engine::Enum<T>::Parse(s)) return *member;
     int number = 0;
-    try {
-      number = GetIntType(s);
-    } catch (const CellError&) {
-      throw CellError("\"" + s + "\" is no member of " + std::string(engine::Enum<T>::Info().TypeName()));
-    }
-    if (!engine::Enum<T>::IsMember(number))
+    if (!IsMemberNumber(s, number) || !engine::Enum<T>::IsMember(number))
       throw CellError("\"" + s + "\" is no member of " + std::string(engine::Enum<T>::Info().TypeName()));
     return static_cast<T>(number);
   }
+
+ private:
+  /// A member's number as the whole cell: an integer with no white space around it.
+  static bool IsMemberNumber(const std::string& s, int& number);
 };
 
 template <class T1>

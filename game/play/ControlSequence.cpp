@@ -47,21 +47,24 @@ void ControlSequence::OnCreated() {
   GlobalParam::CheckLoadDataScene();
 }
 
-void ControlSequence::Start() {
-  engine::Runtime& rt = Rt();
+bool ControlSequence::AdoptStage() {
   StageData* stageData = GlobalParam::stageData();
-  if (stageData) {
-    if (StageController* stage = stageData->loadedStageController.Get()) {
-      engine::SceneObject& stageObject = stage->Object();
-      if (auto* canvas = stageObject.GetComponent<engine::Canvas>())
-        canvas->worldCamera = engine::Camera::Main();
-      stageObject.SetActive(true);
-      if (engine::Scene* active = rt.scenes.ActiveScene()) rt.scenes.MoveObjectToScene(stageObject, *active);
-      for (const auto& [type, row] : stageData->Rows())
-        if (type == stage->stageType) stageCell = row;
-    }
+  StageController* stage = stageData ? stageData->loadedStageController.Get() : nullptr;
+  if (stage) {
+    engine::SceneObject& stageObject = stage->Object();
+    if (auto* canvas = stageObject.GetComponent<engine::Canvas>())
+      canvas->worldCamera = engine::Camera::Main();
+    stageObject.SetActive(true);
+    engine::Runtime& rt = Rt();
+    if (engine::Scene* active = rt.scenes.ActiveScene()) rt.scenes.MoveObjectToScene(stageObject, *active);
+    if (std::shared_ptr<StageDataCell> row = stageData->Find(stage->stageType)) stageCell = std::move(row);
   }
   if (laneFolder) laneFolder->stageCell = stageCell;
+  return stage && stageCell;
+}
+
+void ControlSequence::Start() {
+  AdoptStage();
 
   if (QuestData* questData = GlobalParam::questData()) {
     questCell = questData->currentQuest;

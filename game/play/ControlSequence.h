@@ -61,6 +61,10 @@ class ControlSequence : public engine::Component {
   TextBase* questText() const;
   TextBase* scoreTitleText() const;
 
+  /// Takes the stage scene that waits for the play into the play's scene (its canvas drawn by the main
+  /// camera) with its row of the stage table, which the lane container gets too. The start-up does it; doing
+  /// it again changes nothing. False when no stage scene waits or the table has no row for it.
+  bool AdoptStage();
   /// The lanes start the timed game.
   void StartPlayable();
   /// Opens or closes the pause menu, only while the current state allows pausing.

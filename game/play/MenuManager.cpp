@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsFolder.h"
+#include "game/ads/BannerVisibility.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
@@ -22,15 +23,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     if (end == std::string::npos) return lines;
     begin = end + 1;
   }
-}
-
-void SetBannerVisible(const engine::Ref<GoogleMobileAdsBanner>& banner, bool visible) {
-  engine::BannerView* view = banner ? banner->Banner() : nullptr;
-  if (!view) return;
-  if (visible)
-    view->Show();
-  else
-    view->Hide();
 }
 
 // The rectangle banner in place of the play's bottom-left banner, or back.

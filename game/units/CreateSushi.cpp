@@ -22,10 +22,10 @@ engine::SceneObject* CreateSushi::GetRandomSushiObject(SushiDataTypes::SushiType
                                                        glm::vec2 tapPoint) {
   SushiData* table = GlobalParam::sushiData();
   if (!table) throw std::out_of_range("CreateSushi: no sushi table");
-  const SushiDataCell& row = table->GetData(sushiType);
-  std::shared_ptr<SushiDataCell> cell;
-  for (const auto& [key, shared] : table->Rows())
-    if (shared.get() == &row) cell = shared;
+  std::shared_ptr<SushiDataCell> cell = table->Find(sushiType);
+  if (!cell)
+    throw std::out_of_range("CreateSushi: no sushi row for " +
+                            std::string(engine::Enum<SushiDataTypes::SushiType>::Name(sushiType)));
 
   CreateSushiCell* item = cellArray.at(cell->layout).Get();
   if (!item || !item->templateObj)

@@ -129,10 +129,13 @@ TEST_F(AdsServiceTest, RewardedVideoRewardsOnlyWhenWatchedToTheEndOfItsCountdown
   EXPECT_EQ(panels[0].rect, (engine::Rect{0, 0, 1080, 1920}));
   EXPECT_NE(panels[0].title.find("AD"), std::string::npos);
   EXPECT_TRUE(panels[1].enabled) << "a rewarded video may be closed early";
+  EXPECT_FALSE(panels[0].rewardEarned);
   Frames(28);
   EXPECT_EQ(recorder.Take(), Events{});
+  EXPECT_FALSE(service.Panels()[0].rewardEarned);
   Frames(2);
   EXPECT_EQ(recorder.Take(), (Events{"completed", "rewarded Extra 10"}));
+  EXPECT_TRUE(service.Panels()[0].rewardEarned);
   EXPECT_TRUE(service.ClickClose());
   EXPECT_TRUE(service.Panels().empty());
   Frames(1);

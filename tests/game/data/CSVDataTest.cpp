@@ -49,7 +49,14 @@ TEST_F(CSVDataTest, ReadsRowsInKeyOrderAndLogsTheCount) {
   EXPECT_EQ(t.Rows()[0].first, Fish::Ebi);
   EXPECT_EQ(t.GetData(Fish::Maguro).name, "まぐろ");
   EXPECT_FLOAT_EQ(t.GetData(Fish::Ebi).weight, 0.5f);
-  EXPECT_THROW(t.GetData(Fish::Shake), std::out_of_range);
+  EXPECT_EQ(t.Find(Fish::Maguro).get(), &t.GetData(Fish::Maguro)) << "the shared row itself";
+  EXPECT_EQ(t.Find(Fish::Shake), nullptr);
+  try {
+    t.GetData(Fish::Shake);
+    ADD_FAILURE() << "a missing key gives no row";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "FishTable: no row for the key Shake");
+  }
 }
 
 TEST_F(CSVDataTest, HeaderOnlyGivesAnEmptyTable) {
@@ -78,12 +85,14 @@ TEST_F(CSVDataTest, LineEndingsReadTheSame) {
 }
 
 TEST_F(CSVDataTest, CellParsers) {
-  auto& t = Load(kHeader + "0,1, 5 ,-2.25,\n1,,+7,,x\n");
+  auto& t = Load(kHeader + "0,1, 5 ,-2.25,\n1,,+7,,x\n2,+2,-3,+0.5,y\n");
   EXPECT_EQ(t.GetData(Fish::Shake).count, 5) << "enumeration by number; integer with spaces";
   EXPECT_FLOAT_EQ(t.GetData(Fish::Shake).weight, -2.25f);
   EXPECT_EQ(t.GetData(Fish::Shake).name, "");
   EXPECT_EQ(t.GetData(Fish::Maguro).count, 7) << "an empty enumeration cell is member 0";
   EXPECT_FLOAT_EQ(t.GetData(Fish::Maguro).weight, 0);
+  EXPECT_EQ(t.GetData(Fish::Ebi).count, -3) << "one sign";
+  EXPECT_FLOAT_EQ(t.GetData(Fish::Ebi).weight, 0.5f);
 }
 
 TEST_F(CSVDataTest, BadRowStopsTheLoadNamingTableFileLineAndReason) {
@@ -96,6 +105,11 @@ TEST_F(CSVDataTest, BadRowStopsTheLoadNamingTableFileLineAndReason) {
       {"2,Ebi,1,1.5.2,a", "line 5: cell \"1.5.2\" is not a number"},
       {"2,ebi,1,,a", "line 5: \"ebi\" is no member of Fish"},
       {"2,7,1,,a", "line 5: \"7\" is no member of Fish"},
+      {"2, 1 ,1,,a", "line 5: \" 1 \" is no member of Fish"},
+      {"2,1 ,1,,a", "line 5: \"1 \" is no member of Fish"},
+      {"2,Ebi,+-5,,a", "line 5: cell \"+-5\" is not a whole number"},
+      {"2,Ebi,-+5,,a", "line 5: cell \"-+5\" is not a whole number"},
+      {"2,Ebi,1,+-2.5,a", "line 5: cell \"+-2.5\" is not a number"},
       {"", "line 5: expected 5 cells, found 1"},
   };
   for (auto& c : cases) {

@@ -99,11 +99,7 @@ class LaneFixture : public ::testing::Test {
     row->superrare1 = superrare1;
     return row;
   }
-  static std::shared_ptr<SushiDataCell> Cell(Kind kind) {
-    for (const auto& [type, cell] : GlobalParam::sushiData()->Rows())
-      if (type == kind) return cell;
-    return nullptr;
-  }
+  static std::shared_ptr<SushiDataCell> Cell(Kind kind) { return GlobalParam::sushiData()->Find(kind); }
 
   /// A conveyor from the shipped template under `container`, moved only by direct calls unless `running`.
   LaneMain& AddConveyor(std::shared_ptr<StageDataCell> row, float degrees = 0, bool running = false) {

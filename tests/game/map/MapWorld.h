@@ -55,11 +55,7 @@ class MapWorld {
   void CompleteQuests(int throughId) {
     for (int id = 1; id <= throughId; ++id) rt.Prefs().SetInt("Quest" + std::to_string(id), 1);
   }
-  static std::shared_ptr<QuestDataCell> Quest(int id) {
-    for (const auto& [key, quest] : GlobalParam::questData()->Rows())
-      if (key == id) return quest;
-    return nullptr;
-  }
+  static std::shared_ptr<QuestDataCell> Quest(int id) { return GlobalParam::questData()->Find(id); }
   void SetEnglish() { GlobalParam::debugData()->changeLang = engine::SystemLanguage::English; }
 
   /// The map as the single scene, after the frame in which everything on it has started.

@@ -27,11 +27,7 @@ using Voice = ControlSound::VoiceType;
 
 int LastVoice() { return GlobalParam::controlSound()->cellDic.at(ControlSound::CellType::Voice)->nowPlay; }
 
-std::shared_ptr<QuestDataCell> Quest(int id) {
-  for (const auto& [key, row] : GlobalParam::questData()->Rows())
-    if (key == id) return row;
-  return nullptr;
-}
+std::shared_ptr<QuestDataCell> Quest(int id) { return GlobalParam::questData()->Find(id); }
 
 StageDataCell& Tsukiji() { return GlobalParam::stageData()->GetData(StageDataTypes::StageType::Tsukiji); }
 

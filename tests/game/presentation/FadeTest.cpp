@@ -169,4 +169,26 @@ TEST_F(FadeFixture, TrainFadeInAtHalfTimeIsEasedAndHalfWayInDepth) {
   EXPECT_FLOAT_EQ(o.transform.LocalPosition().z, 1);
 }
 
+TEST_F(FadeFixture, TrainFadingItsChildrenMovesItsOwnDepthAndMaterialOnly) {
+  engine::SceneObject& train = rt.CreateObject("train");
+  auto& own = AddSprite(train, 1);
+  engine::SceneObject& car = train.AddChild("car");
+  car.transform.SetLocalPosition({1, 0, 0.25f});
+  auto& carSprite = AddSprite(car, 0.8f);
+  auto& fade = train.AddComponent<FadeInOutTrain>();
+  fade.fadeTime = 1;
+  fade.hasChild = true;
+  fade.fadeIn = true;
+  fade.endType = FadeInOut::EndType::Nothing;
+  rt.Step(0.25f);
+  rt.Step(0.25f);
+  EXPECT_NEAR(carSprite.color.w, 0.75f * 0.8f, 1e-5);
+  EXPECT_FLOAT_EQ(own.color.w, 1);
+  EXPECT_FLOAT_EQ(train.transform.LocalPosition().z, 1.5f);
+  EXPECT_EQ(car.transform.LocalPosition(), glm::vec3(1, 0, 0.25f));
+  ASSERT_TRUE(own.material);
+  EXPECT_FLOAT_EQ(own.material->GetFloat("_ParentAlpha"), 1);
+  EXPECT_FALSE(carSprite.material && carSprite.material->HasFloat("_ParentAlpha"));
+}
+
 }  // namespace

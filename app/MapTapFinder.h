@@ -10,6 +10,8 @@ class Button;
 class Runtime;
 }  // namespace engine
 
+namespace app {
+
 class MapTapFinder {
  public:
   /// The screen point to tap, or none while there is nothing to tap: no map, a choice under way (the
@@ -19,3 +21,5 @@ class MapTapFinder {
   /// The control that NextTap would press, or null.
   static engine::Button* NextControl(engine::Runtime& runtime);
 };
+
+}  // namespace app

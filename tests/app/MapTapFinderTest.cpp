@@ -2,11 +2,12 @@
 // open stage, tapped through the same touch path as a player's.
 #include <gtest/gtest.h>
 
-#include "game/map/MapTapFinder.h"
+#include "app/MapTapFinder.h"
 #include "game/map/MapWorld.h"
 
 namespace {
 
+using app::MapTapFinder;
 using map_test::MapWorld;
 
 engine::Button* Next(MapWorld& world) { return MapTapFinder::NextControl(world.rt); }

@@ -1,4 +1,4 @@
-#include "game/map/MapTapFinder.h"
+#include "app/MapTapFinder.h"
 
 #include <vector>
 
@@ -83,6 +83,8 @@ glm::vec2 Centre(const engine::Button& control) {
 
 }  // namespace
 
+namespace app {
+
 engine::Button* MapTapFinder::NextControl(engine::Runtime& runtime) {
   MainMap* map = FindMap(runtime);
   if (!map || !map->canvas) return nullptr;
@@ -100,3 +102,5 @@ std::optional<glm::vec2> MapTapFinder::NextTap(engine::Runtime& runtime) {
   if (!control) return std::nullopt;
   return Centre(*control);
 }
+
+}  // namespace app
