@@ -104,7 +104,7 @@ try {
   await page.goto(url, { waitUntil: "load" });
   const map = await waitFor("the boot reaches the map", onMap, 60);
   if (map) {
-    await sleep(500);
+    await sleep(3000);  // the boot's last picture dissolves over the map first
     await page.screenshot({ path: `${shots}map.png` });
   }
   console.log(`download: ${(downloaded / 1e6).toFixed(2)} MB as sent (gzip)`);
