@@ -12,10 +12,17 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "game/collection/CollectionCell.h"
+#include "game/collection/CollectionDetail.h"
+#include "game/collection/CollectionManager.h"
 #include "game/lanes/LaneFolder.h"
 #include "game/lanes/LaneMain.h"
 #include "game/lanes/LaneNext.h"
+#include "game/map/MainMap.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
 #include "game/units/UnitSushi.h"
@@ -27,6 +34,34 @@ constexpr int kFinger = 0;
 // Frames between taps around the play, and how long a result or unlock is looked at before the tap.
 constexpr int kTapPause = 20;
 constexpr int kScreenLook = 90;
+// A swipe over the board: this many frames, across this fraction of the screen's width.
+constexpr int kSwipeFrames = 10;
+constexpr float kSwipeReach = 0.6f;
+constexpr int kVisitPatience = 600;
+
+template <class T>
+T* FindInScenes(engine::Runtime& runtime) {
+  for (int i = 0; i < runtime.scenes.SceneCount(); ++i)
+    for (engine::SceneObject* root : runtime.scenes.GetSceneAt(i)->RootObjects())
+      if (T* found = root->GetComponentInChildren<T>()) return found;
+  return nullptr;
+}
+
+glm::vec2 Centre(const engine::RectTransform& rect) {
+  const engine::Rect r = rect.ScreenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// The control's centre, when a press there reaches it.
+std::optional<glm::vec2> Reachable(engine::Runtime& runtime, engine::Button* control) {
+  if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable()) return std::nullopt;
+  auto* rect = control->GetComponent<engine::RectTransform>();
+  if (!rect) return std::nullopt;
+  const glm::vec2 at = Centre(*rect);
+  std::vector<engine::UiRaycastResult> hits = runtime.Service<engine::EventSystem>().RaycastAll(at);
+  if (hits.empty() || engine::EventSystem::ButtonOf(hits.front()) != control) return std::nullopt;
+  return at;
+}
 
 bool VisibleBounds(const engine::SceneObject& unit, engine::Bounds& out) {
   bool any = false;
@@ -140,6 +175,106 @@ void AutoPlayer::Tap(glm::vec2 screen) {
   tapWait_ = kTapPause;
 }
 
+void AutoPlayer::Swipe(glm::vec2 from, glm::vec2 to) {
+  source_.Push(engine::InputEvent::FingerDown(kFinger, from));
+  for (int i = 1; i <= kSwipeFrames; ++i)
+    source_.Queue(i, engine::InputEvent::FingerMove(kFinger, from + (to - from) * (float(i) / kSwipeFrames)));
+  source_.Queue(kSwipeFrames + 1, engine::InputEvent::FingerUp(kFinger, to));
+  tapWait_ = kSwipeFrames + 2;
+}
+
+bool AutoPlayer::StepCollectionVisit() {
+  if (visit_ == Visit::Waiting || visit_ == Visit::Done) return false;
+  if (CollectionManager* collection = FindInScenes<CollectionManager>(runtime_))
+    return StepOnCollection(*collection);
+  if (visit_ != Visit::Open) {
+    // Back from the collection: the visit is over.
+    if (FindInScenes<MainMap>(runtime_)) visit_ = Visit::Done;
+    return visit_ != Visit::Done;
+  }
+  MainMap* map = FindInScenes<MainMap>(runtime_);
+  if (!map || !map->canvas) return false;
+  engine::SceneObject* button = map->canvas->Object().FindChild("Collection");
+  std::optional<glm::vec2> at =
+      Reachable(runtime_, button ? button->GetComponent<engine::Button>() : nullptr);
+  if (at) {
+    Tap(*at);
+    return true;
+  }
+  // The map's buttons set themselves up in its first frames; a button that never comes ends the visit.
+  if (++visitWait_ > kVisitPatience) visit_ = Visit::Done;
+  return visit_ != Visit::Done;
+}
+
+bool AutoPlayer::StepOnCollection(CollectionManager& collection) {
+  engine::ScrollList* list = collection.myScroller.Get();
+  if (!list || !list->IsActiveAndEnabled()) return true;
+  const bool still = !list->IsDragging() && list->Velocity() == 0;
+  const float width = static_cast<float>(runtime_.screen.width);
+  const glm::vec2 middle(width / 2, runtime_.screen.height / 2.0f);
+  const glm::vec2 reach(width * kSwipeReach / 2, 0);
+  switch (visit_) {
+    case Visit::Open:
+      visit_ = Visit::ToFarEnd;
+      return true;
+    case Visit::ToFarEnd:
+      // The board opens at its top end, on the right; its bottom end is at scroll position 0.
+      if (!still) return true;
+      if (list->ScrollPosition() <= 0) {
+        visit_ = Visit::ToTopEnd;
+        return true;
+      }
+      Swipe(middle - reach, middle + reach);
+      return true;
+    case Visit::ToTopEnd:
+      if (!still) return true;
+      if (list->ScrollPosition() >= list->ScrollRange()) {
+        visit_ = Visit::Detail;
+        return true;
+      }
+      Swipe(middle + reach, middle - reach);
+      return true;
+    case Visit::Detail: {
+      CollectionDetail* detail = collection.detailFolder.Get();
+      if (detail && detail->Object().ActiveInHierarchy()) {
+        visit_ = Visit::CloseDetail;
+        tapWait_ = kScreenLook;  // a look at the detail
+        return true;
+      }
+      // An owned kind: a panel with its sushi whose control opens the detail.
+      for (engine::ScrollListCell* view : list->ActiveCellViews()) {
+        auto* cell = dynamic_cast<CollectionCell*>(view);
+        engine::Button* control = cell ? cell->Object().GetComponentInChildren<engine::Button>() : nullptr;
+        if (!cell || !cell->unitSushi || !control || control->onClick.ListenerCount() == 0) continue;
+        auto* rect = control->GetComponent<engine::RectTransform>();
+        const engine::Rect r = rect ? rect->ScreenRect() : engine::Rect{};
+        if (r.x < 0 || r.x + r.width > width) continue;
+        if (std::optional<glm::vec2> at = Reachable(runtime_, control)) {
+          Tap(*at);
+          return true;
+        }
+      }
+      return true;
+    }
+    case Visit::CloseDetail: {
+      CollectionDetail* detail = collection.detailFolder.Get();
+      if (!detail || !detail->Object().ActiveInHierarchy()) {
+        visit_ = Visit::Back;
+        return true;
+      }
+      if (std::optional<glm::vec2> at =
+              Reachable(runtime_, detail->Object().GetComponentInChildren<engine::Button>()))
+        Tap(*at);
+      return true;
+    }
+    case Visit::Back:
+      if (std::optional<glm::vec2> at = Reachable(runtime_, collection.backButton.Get())) Tap(*at);
+      return true;
+    default:
+      return true;
+  }
+}
+
 bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
   if (tapWait_ > 0) {
     --tapWait_;
@@ -161,6 +296,7 @@ bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
     return true;
   }
   if (!play) {
+    if (StepCollectionVisit()) return true;
     if (std::optional<glm::vec2> tap = MapTapFinder::NextTap(runtime_)) Tap(*tap);
     return true;
   }
@@ -179,6 +315,7 @@ bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
     return true;
   }
   auto* machine = play->GetComponent<engine::StateMachine>();
+  if (machine && machine->IsInState("Get") && visit_ == Visit::Waiting) visit_ = Visit::Open;
   if (machine && (machine->IsInState("Result") || machine->IsInState("Get"))) {
     // Looked at for a moment, then a tap in the middle of the screen leaves it.
     if (++screenFrames_ < kScreenLook) return true;

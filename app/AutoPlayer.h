@@ -7,6 +7,8 @@
 // Around the play it goes on from the boot as a player would: it taps the map's next stage or quest,
 // watches the rewarded video whenever extra time is offered (closing it once the reward is earned), closes
 // interstitials when they let it, and taps through the result and the unlock.
+// After the first unlock it visits the collection once: it opens it from the map, scrolls the board to
+// its other end and back, opens the detail of an owned kind, closes it and goes back with the back control.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <random>
@@ -16,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 
+class CollectionManager;
 class ControlSequence;
 class UnitSushi;
 
@@ -45,6 +48,10 @@ class AutoPlayer {
   /// Looks at the play and queues the input of the coming frame.
   void Step();
 
+  /// Where the visit of the collection has got to.
+  enum class Visit { Waiting, Open, ToFarEnd, ToTopEnd, Detail, CloseDetail, Back, Done };
+  Visit CollectionVisit() const { return visit_; }
+
   int Drops() const { return drops_; }
   int WrongDrops() const { return wrongDrops_; }
 
@@ -70,6 +77,11 @@ class AutoPlayer {
   bool StepAroundPlay(ControlSequence* play);
   /// A press this frame and its release in the next.
   void Tap(glm::vec2 screen);
+  /// A press this frame, a straight move over the next frames and the release at `to`.
+  void Swipe(glm::vec2 from, glm::vec2 to);
+  /// The collection visit on the map and on the collection screen; true when it acted or waits.
+  bool StepCollectionVisit();
+  bool StepOnCollection(CollectionManager& collection);
 
   engine::Runtime& runtime_;
   Settings settings_;
@@ -92,6 +104,8 @@ class AutoPlayer {
   int wrongDrops_ = 0;
   int tapWait_ = 0;
   int screenFrames_ = 0;  // frames the current touch-to-leave screen has been up
+  Visit visit_ = Visit::Waiting;
+  int visitWait_ = 0;
 };
 
 }  // namespace app

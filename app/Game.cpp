@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/AutoPlayer.h"
+#include "app/CheckData.h"
 #include "content/Content.h"
+#include "content/DebugScenes.h"
 #include "content/GameMainScene.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
@@ -16,6 +18,7 @@
 #include "engine/window/Window.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -39,7 +42,7 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
   runtime_->Service<engine::AdService>().Configure(ads);
   runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
-  content::RegisterContent(*runtime_);
+  content::RegisterContent(*runtime_, content::AssetFolder(options_.programDir));
 }
 
 Game::~Game() {
@@ -48,7 +51,11 @@ Game::~Game() {
   engine::Log::SetFile("");
 }
 
-int Game::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
+int Game::Run() {
+  // Broken tables stop the game before it starts, with the lines --check-data prints.
+  if (CheckData(ShippedTableFolder(options_.programDir), stderr) != 0) return 1;
+  return options_.headless ? RunHeadless() : RunWindow();
+}
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
@@ -102,6 +109,7 @@ int Game::RunHeadless() {
   if (options_.safeArea) rt.screen.safeArea = *options_.safeArea;
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   // A number of plays runs as long as they take, unless a frame limit is given too.
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
@@ -118,7 +126,14 @@ int Game::RunWindow() {
   engine::Window::Settings settings;
   settings.width = options_.windowWidth;
   settings.height = options_.windowHeight;
-  settings.fullscreen = options_.fullscreen;
+  PlayerSettings saved(rt.Prefs());
+  // The window opens where the player left it; --window and --fullscreen go over that for one run.
+  if (auto place = saved.Window(); place && !options_.windowGiven) {
+    settings.width = place->width;
+    settings.height = place->height;
+    settings.position = glm::ivec2(place->x, place->y);
+  }
+  settings.fullscreen = options_.fullscreen || saved.Fullscreen();
   settings.safeArea = options_.safeArea;
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   std::string error;
@@ -130,6 +145,7 @@ int Game::RunWindow() {
     return 1;
   }
   if (!LoadScenes()) return 2;
+  if (options_.debugOverlay) content::AddDebugOverlay(rt);
   clock_ = std::make_unique<engine::FrameClock>();
   ApplyLanguage();
 #ifdef __EMSCRIPTEN__
@@ -141,6 +157,8 @@ int Game::RunWindow() {
       this, 0, true);
 #else
   while (WindowFrame()) clock_->WaitForNextFrame(rt.time.targetFrameRate);
+  engine::Window::Placement place = window_->WindowedPlacement();
+  saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
 #endif
   return FinishScreenshot();
 }
@@ -155,6 +173,7 @@ bool Game::WindowFrame() {
   rt.Step(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate));
   ApplyLanguage();
   window_->Present();
+  if (onWindowFrame) onWindowFrame(windowFrames_);
   ++windowFrames_;
 #ifdef __EMSCRIPTEN__
   if (windowFrames_ == 1) EM_ASM(if (Module.sushiFirstFrame) Module.sushiFirstFrame(););

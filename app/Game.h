@@ -2,6 +2,7 @@
 // Runs the game: sets up the runtime from the options, loads the first scenes and steps frames, in a window
 // (real frame time, capped, at the target frame rate) or headless (fixed steps, drawing offscreen when a
 // screenshot is asked for).
+#include <functional>
 #include <memory>
 
 #include "app/FrameTimes.h"
@@ -30,6 +31,8 @@ class Game {
   /// The window's frames so far: events, step, present (the wait for the next frame left out).
   FrameTimes& WindowFrameTimes() { return frameTimes_; }
   long WindowFrames() const { return windowFrames_; }
+  /// Called after each drawn frame of a window run, with the frame's number (for tests that act on it).
+  std::function<void(long frame)> onWindowFrame;
 
   static constexpr float kHeadlessStep = 1.0f / 60;
   static constexpr long kDefaultFrames = 120;

@@ -48,6 +48,7 @@ ParseResult Fail(const std::string& why) {
 std::string Usage() {
   return "Usage: sushi [options]\n"
          "  --help            show this help\n"
+         "  --version         print the version and exit\n"
          "  --headless        no window and no audio device; each frame steps 1/60 s\n"
          "  --frames N        stop after N frames (default: 120 with --headless; a window runs until "
          "closed)\n"
@@ -55,7 +56,7 @@ std::string Usage() {
          "  --seed N          seed of the random generator (default: from the clock)\n"
          "  --log FILE        also write the log to FILE\n"
          "  --prefs           print the saved progress as key=value lines and exit\n"
-         "  --window WxH      size of the window (default 540x960); the game keeps 9:16 inside it\n"
+         "  --window WxH      size of the window (default: as last left, else 540x960); 9:16 inside it\n"
          "  --fullscreen      fill the desktop\n"
          "  --screen WxH      size of the headless screen in pixels (default 1080x1920)\n"
          "  --safe-area X,Y,W,H  safe area in pixels of that screen, from its bottom left (in a window: "
@@ -68,8 +69,21 @@ std::string Usage() {
          "states\n"
          "  --autoplay [wrong=P]  the automatic player; it drops on a wrong kind with chance P (0..1)\n"
          "  --lang ja|en      the language of the game's texts (default: Japanese)\n"
-         "  --plays N         stop once N plays have finished and the map is back\n";
+         "  --plays N         stop once N plays have finished and the map is back\n"
+         "  --debug-overlay   show memory use, running time and screen size over the game\n"
+         "  --check-data [DIR]  check the four tables (shipped, or sushi.csv, stage.csv, combo.csv and "
+         "quest.csv in DIR),\n"
+         "                    print each problem as file:line: reason; exit 0 when clean, 1 otherwise\n"
+         "  --simulate N      N headless plays of each stage by the automatic player, on every core: score\n"
+         "                    percentiles, mean longest chain and the share of plays meeting each quest;\n"
+         "                    the saved progress is not touched\n"
+         "  --stage S         with --simulate: only the stage S (Tsukiji, Hokkaido, Okinawa or Stage01...)\n"
+         "  --skill P         with --simulate: the player's skill from 0 to 1 (default 0.8); it waits\n"
+         "                    0.1 + 0.9 x (1 - P) s before each drag and drops a wrong kind with chance\n"
+         "                    (1 - P) / 2\n";
 }
+
+std::string VersionLine() { return std::string("sushi ") + SUSHI_VERSION + "\n"; }
 
 std::string DefaultDataDir() {
   if (const char* env = std::getenv("SUSHI_DATA_DIR"); env && *env) return env;
@@ -83,6 +97,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   Options& o = result.options;
   o.dataDir = DefaultDataDir();
   bool screenGiven = false;
+  bool skillGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {
@@ -94,6 +109,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "-h") {
       result.exitCode = 0;
       result.message = Usage();
+      return result;
+    } else if (arg == "--version") {
+      result.exitCode = 0;
+      result.message = VersionLine();
       return result;
     } else if (arg == "--headless") {
       o.headless = true;
@@ -116,6 +135,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } else if (arg == "--window") {
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight))
         return Fail("--window needs a size like 540x960");
+      o.windowGiven = true;
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--screen") {
@@ -155,10 +175,36 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       long n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return Fail("--plays needs a number of plays, 1 or more");
       o.plays = n;
+    } else if (arg == "--debug-overlay") {
+      o.debugOverlay = true;
+    } else if (arg == "--check-data") {
+      o.checkDataDir = "";
+      if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") o.checkDataDir = argv[++i];
+    } else if (arg == "--simulate") {
+      long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 1)
+        return Fail("--simulate needs a number of plays, 1 or more");
+      o.simulate = n;
+    } else if (arg == "--stage") {
+      if (!value(v) || v.empty()) return Fail("--stage needs a stage, such as Tsukiji or Stage01");
+      o.simulateStage = std::string(v);
+    } else if (arg == "--skill") {
+      if (!value(v) || !ParseNumber(v, o.skill) || !(o.skill >= 0 && o.skill <= 1))
+        return Fail("--skill needs a skill P from 0 to 1");
+      skillGiven = true;
+    } else if (arg == "--simulate-worker") {
+      long first = 0, count = 0;
+      auto comma = value(v) ? v.find(',') : std::string_view::npos;
+      if (comma == std::string_view::npos || !ParseNumber(v.substr(0, comma), first) ||
+          !ParseNumber(v.substr(comma + 1), count) || first < 0 || count < 1)
+        return Fail("--simulate-worker needs FIRST,COUNT");
+      o.simulateWorker = std::pair(first, count);
     } else {
       return Fail("Unknown option: " + std::string(arg));
     }
   }
+  if ((!o.simulateStage.empty() || skillGiven || o.simulateWorker) && !o.simulate)
+    return Fail("--stage and --skill go with --simulate N");
   if (screenGiven && !o.headless)
     return Fail("--screen sets the headless screen; a window's size is --window");
   if (o.safeArea && (o.safeArea->x + o.safeArea->width > float(o.screenWidth) ||

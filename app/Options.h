@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Screen.h"
@@ -18,6 +19,7 @@ struct Options {
   bool printPrefs = false;
   int windowWidth = 540;  // desktop units
   int windowHeight = 960;
+  bool windowGiven = false;  // --window: the remembered size is not used
   bool fullscreen = false;
   std::string screenshot;                             // PNG of the last frame, written when the run ends
   int screenWidth = engine::Screen::kReferenceWidth;  // the headless screen, and the frame of --safe-area
@@ -32,6 +34,15 @@ struct Options {
   // Play options.
   std::optional<engine::SystemLanguage> lang;  // Japanese or English, set over the debug component's choice
   std::optional<long> plays;                   // stop once this many plays have finished
+  std::string programDir;     // the executable's own folder: an installed game finds its assets from it
+  bool debugOverlay = false;  // memory, running time and screen size over the game
+  // Designers' tools.
+  std::optional<std::string> checkDataDir;  // --check-data [DIR]: empty for the shipped tables
+  std::optional<long> simulate;             // --simulate N: plays per stage
+  std::string simulateStage;                // --stage S: only this stage (a StageType name or a stage scene)
+  float skill = 0.8f;                       // --skill P: 0 (slow, careless) to 1 (quick, never wrong)
+  // A child of --simulate: the plays FIRST to FIRST+COUNT-1 of the whole run, one result line each.
+  std::optional<std::pair<long, long>> simulateWorker;
 };
 
 struct ParseResult {
@@ -42,6 +53,8 @@ struct ParseResult {
 
 ParseResult ParseOptions(int argc, const char* const* argv);
 std::string Usage();
+/// `sushi --version`: the name and the build's version.
+std::string VersionLine();
 /// The default data folder from the environment.
 std::string DefaultDataDir();
 

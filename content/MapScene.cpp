@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/anim/AnimationClip.h"
@@ -389,6 +390,8 @@ void BuildMapScene(engine::Scene& scene) {
   AddCollectionButton(canvasObject);
   for (std::size_t i = 0; i < stageButtons.size(); ++i)
     AddStageLabel(canvasObject, kStageButtons[i], *stageButtons[i]);
+  engine::Button& gear = AddSettingsButton(canvasObject, {-50, -50}, {1, 1});
+  OpensSettings(gear, AddSettingsPanel(canvasObject));
   MapLoading& loading = AddLoadingScreen(scene);
   AdsResume& resume = AddResumePanel(scene);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/StateGraphBuilder.h"
@@ -385,6 +386,8 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   pauseMenu.cancelButton = &cont;
   sequence.menuArray.push_back(&pauseMenu);
+  // The menu's panel is its first child; the gear sits in its top right corner.
+  engine::Button& pauseGear = AddSettingsButton(*pauseMenu.Object().GetChild(0), {-40, -40}, {1, 1}, 130);
 
   MenuManager& rewardMenu =
       AddMenu(canvasObject, "RewardMenu", {940, 1000}, kRewardText, kRewardTextJP, false);
@@ -407,6 +410,9 @@ void AddPlayFlow(ControlSequence& sequence, engine::SceneObject& canvasObject) {
   });
   resumeMenu.cancelButton = &resume;
   sequence.menuArray.push_back(&resumeMenu);
+
+  // Over the menus, so that it covers the pause menu that opens it.
+  OpensSettings(pauseGear, AddSettingsPanel(canvasObject));
 
   engine::RectTransform& loading = AddStretched(canvasObject, "Loading");
   AddImage(loading.Object(), "", true).color = kDim;

@@ -171,6 +171,8 @@ std::vector<Kind> KindsOf(Layout layout) {
 
 }  // namespace
 
+int SushiPictureCount(Layout layout) { return static_cast<int>(KindsOf(layout).size()); }
+
 void AddSushiFactory(engine::Scene& scene) {
   engine::SceneObject& factoryObj = scene.CreateRoot("CreateSushi");
   engine::Runtime& rt = factoryObj.Rt();

@@ -14,6 +14,8 @@ namespace content {
 /// 100 pixels per world unit; the screen is 10.8 x 19.2 world units.
 inline constexpr float kPlateWidth = 1.9f;
 
+/// The sushi pictures of a layout's factory cell, which the sushi table's texture column indexes.
+int SushiPictureCount(SushiDataTypes::LayoutType layout);
 /// Adds the sushi factory "CreateSushi" and the layout library "LayoutSushi" to the data scene.
 void AddSushiFactory(engine::Scene& scene);
 

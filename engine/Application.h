@@ -21,6 +21,9 @@ class Application {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   bool IsPaused() const { return paused_; }
+  /// Whether the game asks to fill the desktop; a window follows it before its next frame, a headless run
+  /// has nothing to fill.
+  bool fullscreen = false;
 
   /// The language of a locale name such as "ja_JP.UTF-8"; Unknown for "C", "POSIX" or anything unrecognised.
   static SystemLanguage LanguageFromLocale(const std::string& locale);

@@ -12,10 +12,12 @@ ENGINE_ENUM(AdPanelKind, Banner, MediumRectangle, Interstitial, RewardedVideo, C
 struct AdPanel {
   AdPanelKind kind = AdPanelKind::Banner;
   Rect rect;                  // screen pixels, origin at the bottom left
-  std::string title;          // marks the panel as an ad
-  std::string text;           // the ad unit, the countdown or the close control's label
+  std::string title;          // the creative's title, or a plain ad mark without creatives
+  std::string text;           // the countdown or the close control's label
   bool enabled = true;        // close control: whether a click closes the ad now
   bool rewardEarned = false;  // rewarded video: watched long enough for its reward
+  std::string picture;        // the creative's sprite; none: a plain panel
+  std::string adUnitId;       // which placement it is (kept off the screen: only the log names it)
 };
 
 }  // namespace engine

@@ -158,8 +158,34 @@ std::optional<std::string> AdService::DrawAnswerLocked() {
 
 bool AdService::ShowFullScreenLocked(FullScreen ad) {
   if (fullScreen_) return false;
+  ad.creative = shows_++;
+  Log::Info(std::string(ad.rewarded ? "Rewarded video" : "Interstitial") + " shown for the ad unit " +
+            ad.adUnitId);
   fullScreen_ = std::move(ad);
   return true;
+}
+
+void AdService::SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives) {
+  std::lock_guard lock(mutex_);
+  creatives_[kind] = std::move(creatives);
+}
+
+void AdService::SetNativeCreatives(std::vector<AdCreative> creatives) {
+  std::lock_guard lock(mutex_);
+  nativeCreatives_ = std::move(creatives);
+}
+
+void AdService::SetJapanese(std::function<bool()> japanese) {
+  std::lock_guard lock(mutex_);
+  japanese_ = std::move(japanese);
+}
+
+void AdService::DressLocked(AdPanel& panel, int n) const {
+  auto found = creatives_.find(panel.kind);
+  if (found == creatives_.end() || found->second.empty()) return;
+  const AdCreative& creative = found->second[std::size_t(n) % found->second.size()];
+  panel.picture = creative.picture;
+  panel.title = japanese_ && japanese_() ? creative.titleJapanese : creative.title;
 }
 
 bool AdService::CanCloseLocked() const {
@@ -234,21 +260,27 @@ std::vector<AdPanel> AdService::Panels() const {
 std::vector<AdPanel> AdService::PanelsLocked() const {
   std::vector<AdPanel> panels;
   const Screen& screen = runtime_.screen;
+  int n = 0;
   for (auto& weak : banners_)
     if (auto banner = weak.lock())
-      if (!banner->destroyed_ && banner->visible_ && banner->hasAd_)
-        panels.push_back(
-            {banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
-             BannerRect(banner->size_, banner->position_, screen), kAdTitle, banner->adUnitId_});
+      if (!banner->destroyed_ && banner->visible_ && banner->hasAd_) {
+        AdPanel& panel = panels.emplace_back(AdPanel{
+            banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
+            BannerRect(banner->size_, banner->position_, screen), kAdTitle, ""});
+        panel.adUnitId = banner->adUnitId_;
+        DressLocked(panel, n++);
+      }
   if (fullScreen_) {
     bool rewarded = fullScreen_->rewarded;
     double remaining = fullScreen_->remaining;
-    std::string text = !rewarded       ? "Interstitial " + fullScreen_->adUnitId
+    std::string text = !rewarded       ? ""
                        : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
                                        : "Reward earned";
     AdPanel& video = panels.emplace_back(
         AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
                 Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    video.adUnitId = fullScreen_->adUnitId;
+    DressLocked(video, fullScreen_->creative);
     video.rewardEarned = rewarded && remaining <= 0;
     bool closable = CanCloseLocked();
     panels.push_back(

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "engine/ads/AdCreative.h"
 #include "engine/ads/AdPanel.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/BannerView.h"
@@ -57,6 +59,12 @@ class AdService : public FrameSystem {
 
   /// The panels on screen, banners first, then the full-screen ad and its close control (main thread).
   std::vector<AdPanel> Panels() const;
+  /// The house ads a placement kind shows, taken in turn; without any, its panels are plain.
+  void SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives);
+  /// The house ads that the native-ad loader delivers, taken in turn; without any, plain placeholders.
+  void SetNativeCreatives(std::vector<AdCreative> creatives);
+  /// Whether panel titles are in Japanese (the game's language choice); English when not set.
+  void SetJapanese(std::function<bool()> japanese);
   bool IsFullScreenAdShowing() const;
   /// Whether the full-screen ad's close control would close it now.
   bool CanClose() const;
@@ -91,6 +99,7 @@ class AdService : public FrameSystem {
     std::weak_ptr<InterstitialAd> interstitial;  // none for the rewarded video
     std::string adUnitId;
     double remaining = 0;
+    int creative = 0;  // taken in turn at each show
   };
 
   // The caller holds mutex_ for everything ending in Locked.
@@ -123,6 +132,12 @@ class AdService : public FrameSystem {
   std::vector<std::weak_ptr<NativeAdLoader>> nativeLoaders_;
   std::shared_ptr<RewardBasedVideoAd> rewarded_;
   std::optional<FullScreen> fullScreen_;
+  std::map<AdPanelKind, std::vector<AdCreative>> creatives_;
+  std::function<bool()> japanese_;
+  std::vector<AdCreative> nativeCreatives_;
+  int shows_ = 0;
+  /// Fills the panel's title and picture from the kind's creative number `n` (in turn).
+  void DressLocked(AdPanel& panel, int n) const;
   std::thread worker_;
 };
 

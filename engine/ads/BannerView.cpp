@@ -1,5 +1,6 @@
 #include "engine/ads/BannerView.h"
 
+#include "engine/Log.h"
 #include "engine/ads/AdService.h"
 
 namespace engine {
@@ -22,10 +23,12 @@ void BannerView::LoadAd(const AdRequest&) {
       self->loading_ = false;
       if (!error) self->hasAd_ = true;
     }
-    if (error)
+    if (error) {
       self->onAdFailedToLoad.Raise({*error});
-    else
+    } else {
+      Log::Info("Banner loaded for the ad unit " + self->adUnitId_);
       self->onAdLoaded.Raise();
+    }
   });
 }
 

@@ -1,23 +1,18 @@
 #include "engine/ads/NativeAdLoader.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
+#include "engine/Assets.h"
 #include "engine/ads/AdService.h"
+#include "engine/world/SpriteLibrary.h"
 
 namespace engine {
 namespace {
 
-struct HouseAd {
-  const char* title;
-  const char* description;
-};
-
-// The house ads that stand in for the network's native ads.
-constexpr std::array<HouseAd, 3> kHouseAds = {{
-    {"Sushi on the belt", "Join plates of the same kind and chain your combos."},
-    {"New stages await", "Clear quests to open Hokkaido and Okinawa."},
-    {"Collect every kind", "Twelve kinds of sushi wait for your collection."},
-}};
+// Without creatives: plain placeholders of the SDK's image size.
+constexpr const char* kPlaceholderTitle = "Native ad ";
+constexpr const char* kPlaceholderText = "A placeholder of the local ad service";
 constexpr const char* kSponsor = "House ad";
 constexpr int kImageWidth = 600;
 constexpr int kImageHeight = 314;
@@ -37,26 +32,44 @@ void NativeAdLoader::LoadAds(int count) {
   std::lock_guard lock(service->mutex_);
   if (loading_) return;
   loading_ = true;
-  service->PostAnswerLocked([service, weak = weak_from_this(), count](std::optional<std::string> error) {
-    auto self = weak.lock();
-    if (!self) return;
-    {
-      std::lock_guard lock(service->mutex_);
-      self->loading_ = false;
-    }
-    if (error) {
-      self->onAdFailedToLoad.Raise({*error});
-      return;
-    }
-    AdList ads;
-    for (int i = 0; i < count; ++i) {
-      const HouseAd& house = kHouseAds[i % kHouseAds.size()];
-      auto image = std::make_shared<Texture>(Texture{"house-ad-" + std::to_string(i % kHouseAds.size() + 1),
-                                                     kImageWidth, kImageHeight, nullptr});
-      ads.push_back(std::make_shared<NativeAd>(house.title, house.description, kSponsor, std::move(image)));
-    }
-    self->onAdsLoaded.Raise(ads);
-  });
+  // The texts in the game's language as it is now; the pictures load with the answer, off the main thread.
+  struct Text {
+    std::string title, description, picture;
+  };
+  std::vector<Text> texts;
+  const bool japanese = service->japanese_ && service->japanese_();
+  for (const AdCreative& c : service->nativeCreatives_)
+    texts.push_back({japanese ? c.titleJapanese : c.title, japanese ? c.descriptionJapanese : c.description,
+                     c.picture.empty() ? "" : Assets::FullPath("sprites/" + c.picture + ".png")});
+  service->PostAnswerLocked(
+      [service, weak = weak_from_this(), count, texts = std::move(texts)](std::optional<std::string> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        {
+          std::lock_guard lock(service->mutex_);
+          self->loading_ = false;
+        }
+        if (error) {
+          self->onAdFailedToLoad.Raise({*error});
+          return;
+        }
+        AdList ads;
+        for (int i = 0; i < count; ++i) {
+          std::shared_ptr<Texture> image;
+          std::string title = kPlaceholderTitle + std::to_string(i + 1), description = kPlaceholderText;
+          if (!texts.empty()) {
+            const Text& text = texts[std::size_t(i) % texts.size()];
+            title = text.title;
+            description = text.description;
+            if (!text.picture.empty()) image = SpriteLibrary::LoadTexture(text.picture);
+          }
+          if (!image)
+            image = std::make_shared<Texture>(
+                Texture{"house-ad-" + std::to_string(i + 1), kImageWidth, kImageHeight, nullptr});
+          ads.push_back(std::make_shared<NativeAd>(title, description, kSponsor, std::move(image)));
+        }
+        self->onAdsLoaded.Raise(ads);
+      });
 }
 
 }  // namespace engine

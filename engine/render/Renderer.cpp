@@ -23,6 +23,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SortingLayers.h"
+#include "engine/world/SpriteLibrary.h"
 
 namespace engine {
 namespace {
@@ -317,6 +318,36 @@ void Renderer::DrawFrame() {
   if (frame_ % kPruneEvery == 0) Prune();
 }
 
+void Renderer::DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color) {
+  TextLayout::Options options;
+  options.width = box.w - 8;
+  options.height = box.h - 8;
+  options.fontSize = size;
+  options.horizontal = TextLayout::HorizontalAlign::Center;
+  options.vertical = TextLayout::VerticalAlign::Middle;
+  options.wordWrap = true;
+  options.autoShrink = true;
+  TextLayout::Result result = layout_->Layout(RichText::Plain(text), options);
+  TextDraw::Params params;
+  params.color = color;
+  textDraw_->Draw(result, box.x + 4, box.y + 4, params);
+}
+
+bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
+  std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+  SDL_Texture* texture = sprite && sprite->texture ? textures_.Get(sprite->texture) : nullptr;
+  if (!texture || sprite->region.width <= 0 || sprite->region.height <= 0) return false;
+  // Cover the panel, cropping the picture's overflow evenly (regions count from the bottom left).
+  const Rect& r = sprite->region;
+  const float scale = std::max(box.w / r.width, box.h / r.height);
+  const float w = box.w / scale, h = box.h / scale;
+  SDL_Rect src{int(std::lround(r.x + (r.width - w) / 2)),
+               int(std::lround(float(sprite->texture->height) - r.y - r.height + (r.height - h) / 2)),
+               int(std::lround(w)), int(std::lround(h))};
+  SDL_RenderCopyF(target_, texture, &src, &box);
+  return true;
+}
+
 void Renderer::DrawAdPanels() {
   AdService* ads = runtime_.FindService<AdService>();
   if (!ads || !textDraw_) return;
@@ -329,33 +360,49 @@ void Renderer::DrawAdPanels() {
     // Panels are in screen pixels with the origin at the bottom left; the viewport is the screen, y down.
     SDL_FRect box{panel.rect.x, screenHeight - panel.rect.y - panel.rect.height, panel.rect.width,
                   panel.rect.height};
+    const bool close = panel.kind == AdPanelKind::CloseControl;
+    const bool full = panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo;
     SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
-    if (panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo)
-      fill = {16, 18, 30, 245};
-    if (panel.kind == AdPanelKind::CloseControl)
-      fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    if (full) fill = {16, 18, 30, 245};
+    if (close) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
     SDL_RenderFillRectF(target_, &box);
+    const bool pictured = !close && !panel.picture.empty() && DrawAdPicture(panel.picture, box);
     SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
     for (float inset = 0; inset < 3; ++inset) {
       SDL_FRect border{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
       SDL_RenderDrawRectF(target_, &border);
     }
-    bool close = panel.kind == AdPanelKind::CloseControl;
-    std::string text = close ? panel.text : panel.title + "\n" + panel.text;
-    TextLayout::Options options;
-    options.width = box.w - 8;
-    options.height = box.h - 8;
-    options.fontSize = std::clamp(box.h * (close ? 0.5f : 0.3f), 10.0f, 64.0f);
-    options.horizontal = TextLayout::HorizontalAlign::Center;
-    options.vertical = TextLayout::VerticalAlign::Middle;
-    options.wordWrap = true;
-    options.autoShrink = true;
-    TextLayout::Result result = layout_->Layout(RichText::Plain(text), options);
-    TextDraw::Params params;
-    params.color = close ? SDL_Color{20, 20, 20, 255} : SDL_Color{255, 255, 255, 255};
-    textDraw_->Draw(result, box.x + 4, box.y + 4, params);
+    if (close) {
+      DrawAdText(panel.text, box, std::clamp(box.h * 0.5f, 10.0f, 64.0f), {20, 20, 20, 255});
+      continue;
+    }
+    if (!pictured) {
+      std::string text = panel.text.empty() ? panel.title : panel.title + "\n" + panel.text;
+      DrawAdText(text, box, std::clamp(box.h * 0.3f, 10.0f, 64.0f), {255, 255, 255, 255});
+      continue;
+    }
+    // A pictured house ad: its title on a dark band (beside the picture's left third on a banner), the
+    // countdown on a band at the top, and the small mark that says it is an ad.
+    const bool banner = panel.kind == AdPanelKind::Banner;
+    SDL_FRect band = banner ? SDL_FRect{box.x + box.w * 0.36f, box.y + 3, box.w * 0.64f - 3, box.h - 6}
+                            : SDL_FRect{box.x + 3, box.y + box.h * 0.8f, box.w - 6, box.h * 0.2f - 3};
+    SDL_SetRenderDrawColor(target_, 20, 14, 10, 170);
+    SDL_RenderFillRectF(target_, &band);
+    DrawAdText(panel.title, band, std::clamp(band.h * 0.3f, 10.0f, 72.0f), {255, 246, 220, 255});
+    if (!panel.text.empty()) {
+      SDL_FRect top{box.x + 3, box.y + 3, box.w * 0.8f,
+                    std::min(box.h * 0.08f, 120.0f)};  // clear of the close control
+      SDL_RenderFillRectF(target_, &top);
+      DrawAdText(panel.text, top, std::clamp(top.h * 0.45f, 10.0f, 48.0f), {255, 255, 255, 255});
+    }
+    const float mark = std::clamp(box.h * (banner ? 0.36f : 0.05f), 14.0f, 64.0f);
+    SDL_FRect badge{box.x + 6, box.y + box.h - mark - 6, mark * 1.6f, mark};
+    if (!banner) badge.y = box.y + box.h * 0.8f - mark - 8;
+    SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, 255);
+    SDL_RenderFillRectF(target_, &badge);
+    DrawAdText("AD", badge, mark * 0.7f, {34, 24, 16, 255});
   }
 }
 

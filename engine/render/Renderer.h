@@ -99,6 +99,9 @@ class Renderer : public FrameSystem {
  private:
   /// The ad service's house-ad panels, over everything else.
   void DrawAdPanels();
+  void DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color);
+  /// The named sprite covering `box`; false when there is no such picture.
+  bool DrawAdPicture(const std::string& name, SDL_FRect box);
 
   enum class Kind { Sprite, Particles, Canvas };
   struct Item {

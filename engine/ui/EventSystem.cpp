@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/SortingLayers.h"
@@ -91,6 +92,20 @@ Button* EventSystem::ButtonOf(const UiRaycastResult& hit) {
   return nullptr;
 }
 
+DragHandler* EventSystem::DragHandlerOf(const UiRaycastResult& hit) {
+  for (SceneObject* o = hit.Object(); o; o = o->Parent())
+    for (const auto& owned : o->AllComponents())
+      if (auto* handler = dynamic_cast<DragHandler*>(owned.get()))
+        if (owned->IsActiveAndEnabled() && !owned->IsPendingDestroy()) return handler;
+  return nullptr;
+}
+
+DragHandler* EventSystem::Handler(const PressState& state) {
+  Component* target = state.dragTarget.Get();
+  if (!target || !target->IsActiveAndEnabled()) return nullptr;
+  return dynamic_cast<DragHandler*>(target);
+}
+
 Button* EventSystem::ButtonAt(glm::vec2 screen) {
   PointerEventData pointer(this);
   pointer.position = screen;
@@ -98,14 +113,50 @@ Button* EventSystem::ButtonAt(glm::vec2 screen) {
   return scratch_.empty() ? nullptr : ButtonOf(scratch_.front());
 }
 
-void EventSystem::Press(int pointerId, glm::vec2 screen) { pressed_[pointerId] = ButtonAt(screen); }
+void EventSystem::Press(int pointerId, glm::vec2 screen) {
+  PointerEventData pointer(this);
+  pointer.position = screen;
+  RaycastAll(pointer, scratch_);
+  PressState state;
+  state.start = screen;
+  if (!scratch_.empty()) {
+    state.button = ButtonOf(scratch_.front());
+    if (DragHandler* handler = DragHandlerOf(scratch_.front())) {
+      state.dragTarget = dynamic_cast<Component*>(handler);
+      runtime_.Guard(state.dragTarget.Get(), "OnPointerDown", [&] { handler->OnPointerDown(screen); });
+    }
+  }
+  pressed_[pointerId] = state;
+}
+
+void EventSystem::Move(int pointerId, glm::vec2 screen) {
+  auto it = pressed_.find(pointerId);
+  if (it == pressed_.end()) return;
+  PressState& state = it->second;
+  DragHandler* handler = Handler(state);
+  if (!handler) return;
+  Component* target = state.dragTarget.Get();
+  if (!state.dragging) {
+    if (glm::distance(screen, state.start) <= dragThreshold) return;
+    state.dragging = true;
+    state.button.Reset();
+    runtime_.Guard(target, "OnBeginDrag", [&] { handler->OnBeginDrag(state.start); });
+  }
+  runtime_.Guard(target, "OnDrag", [&] { handler->OnDrag(screen); });
+}
 
 void EventSystem::Release(int pointerId, glm::vec2 screen, bool click) {
   auto it = pressed_.find(pointerId);
   if (it == pressed_.end()) return;
-  Button* pressed = it->second.Get();
+  PressState state = it->second;
   pressed_.erase(it);
-  if (!click || !pressed) return;
+  if (DragHandler* handler = Handler(state)) {
+    Component* target = state.dragTarget.Get();
+    if (state.dragging) runtime_.Guard(target, "OnEndDrag", [&] { handler->OnEndDrag(screen); });
+    runtime_.Guard(target, "OnPointerUp", [&] { handler->OnPointerUp(screen); });
+  }
+  Button* pressed = state.button.Get();
+  if (!click || !pressed || state.dragging) return;
   if (ButtonAt(screen) != pressed || !pressed->IsInteractable()) return;
   runtime_.Guard(pressed, "onClick", [&] { pressed->onClick.Invoke(); });
 }
@@ -116,9 +167,12 @@ void EventSystem::Step(Runtime&) {
     for (const Touch& t : input_.Touches()) {
       if (t.phase == TouchPhase::Began)
         Press(t.fingerId, t.position);
-      else if (t.phase == TouchPhase::Ended)
+      else if (t.phase == TouchPhase::Moved)
+        Move(t.fingerId, t.position);
+      else if (t.phase == TouchPhase::Ended) {
+        Move(t.fingerId, t.position);
         Release(t.fingerId, t.position, true);
-      else if (t.phase == TouchPhase::Canceled)
+      } else if (t.phase == TouchPhase::Canceled)
         Release(t.fingerId, t.position, false);
     }
     return;
@@ -133,7 +187,11 @@ void EventSystem::Step(Runtime&) {
     return;
   }
   if (down) Press(kMouse, p);
-  if (up) Release(kMouse, p, true);
+  if (held && !down) Move(kMouse, p);
+  if (up) {
+    Move(kMouse, p);
+    Release(kMouse, p, true);
+  }
 }
 
 }  // namespace engine

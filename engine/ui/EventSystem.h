@@ -9,6 +9,9 @@
 // Clicks: a press (touch began, or mouse button 0 down where there is no touch) remembers the button
 // found from the front hit upwards; a release over the same button clicks it if it is interactable and
 // active. A cancelled touch clicks nothing.
+// Drags: a press also remembers the first drag handler from the front hit upwards; once the pointer has
+// moved more than `dragThreshold` pixels from where it went down, the press is that handler's drag and
+// clicks nothing.
 #include <glm/glm.hpp>
 #include <map>
 #include <vector>
@@ -20,6 +23,8 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Component;
+class DragHandler;
 class EventSystem;
 class Graphic;
 class Input;
@@ -59,6 +64,11 @@ class EventSystem : public FrameSystem {
   std::vector<Canvas*> CanvasesFrontFirst() const;
   /// The button that a hit reaches: the first active and enabled button on its object or above.
   static Button* ButtonOf(const UiRaycastResult& hit);
+  /// The drag handler that a hit reaches: the first active and enabled one on its object or above.
+  static DragHandler* DragHandlerOf(const UiRaycastResult& hit);
+
+  /// Screen pixels a press moves before it becomes a drag.
+  float dragThreshold = 10;
 
   void Step(Runtime& runtime) override;
 
@@ -66,9 +76,17 @@ class EventSystem : public FrameSystem {
   friend class Canvas;
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  struct PressState {
+    Ref<Button> button;
+    Ref<Component> dragTarget;  // the component that is the drag handler
+    glm::vec2 start{0};
+    bool dragging = false;
+  };
   void Press(int pointerId, glm::vec2 screen);
+  void Move(int pointerId, glm::vec2 screen);
   void Release(int pointerId, glm::vec2 screen, bool click);
   Button* ButtonAt(glm::vec2 screen);
+  static DragHandler* Handler(const PressState& state);
 
   // Lays the canvases over their cameras again just before drawing, after this frame's camera moves.
   struct CanvasRefresh : FrameSystem {
@@ -81,7 +99,7 @@ class EventSystem : public FrameSystem {
   Input& input_;
   CanvasRefresh refresh_{*this};
   std::vector<Canvas*> canvases_;  // in the order they were enabled
-  std::map<int, Ref<Button>> pressed_;
+  std::map<int, PressState> pressed_;
   std::vector<UiRaycastResult> scratch_;
 };
 

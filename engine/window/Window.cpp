@@ -43,9 +43,14 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings,
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
+  int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  // A remembered place on a monitor that went away would open the window out of sight.
+  if (settings.position && OnSomeDisplay({*settings.position, {width, height}})) {
+    x = settings.position->x;
+    y = settings.position->y;
+  }
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -64,6 +69,25 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings,
   return std::unique_ptr<Window>(new Window(runtime, settings, window, renderer));
 }
 
+bool Window::OnSomeDisplay(const Placement& placement) {
+  constexpr int kGrab = 48;  // of the window's top edge, in both directions, must be on a display
+  SDL_Rect top{placement.position.x, placement.position.y, std::max(placement.size.x, 1), kGrab};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap) &&
+        overlap.w >= std::min(kGrab, top.w) && overlap.h >= kGrab / 2)
+      return true;
+  }
+  return false;
+}
+
+Window::Placement Window::CurrentPlacement() const {
+  Placement p;
+  SDL_GetWindowPosition(window_, &p.position.x, &p.position.y);
+  SDL_GetWindowSize(window_, &p.size.x, &p.size.y);
+  return p;
+}
+
 Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, SDL_Renderer* renderer)
     : runtime_(runtime),
       settings_(settings),
@@ -71,6 +95,7 @@ Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, S
       renderer_(renderer),
       input_(std::make_shared<EventInputSource>()) {
   input_->touchSupported = SDL_GetNumTouchDevices() > 0;
+  runtime_.app.fullscreen = settings.fullscreen;
   runtime_.Service<Input>().SetSource(input_);
   UpdateLayout();
   runtime_.Service<engine::Renderer>().Attach(renderer_, area_);
@@ -198,8 +223,31 @@ bool Window::PumpEvents() {
   SetPaused(!focused_ || minimized_);
   // A browser reports its touch screen only once it has been touched.
   input_->touchSupported = SDL_GetNumTouchDevices() > 0;
+  ApplyFullscreen();
   UpdateLayout();
   return !closed_;
+}
+
+void Window::ApplyFullscreen() {
+  const bool wanted = runtime_.app.fullscreen;
+  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (wanted == now) return;
+  if (!now) windowed_ = CurrentPlacement();
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    runtime_.app.fullscreen = now;  // the desktop refused: say how it really is
+    return;
+  }
+  if (!wanted && windowed_) {
+    SDL_SetWindowSize(window_, windowed_->size.x, windowed_->size.y);
+    SDL_SetWindowPosition(window_, windowed_->position.x, windowed_->position.y);
+  }
+}
+
+Window::Placement Window::WindowedPlacement() const {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full && windowed_) return *windowed_;
+  if (full) return {{0, 0}, {settings_.width, settings_.height}};
+  return CurrentPlacement();
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }

@@ -24,6 +24,8 @@ class Window {
   struct Settings {
     int width = 540;  // window size in the desktop's units
     int height = 960;
+    /// Top-left corner on the desktop; none: centred. A place no display shows any more is not used.
+    std::optional<glm::ivec2> position;
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Sushi";
@@ -44,6 +46,17 @@ class Window {
   /// Shows the frame the renderer drew.
   void Present();
 
+  /// Where the window is and its size, in the desktop's units (what Settings takes back).
+  struct Placement {
+    glm::ivec2 position{0, 0};
+    glm::ivec2 size{0, 0};
+  };
+  Placement CurrentPlacement() const;
+  /// The place to remember: where the window stood before it went full screen, if it did.
+  Placement WindowedPlacement() const;
+  /// Whether a window at `placement` would show on one of the displays (enough of its title bar to grab).
+  static bool OnSomeDisplay(const Placement& placement);
+
   bool IsClosed() const { return closed_; }
   bool IsPaused() const { return paused_; }
   /// The game's screen in drawable pixels.
@@ -57,6 +70,8 @@ class Window {
   /// Moves pointer coordinates from the window into the letterboxed screen.
   void MapIntoScreen(SDL_Event& event) const;
   void SetPaused(bool paused);
+  /// Follows the application's full-screen wish.
+  void ApplyFullscreen();
 #ifdef __EMSCRIPTEN__
   static int WatchVisibility(void* self, SDL_Event* event);
 #endif
@@ -67,7 +82,8 @@ class Window {
   SDL_Renderer* renderer_;
   std::shared_ptr<EventInputSource> input_;
   SDL_Rect area_{0, 0, 0, 0};
-  glm::vec2 pointsPerPixel_{1, 1};  // window units per drawable pixel
+  glm::vec2 pointsPerPixel_{1, 1};     // window units per drawable pixel
+  std::optional<Placement> windowed_;  // the window's place before it went full screen
   bool closed_ = false;
   bool focused_ = true;
   bool minimized_ = false;

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/core/ExtensionGamoeObject.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/UtilEnum.h"
 
 engine::Ref<GlobalParam> GlobalParam::_instance;
@@ -36,7 +37,7 @@ void GlobalParam::OnCreated() {
   int stored = prefs.GetInt(dataVersionKey, 0);
   engine::Log::Info("Data Version: " + std::to_string(stored) + " -> " + std::to_string(dataVersion));
   if (stored != dataVersion) {
-    prefs.DeleteAll();
+    PlayerSettings::WipeProgress(prefs);
     prefs.SetInt(dataVersionKey, dataVersion);
   }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/PlayerSettings.h"
 
 MyDebug* GlobalParam::debugData() { return Lookup<MyDebug>(ObjectType::MyDebug); }
 
@@ -22,4 +23,6 @@ void MyDebug::OnCreated() {
   gameSpeed = GameSpeed::None;
   rewardResult = RewardResult::None;
   changeLang = engine::SystemLanguage::Japanese;
+  // The player's own choice goes over the default.
+  if (auto chosen = PlayerSettings(Rt().Prefs()).Language()) changeLang = *chosen;
 }

@@ -11,6 +11,7 @@
 #include "game/ads/AdsResume.h"
 #include "game/ads/BannerVisibility.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/SettingsMenu.h"
 #include "game/data/QuestData.h"
 #include "game/data/StageData.h"
 #include "game/map/MapButton.h"
@@ -60,7 +61,8 @@ void MainMap::Start() {
 }
 
 void MainMap::Update() {
-  if (!engine::Input::Current().GetKeyUp(engine::KeyCode::Escape)) return;
+  if (!Rt().Service<engine::Input>().GetKeyUp(engine::KeyCode::Escape)) return;
+  if (SettingsMenu::TakesBackKey(Rt())) return;  // the open settings panel steps back first
   bool closed = false;
   for (MapButton* button : ActiveButtons(canvas)) {
     QuestDialog* dialog = button->questDialog.Get();

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/ads/FolderReward.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/SettingsMenu.h"
 #include "game/core/StageController.h"
 #include "game/core/UtilEnum.h"
 #include "game/data/QuestData.h"
@@ -96,7 +97,8 @@ void ControlSequence::Start() {
 }
 
 void ControlSequence::Update() {
-  if (!engine::Input::Current().GetKeyUp(engine::KeyCode::Escape)) return;
+  if (!Rt().Service<engine::Input>().GetKeyUp(engine::KeyCode::Escape)) return;
+  if (SettingsMenu::TakesBackKey(Rt())) return;  // the open settings panel steps back first
   if (PauseAllowed()) {
     if (!HideMenu()) pauseButton->onClick.Invoke();
   } else if (IsMenuActive(MenuType::Reward)) {

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerSettings.h"
 #include "game/sound/ControlSoundCell.h"
 
 ControlSound* GlobalParam::controlSound() { return Lookup<ControlSound>(ObjectType::ControlSound); }
@@ -18,6 +19,20 @@ void ControlSound::OnCreated() {
     }
     cellDic[*type] = child->GetComponent<ControlSoundCell>();
   }
+  PlayerSettings settings(Rt().Prefs());
+  SetVolumes(settings.MusicVolume(), settings.SoundVolume());
+}
+
+void ControlSound::SetVolumes(int music, int sound) {
+  const float m = float(music) / PlayerSettings::kMaxVolume, s = float(sound) / PlayerSettings::kMaxVolume;
+  for (auto& [type, cell] : cellDic)
+    if (ControlSoundCell* c = cell.Get()) c->SetVolume(type == CellType::BGM ? m : s);
+}
+
+bool ControlSound::SoundMuted() const {
+  auto found = cellDic.find(CellType::SE);
+  const ControlSoundCell* cell = found == cellDic.end() ? nullptr : found->second.Get();
+  return cell && cell->Volume() <= 0;
 }
 
 void ControlSound::PlayCell(CellType type, int n) {
@@ -34,13 +49,13 @@ void ControlSound::Play(BGMType n) {
 
 void ControlSound::Play(SEType n) {
   MyDebug* debug = GlobalParam::debugData();
-  if (debug && debug->noSE()) return;
+  if ((debug && debug->noSE()) || SoundMuted()) return;
   PlayCell(CellType::SE, static_cast<int>(n));
 }
 
 void ControlSound::Play(VoiceType n) {
   MyDebug* debug = GlobalParam::debugData();
-  if (debug && debug->noSE()) return;
+  if ((debug && debug->noSE()) || SoundMuted()) return;
   PlayCell(CellType::Voice, static_cast<int>(n));
 }
 

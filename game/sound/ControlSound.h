@@ -37,9 +37,13 @@ class ControlSound : public engine::Component {
   void PlayRandom(const std::vector<VoiceType>& nArray);
   /// Stops the music by playing BGMType::None.
   void PauseBGM();
+  /// The player's volumes, 0..100: music, and effects with voices. Music at 0 runs on silently, so raising
+  /// it brings the tune back where it is; effects and voices at 0 are not played at all.
+  void SetVolumes(int music, int sound);
 
   void OnCreated() override;
 
  private:
   void PlayCell(CellType type, int n);
+  bool SoundMuted() const;
 };

@@ -34,3 +34,18 @@ void ControlSoundCell::SetActiveSound(CommandType commandType) {
       break;
   }
 }
+
+void ControlSoundCell::SetVolume(float volume) {
+  const std::vector<engine::SceneObject*> children = Object().Children();
+  if (ownLevels_.size() != children.size()) {
+    ownLevels_.clear();
+    for (engine::SceneObject* child : children) {
+      auto* audio = child->GetComponent<engine::AudioSource>();
+      ownLevels_.push_back(audio ? audio->volume : 1.0f);
+    }
+  }
+  volume_ = volume;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (auto* audio = children[i]->GetComponent<engine::AudioSource>())
+      audio->volume = ownLevels_[i] * volume;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // One kind of sound: the children of this object are its sounds, one per member of the kind's
 // enumeration, each with an audio source (or none, for silence).
+#include <vector>
+
 #include "engine/EnumReflect.h"
 #include "engine/core/Component.h"
 
@@ -18,4 +20,11 @@ class ControlSoundCell : public engine::Component {
   void Play(int n);
   /// Plays (from the start), stops or pauses the sound `nowPlay`, if that child has an audio source.
   void SetActiveSound(CommandType commandType);
+  /// The player's volume for this kind of sound (0..1), over each sound's own level; also while playing.
+  void SetVolume(float volume);
+  float Volume() const { return volume_; }
+
+ private:
+  float volume_ = 1;
+  std::vector<float> ownLevels_;  // each sound's level as built, taken on the first SetVolume
 };

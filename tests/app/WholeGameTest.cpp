@@ -19,6 +19,9 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
+#include "game/collection/CollectionDetail.h"
+#include "game/collection/CollectionManager.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/PlayerMisc.h"
 #include "game/data/QuestData.h"
@@ -28,6 +31,7 @@
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
 #include "game/play/MyScore.h"
+#include "game/units/UnitSushi.h"
 
 namespace {
 
@@ -69,6 +73,18 @@ struct PlaySeen {
   }
 };
 
+/// What the visit of the collection showed, in the order it happened.
+struct CollectionSeen {
+  bool opened = false;
+  bool openedAtTop = false;  // the first frame stood at the top end
+  bool reachedFarEnd = false;
+  bool backAtTop = false;  // the top end again, after the far end
+  std::string detailOf;    // the kind whose detail was open
+  bool detailClosed = false;
+  bool backOnMap = false;
+  int playsBefore = -1;  // finished plays when it opened
+};
+
 /// One launch of the game from the boot on the folder's progress, as the app sets it up.
 class Launch {
  public:
@@ -105,9 +121,38 @@ class Launch {
   engine::Runtime rt;
   app::AutoPlayer player{rt};
   std::vector<PlaySeen> plays;
+  CollectionSeen collection;
 
  private:
+  void ObserveCollection() {
+    CollectionManager* manager = nullptr;
+    for (int i = 0; i < rt.scenes.SceneCount() && !manager; ++i)
+      for (engine::SceneObject* root : rt.scenes.GetSceneAt(i)->RootObjects())
+        if ((manager = root->GetComponent<CollectionManager>())) break;
+    CollectionSeen& seen = collection;
+    if (!manager) {
+      if (seen.opened && Map()) seen.backOnMap = true;
+      return;
+    }
+    engine::ScrollList* list = manager->myScroller.Get();
+    if (!list || list->NumberOfCells() == 0) return;  // the screen has not started yet
+    const bool atTop = list->ScrollRange() > 0 && list->ScrollPosition() >= list->ScrollRange();
+    if (!seen.opened) {
+      seen.opened = true;
+      seen.openedAtTop = atTop;
+      seen.playsBefore = FinishedPlays();
+    }
+    if (list->ScrollPosition() <= 0) seen.reachedFarEnd = true;
+    if (seen.reachedFarEnd && atTop) seen.backAtTop = true;
+    CollectionDetail* detail = manager->detailFolder.Get();
+    const bool detailOpen = detail && detail->Object().ActiveInHierarchy();
+    if (detailOpen && detail->unitSushi && detail->unitSushi->sushiCell)
+      seen.detailOf = detail->unitSushi->sushiCell->name_jp;
+    if (!seen.detailOf.empty() && !detailOpen) seen.detailClosed = true;
+  }
+
   void Observe() {
+    ObserveCollection();
     if (!play_) {
       engine::SceneObject* obj = rt.Find("Sequence");
       if (!obj) return;
@@ -185,6 +230,22 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
     EXPECT_EQ(clearedAfter[0], 0);
     EXPECT_EQ(clearedAfter.back(), SavedQuests(game.rt));
     EXPECT_TRUE(std::is_sorted(clearedAfter.begin(), clearedAfter.end()));
+
+    // After the first unlock the player looks at the collection, and then plays on.
+    const bool unlocked =
+        std::any_of(game.plays.begin(), game.plays.end(), [](const PlaySeen& p) { return p.Visited("Get"); });
+    const CollectionSeen& seen = game.collection;
+    EXPECT_EQ(seen.opened, unlocked);
+    if (unlocked) {
+      EXPECT_EQ(game.player.CollectionVisit(), app::AutoPlayer::Visit::Done);
+      EXPECT_LT(seen.playsBefore, 3) << "the visit comes between plays";
+      EXPECT_TRUE(seen.openedAtTop);
+      EXPECT_TRUE(seen.reachedFarEnd);
+      EXPECT_TRUE(seen.backAtTop);
+      EXPECT_FALSE(seen.detailOf.empty()) << "the detail of an owned kind opened";
+      EXPECT_TRUE(seen.detailClosed);
+      EXPECT_TRUE(seen.backOnMap);
+    }
   }
 
   const std::vector<std::string> lines = folder.AnalyticsLines();

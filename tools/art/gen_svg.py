@@ -8,9 +8,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import marks  # noqa: E402
 import sushi  # noqa: E402
 import scenes  # noqa: E402
+import settings  # noqa: E402
+import house_ads  # noqa: E402
 import ui  # noqa: E402
 
-MODULES = [sushi.sushi_svgs, sushi.plate_svgs, marks.mark_svgs, ui.ui_svgs, ui.extra_svgs, scenes.scene_svgs]
+MODULES = [sushi.sushi_svgs, sushi.plate_svgs, marks.mark_svgs, ui.ui_svgs, ui.extra_svgs, scenes.scene_svgs,
+           settings.settings_svgs, house_ads.house_ad_svgs]
 
 
 def main():

@@ -338,11 +338,12 @@ def menu_board(kind):
             lin("beam", [(0, "#8a5630"), (1, "#5e3518")]) +
             lin("paper", [(0, "#fffdf6"), (1, "#f8eed8")]))
     r = rng({"Top": 1, "Data": 2, "Bottom": 3, "Ads": 4}[kind])
-    # the outer shape: square where it meets a neighbour, rounded at the board's two ends
-    rl = 40 if kind == "Top" else 0
-    rr = 40 if kind == "Bottom" else 0
-    x0 = 8 if kind == "Top" else 0
-    x1 = w - 8 if kind == "Bottom" else w
+    # the outer shape: square where it meets a neighbour, rounded at the board's two ends; the board reads
+    # from right to left, so the top end is its right end and the bottom end its left end
+    rl = 40 if kind == "Bottom" else 0
+    rr = 40 if kind == "Top" else 0
+    x0 = 8 if kind == "Bottom" else 0
+    x1 = w - 8 if kind == "Top" else w
     shape = (f"M{x0+rl},0 L{x1-rr},0 Q{x1},0 {x1},{rr} L{x1},{h-rr} Q{x1},{h} {x1-rr},{h} "
              f"L{x0+rl},{h} Q{x0},{h} {x0},{h-rl} L{x0},{rl} Q{x0},0 {x0+rl},0 Z")
     body = [f'<clipPath id="shape"><path d="{shape}"/></clipPath>',
@@ -368,19 +369,19 @@ def menu_board(kind):
         body.append(f'<rect x="{w-3}" y="56" width="3" height="{h-112}" fill="#b88a52" opacity="0.8"/>')
     else:
         # end panels: a red lacquer strip with a hanging tassel knot
-        sx = 40 if kind == "Top" else w - 100
+        sx = w - 100 if kind == "Top" else 40
         body.append(f'<rect x="{sx}" y="56" width="60" height="{h-112}" fill="#c0392b"/>'
                     f'<rect x="{sx+8}" y="56" width="6" height="{h-112}" fill="#fff" opacity="0.25"/>')
         for y in range(140, h - 100, 160):
             body.append(f'<circle cx="{sx+30}" cy="{y}" r="16" fill="#ffd54a" stroke="{OUTLINE}" stroke-width="4"/>')
-        if kind == "Top":
+        if kind == "Bottom":
             body.append(f'<rect x="{w-3}" y="56" width="3" height="{h-112}" fill="#b88a52" opacity="0.8"/>')
     body.append('</g>')
     body.append(f'<path d="{shape}" fill="none" stroke="{OUTLINE}" stroke-width="8"/>')
     if kind in ("Data", "Ads"):
         # the neighbours carry the outline on the board's long edges only
         body = body[:-1] + [f'<path d="M0,4 L{w},4 M0,{h-4} L{w},{h-4}" stroke="{OUTLINE}" stroke-width="8"/>']
-    elif kind == "Top":
+    elif kind == "Bottom":
         body = body[:-1] + [f'<path d="M{w},4 L{x0+rl},4 Q{x0+4},4 {x0+4},{rl} L{x0+4},{h-rl} Q{x0+4},{h-4} {x0+rl},{h-4} L{w},{h-4}" '
                             f'fill="none" stroke="{OUTLINE}" stroke-width="8"/>']
     else:
@@ -397,6 +398,32 @@ def flower():
             f'stroke-linejoin="round">{petals}</g>'
             f'<circle r="6" fill="#ffe27a" stroke="{OUTLINE}" stroke-width="2.5"/></g>')
     return svg(s, s, body)
+
+
+def close_icon():
+    d = "M52,50 L75,73 L98,50 L106,58 L83,81 L106,104 L98,112 L75,89 L52,112 L44,104 L67,81 L44,58 Z"
+    return f'<path d="{d}" transform="translate(0 -8)" fill="#fff" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>'
+
+
+def ads_sample():
+    """The picture of an ad panel that has no ad: a plate of sushi on a sunny card, the shape of a native ad."""
+    w, h = 600, 314
+    defs = (lin("sky", [(0, "#8fdcff"), (1, "#e8f8ff")]) +
+            lin("rice", [(0, "#ffffff"), (1, "#efe6d6")]) +
+            lin("fish", [(0, "#ff8a6a"), (1, "#e8503a")]))
+    body = [f'<rect x="4" y="4" width="{w-8}" height="{h-8}" rx="24" fill="url(#sky)" stroke="{OUTLINE}" stroke-width="8"/>']
+    body.append(f'<circle cx="500" cy="80" r="44" fill="#ffe27a" stroke="{OUTLINE}" stroke-width="6"/>')
+    body.append(f'<path d="M4,230 C120,200 220,250 330,226 C430,204 520,236 596,222 L596,286 Q596,310 572,310 '
+                f'L28,310 Q4,310 4,286 Z" fill="#7bcf6a" stroke="{OUTLINE}" stroke-width="6"/>')
+    body.append(f'<ellipse cx="260" cy="236" rx="190" ry="40" fill="#3b8fd8" stroke="{OUTLINE}" stroke-width="7"/>'
+                f'<ellipse cx="260" cy="228" rx="150" ry="26" fill="#bfe4ff" stroke="{OUTLINE}" stroke-width="5"/>')
+    for cx in (180, 340):
+        body.append(f'<rect x="{cx-62}" y="160" width="124" height="62" rx="28" fill="url(#rice)" stroke="{OUTLINE}" stroke-width="6"/>'
+                    f'<path d="M{cx-72},176 C{cx-60},128 {cx+60},124 {cx+74},168 C{cx+40},150 {cx-40},152 {cx-72},176 Z" '
+                    f'fill="url(#fish)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>'
+                    f'<path d="M{cx-30},150 L{cx-18},164 M{cx},146 L{cx+10},160 M{cx+30},148 L{cx+38},162" '
+                    f'stroke="#fff" stroke-width="5" stroke-linecap="round" opacity="0.7"/>')
+    return svg(w, h, "".join(body), defs)
 
 
 def progress(kind):
@@ -432,4 +459,6 @@ def extra_svgs():
     out["progress_back"] = (progress("back"), (100, 0.0, 0.5))
     out["progress_bar"] = (progress("bar"), (100, 0.0, 0.5))
     out["flash"] = (flash(), (100, 0.5, 0.5))
+    out["button_close"] = (round_button(close_icon(), "#ff8a7a", "#ea3a30", "#8e1410"), (100, 0.5, 0.5))
+    out["ads_sample"] = (ads_sample(), (100, 0.5, 0.5))
     return out

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/Log.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/NativeAdClickTarget.h"
@@ -227,7 +228,8 @@ TEST_F(AdsServiceTest, BannersDrawAtTheirPositionsOnlyWhenLoadedAndVisible) {
     EXPECT_EQ(panels[0].rect, c.rect) << engine::Enum<engine::AdPosition>::Name(c.position);
     EXPECT_EQ(panels[0].kind, c.size == engine::AdSize::MediumRectangle ? engine::AdPanelKind::MediumRectangle
                                                                         : engine::AdPanelKind::Banner);
-    EXPECT_EQ(panels[0].text, "/1/4");
+    EXPECT_EQ(panels[0].adUnitId, "/1/4");
+    EXPECT_EQ(panels[0].text, "") << "the ad unit stays off the screen";
     EXPECT_TRUE(service.HandleClick(Centre(c.rect)));
     banner->Destroy();
     EXPECT_TRUE(service.Panels().empty());
@@ -383,3 +385,64 @@ TEST_F(AdsServiceTest, PressesOnAdsAreTheAdsAndAFullScreenAdKeepsInputFromTheGam
   drive.Tap(Centre(close));
   EXPECT_FALSE(service.IsFullScreenAdShowing()) << "the player closed it through the input path";
 }
+
+namespace {
+
+TEST_F(AdsServiceTest, HouseAdCreativesDressThePanelsInTurnInTheGamesLanguage) {
+  Service("fill=1,fail=0");
+  engine::LogCapture log;
+  service.SetCreatives(
+      engine::AdPanelKind::Interstitial,
+      {{"ad_a", "Play the Tsukiji stage!", "築地であそぼう！"}, {"ad_b", "Collect!", "あつめよう！"}});
+  bool japanese = false;
+  service.SetJapanese([&japanese] { return japanese; });
+  auto banner = service.CreateBannerView("/1/9", engine::AdSize::Banner, engine::AdPosition::Bottom);
+  banner->LoadAd(request);
+  Frames(1);
+  ASSERT_EQ(service.Panels().size(), 1u);
+  EXPECT_EQ(service.Panels()[0].picture, "") << "a kind without creatives stays a plain panel";
+  EXPECT_NE(service.Panels()[0].title.find("AD"), std::string::npos);
+  banner->Destroy();
+
+  std::vector<std::string> pictures;
+  for (int show = 0; show < 3; ++show) {
+    auto ad = service.CreateInterstitialAd("/1/3");
+    ad->LoadAd(request);
+    Frames(1);
+    ad->Show();
+    Frames(1);
+    japanese = show == 2;
+    engine::AdPanel panel = service.Panels().at(0);
+    pictures.push_back(panel.picture);
+    EXPECT_EQ(panel.title, show == 0   ? "Play the Tsukiji stage!"
+                           : show == 1 ? "Collect!"
+                                       : "築地であそぼう！");
+    EXPECT_EQ(panel.text.find("/1/3"), std::string::npos) << "the ad unit stays off the screen";
+    EXPECT_EQ(panel.adUnitId, "/1/3");
+    Frames(60 * 6);
+    EXPECT_TRUE(service.ClickClose());
+    Frames(1);
+  }
+  EXPECT_EQ(pictures, (std::vector<std::string>{"ad_a", "ad_b", "ad_a"}));
+  // Native ads carry the creatives' texts in the language of the moment they were asked for.
+  service.SetNativeCreatives(
+      {{"", "A", "あ", "about A", "あのこと"}, {"", "B", "い", "about B", "いのこと"}});
+  auto loader = service.CreateNativeAdLoader("1", "2", "3");
+  std::vector<std::string> texts;
+  auto loaded = loader->onAdsLoaded.Subscribe([&](const engine::NativeAdLoader::AdList& list) {
+    std::lock_guard lock(recorder.mutex);
+    for (auto& ad : list) texts.push_back(ad->Title() + "/" + ad->Description());
+  });
+  japanese = true;
+  loader->LoadAds(3);
+  japanese = false;
+  Frames(1);
+  {
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(texts, (std::vector<std::string>{"あ/あのこと", "い/いのこと", "あ/あのこと"}));
+  }
+  EXPECT_TRUE(log.Contains("Banner loaded for the ad unit /1/9"));
+  EXPECT_TRUE(log.Contains("Interstitial shown for the ad unit /1/3"));
+}
+
+}  // namespace

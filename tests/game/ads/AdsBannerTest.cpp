@@ -25,9 +25,9 @@ Visible Drawn(World& world) {
   AdsFolder& ads = *GlobalParam::ads();
   Visible v{false, false, false};
   for (const engine::AdPanel& panel : world.service.Panels()) {
-    if (panel.text == ads.bottomBanner->androidId) v.bottom = true;
-    if (panel.text == ads.bottomLeftBanner->androidId) v.bottomLeft = true;
-    if (panel.text == ads.rectangleBanner->androidId) v.rectangle = true;
+    if (panel.adUnitId == ads.bottomBanner->androidId) v.bottom = true;
+    if (panel.adUnitId == ads.bottomLeftBanner->androidId) v.bottomLeft = true;
+    if (panel.adUnitId == ads.rectangleBanner->androidId) v.rectangle = true;
   }
   return v;
 }
