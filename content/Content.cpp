@@ -69,7 +69,8 @@ void RegisterHouseAds(engine::Runtime& runtime) {
   for (auto [kind, size] : kSizes) {
     std::vector<engine::AdCreative> creatives;
     for (const Theme& theme : kThemes)
-      creatives.push_back({std::string("ad_") + size + "_" + theme.name, theme.title, theme.titleJapanese});
+      creatives.push_back(
+          {std::string("ad_") + size + "_" + theme.name, theme.title, theme.titleJapanese, {}, {}});
     ads.SetCreatives(kind, std::move(creatives));
   }
   std::vector<engine::AdCreative> native;

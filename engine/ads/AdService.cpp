@@ -266,7 +266,13 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
       if (!banner->destroyed_ && banner->visible_ && banner->hasAd_) {
         AdPanel& panel = panels.emplace_back(AdPanel{
             banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner,
-            BannerRect(banner->size_, banner->position_, screen), kAdTitle, ""});
+            BannerRect(banner->size_, banner->position_, screen),
+            kAdTitle,
+            "",
+            true,
+            false,
+            {},
+            {}});
         panel.adUnitId = banner->adUnitId_;
         DressLocked(panel, n++);
       }
@@ -276,15 +282,27 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
     std::string text = !rewarded       ? ""
                        : remaining > 0 ? "Watch to the end for the reward: " + Seconds(remaining) + " s"
                                        : "Reward earned";
-    AdPanel& video = panels.emplace_back(
-        AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
-                Rect{0, 0, float(screen.width), float(screen.height)}, kAdTitle, std::move(text)});
+    AdPanel& video =
+        panels.emplace_back(AdPanel{rewarded ? AdPanelKind::RewardedVideo : AdPanelKind::Interstitial,
+                                    Rect{0, 0, float(screen.width), float(screen.height)},
+                                    kAdTitle,
+                                    std::move(text),
+                                    true,
+                                    false,
+                                    {},
+                                    {}});
     video.adUnitId = fullScreen_->adUnitId;
     DressLocked(video, fullScreen_->creative);
     video.rewardEarned = rewarded && remaining <= 0;
     bool closable = CanCloseLocked();
-    panels.push_back(
-        {AdPanelKind::CloseControl, CloseRect(), "x", closable ? "Close" : Seconds(remaining), closable});
+    panels.push_back({AdPanelKind::CloseControl,
+                      CloseRect(),
+                      "x",
+                      closable ? "Close" : Seconds(remaining),
+                      closable,
+                      false,
+                      {},
+                      {}});
   }
   return panels;
 }

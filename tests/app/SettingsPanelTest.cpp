@@ -138,7 +138,9 @@ TEST(SettingsPanelTest, ChoosingEnglishRewritesThePanelAndTheMapAndIsKept) {
   game.Frames(5);
   ASSERT_TRUE(game.rt.scenes.GetSceneByName("Map"));
   engine::SceneObject* label = game.rt.Find("CollectionLabel");
-  if (label) EXPECT_EQ(label->GetComponent<engine::RichTextLabel>()->text, "COLLECTION");
+  if (label) {
+    EXPECT_EQ(label->GetComponent<engine::RichTextLabel>()->text, "COLLECTION");
+  }
   EXPECT_EQ(PlayerSettings(game.rt.Prefs()).Language(), engine::SystemLanguage::English);
 }
 

@@ -391,9 +391,9 @@ namespace {
 TEST_F(AdsServiceTest, HouseAdCreativesDressThePanelsInTurnInTheGamesLanguage) {
   Service("fill=1,fail=0");
   engine::LogCapture log;
-  service.SetCreatives(
-      engine::AdPanelKind::Interstitial,
-      {{"ad_a", "Play the Tsukiji stage!", "築地であそぼう！"}, {"ad_b", "Collect!", "あつめよう！"}});
+  service.SetCreatives(engine::AdPanelKind::Interstitial,
+                       {{"ad_a", "Play the Tsukiji stage!", "築地であそぼう！", {}, {}},
+                        {"ad_b", "Collect!", "あつめよう！", {}, {}}});
   bool japanese = false;
   service.SetJapanese([&japanese] { return japanese; });
   auto banner = service.CreateBannerView("/1/9", engine::AdSize::Banner, engine::AdPosition::Bottom);
