@@ -1,11 +1,14 @@
 #pragma once
 // What Debian's emscripten libc++ lacks of C++20, included before every source of the web build:
-// std::bit_cast, and std::from_chars for floating point (integers only there), with from_chars' rules (no
-// leading space or '+', no hex unless asked, "fixed" stops before an exponent, the C locale), on strtod.
+// std::bit_cast, std::from_chars for floating point (integers only there), with from_chars' rules (no
+// leading space or '+', no hex unless asked, "fixed" stops before an exponent, the C locale), on strtod,
+// and the shortest round-trip std::to_chars of a float, on snprintf's %g.
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -45,6 +48,18 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
   from_chars_result result = from_chars(first, last, wide, format);
   if (result.ec == errc{}) value = static_cast<float>(wide);
   return result;
+}
+
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  char text[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (strtof(text, nullptr) == value || digits == 9) break;
+  }
+  const size_t length = strlen(text);
+  if (length > static_cast<size_t>(last - first)) return {last, errc::value_too_large};
+  memcpy(first, text, length);
+  return {first + length, errc{}};
 }
 
 }  // namespace std
