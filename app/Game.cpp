@@ -32,6 +32,10 @@
 #define SUSHI_VERSION "dev"
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -124,6 +128,7 @@ Game::Game(Options options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
+  window_.reset();
   recorder_.reset();
   watcher_.reset();
   runtime_.reset();
@@ -329,8 +334,8 @@ int Game::RunWindow() {
   settings.safeAreaScreen = {options_.screenWidth, options_.screenHeight};
   settings.pauses = !replay_;
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(rt, settings, error);
-  if (!window) {
+  window_ = engine::Window::Open(rt, settings, error);
+  if (!window_) {
     std::fprintf(stderr,
                  "sushi: no display to open a window on (%s); run with --headless to play without one\n",
                  error.c_str());
@@ -338,32 +343,53 @@ int Game::RunWindow() {
   }
   if (!LoadScenes()) return 2;
   if (options_.debugOverlay) content::AddDebugOverlay(rt);
-  engine::FrameClock clock;
-  const long limit = options_.frames.value_or(-1);
+  clock_ = std::make_unique<engine::FrameClock>();
   ApplyLanguage();
   UseReplayInput();
-  engine::FrameStats& stats = rt.Service<engine::FrameStats>();
-  for (long i = 0; (limit < 0 || i < limit) && !rt.app.QuitRequested() && !PlaysDone(); ++i) {
-    if (!window->PumpEvents()) break;
-    stats.BeginFrame();
-    // Whole microseconds: the replay keeps them short.
-    StepFrame(
-        engine::Replay::ToWholeMicroseconds(clock.Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
-    // A replay runs on to its play's start without waiting.
-    if (replay_ && stepped_ < replayStart_) {
-      stats.EndFrame();
-      continue;
-    }
-    const auto presentStart = std::chrono::steady_clock::now();
-    window->Present();
-    stats.AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count());
-    stats.EndFrame();
-    if (onWindowFrame) onWindowFrame(i);
-    clock.WaitForNextFrame(rt.time.targetFrameRate);
-  }
-  engine::Window::Placement place = window->WindowedPlacement();
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; this call does not return, and the game lives on with the page.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        if (!static_cast<Game*>(self)->WindowFrame()) emscripten_cancel_main_loop();
+      },
+      this, 0, true);
+#else
+  while (WindowFrame())
+    if (!replay_ || stepped_ >= replayStart_) clock_->WaitForNextFrame(rt.time.targetFrameRate);
+  engine::Window::Placement place = window_->WindowedPlacement();
   saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
+#endif
   return Finish();
+}
+
+bool Game::WindowFrame() {
+  engine::Runtime& rt = *runtime_;
+  const long limit = options_.frames.value_or(-1);
+  if ((limit >= 0 && windowFrames_ >= limit) || rt.app.QuitRequested() || PlaysDone()) return false;
+  const auto start = std::chrono::steady_clock::now();
+  if (!window_->PumpEvents()) return false;
+  engine::FrameStats& stats = rt.Service<engine::FrameStats>();
+  stats.BeginFrame();
+  // Whole microseconds: the replay keeps them short.
+  StepFrame(
+      engine::Replay::ToWholeMicroseconds(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
+  // A replay runs on to its play's start without drawing.
+  if (replay_ && stepped_ < replayStart_) {
+    stats.EndFrame();
+    ++windowFrames_;
+    return true;
+  }
+  const auto presentStart = std::chrono::steady_clock::now();
+  window_->Present();
+  stats.AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count());
+  stats.EndFrame();
+  if (onWindowFrame) onWindowFrame(windowFrames_);
+  ++windowFrames_;
+#ifdef __EMSCRIPTEN__
+  if (windowFrames_ == 1) EM_ASM(if (Module.sushiFirstFrame) Module.sushiFirstFrame(););
+#endif
+  frameTimes_.Add(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+  return true;
 }
 
 void Game::UseReplayInput() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "app/PlayWatcher.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,11 @@
 namespace engine {
 class ReplayRecorder;
 class ReplayInputSource;
+}  // namespace engine
+
+namespace engine {
+class FrameClock;
+class Window;
 }  // namespace engine
 
 namespace app {
@@ -28,6 +34,11 @@ class Game {
   /// Runs until the frame limit, a quit request or the window's closing; returns the exit code.
   int Run();
   engine::Runtime& Rt() { return *runtime_; }
+  /// The open window, or null (headless, or before Run).
+  engine::Window* GameWindow() const { return window_.get(); }
+  /// The window's frames so far: events, step, present (the wait for the next frame left out).
+  FrameTimes& WindowFrameTimes() { return frameTimes_; }
+  long WindowFrames() const { return windowFrames_; }
   /// Called after each drawn frame of a window run, with the frame's number (for tests that act on it).
   std::function<void(long frame)> onWindowFrame;
 
@@ -45,6 +56,8 @@ class Game {
  private:
   int RunHeadless();
   int RunWindow();
+  /// One frame of the window's loop; false once the loop should end.
+  bool WindowFrame();
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
   /// At the end of a run: the --stats report, then the screenshot; the exit code.
@@ -68,6 +81,10 @@ class Game {
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
   bool languageApplied_ = false;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::FrameClock> clock_;
+  long windowFrames_ = 0;
+  FrameTimes frameTimes_;
 
   std::optional<engine::Replay> replay_;  // the replay that plays
   std::string replayError_;

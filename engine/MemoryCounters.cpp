@@ -9,7 +9,11 @@ namespace engine {
 
 MemorySample MemoryCounters::Read() const {
   MemorySample sample;
+#ifdef __EMSCRIPTEN__
+  const struct mallinfo info = mallinfo();  // the browser's libc has the older form only
+#else
   const struct mallinfo2 info = mallinfo2();
+#endif
   // Large blocks are mapped one by one (hblkhd): in use and held alike.
   sample.heapUsed = info.uordblks + info.hblkhd;
   sample.heapSize = info.arena + info.hblkhd;

@@ -10,8 +10,24 @@
 
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace fs = std::filesystem;
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// In the browser the data folder is IndexedDB mirrored in memory: the page copies each commit out to it.
+// No shared memory for a write-ahead log there; a rollback journal commits into the file itself.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+void Persist() { EM_ASM(if (Module.sushiPersist) Module.sushiPersist();); }
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+void Persist() {}
+#endif
+}  // namespace
 
 std::int64_t MemoryPrefStore::GetInt(const std::string& key, std::int64_t fallback) const {
   auto it = values_.find(key);
@@ -55,7 +71,7 @@ int SqlitePrefStore::TryOpen(const std::string& path, const OpenSettings& settin
   // WAL with normal sync: a committed write is in the log file before the call returns, so it survives the
   // process being killed; a power cut can lose the last writes but leaves the earlier ones whole.
   if (!readOnly) {
-    if ((rc = store->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK ||
+    if ((rc = store->Exec(kJournalMode)) != SQLITE_OK ||
         (rc = store->Exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK ||
         (rc = store->Exec(
              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")) != SQLITE_OK)
@@ -179,6 +195,7 @@ void SqlitePrefStore::SetInt(const std::string& key, std::int64_t value) {
     saved = sqlite3_step(set_) == SQLITE_DONE;
     if (!saved) KeepInMemory("writing " + key + " failed");
     sqlite3_reset(set_);
+    if (saved) Persist();
   }
   if (saved && !clearedUnsaved_)
     unsaved_.erase(key);
@@ -194,6 +211,7 @@ void SqlitePrefStore::DeleteKey(const std::string& key) {
     saved = sqlite3_step(del_) == SQLITE_DONE;
     if (!saved) KeepInMemory("deleting " + key + " failed");
     sqlite3_reset(del_);
+    if (saved) Persist();
   }
   if (saved && !clearedUnsaved_)
     unsaved_.erase(key);
@@ -205,6 +223,7 @@ void SqlitePrefStore::DeleteAll() {
   unsaved_.clear();
   if (!readOnly_ && Exec("DELETE FROM prefs") == SQLITE_OK) {
     clearedUnsaved_ = false;
+    Persist();
     return;
   }
   if (!readOnly_) KeepInMemory("clearing failed");

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <array>
 
 namespace engine {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Proportional first: its Latin letters suit the English texts better; kana are full width in both.
@@ -51,6 +54,7 @@ std::string FindFamily(const char* family) {
 }
 
 }  // namespace
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -86,6 +90,10 @@ void FontLibrary::Log(const std::string& line) const {
   if (log_) log_(line);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no fontconfig: the web build packs VL PGothic beside the assets.
+std::string FontLibrary::FindFontFile(const LogCallback&) { return "/fonts/VL-PGothic-Regular.ttf"; }
+#else
 std::string FontLibrary::FindFontFile(const LogCallback& log) {
   auto say = [&](const std::string& line) {
     if (log) log(line);
@@ -128,6 +136,7 @@ std::string FontLibrary::FindFontFile(const LogCallback& log) {
   say("FontLibrary: fontconfig knows no font; text will not be drawn");
   return {};
 }
+#endif
 
 const std::string& FontLibrary::FontFile() {
   if (!resolved_) {

@@ -21,7 +21,12 @@ bool HasEnv(const char* name) {
 std::unique_ptr<Window> Window::Open(Runtime& runtime, const Settings& settings, std::string& error) {
   // SDL falls back on drivers that draw nowhere; only one asked for by name counts as a display.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (!(asked && *asked) && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+#ifdef __EMSCRIPTEN__
+  constexpr bool kBrowser = true;  // the page's canvas is the display
+#else
+  constexpr bool kBrowser = false;
+#endif
+  if (!kBrowser && !(asked && *asked) && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
     error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
@@ -94,9 +99,27 @@ Window::Window(Runtime& runtime, const Settings& settings, SDL_Window* window, S
   runtime_.Service<Input>().SetSource(input_);
   UpdateLayout();
   runtime_.Service<engine::Renderer>().Attach(renderer_, area_);
+#ifdef __EMSCRIPTEN__
+  SDL_AddEventWatch(WatchVisibility, this);
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+int Window::WatchVisibility(void* self, SDL_Event* e) {
+  // A hidden tab gets no more frames, so the pause cannot wait for the next PumpEvents.
+  auto* window = static_cast<Window*>(self);
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+    window->minimized_ = true;
+    window->SetPaused(true);
+  }
+  return 1;
+}
+#endif
+
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+  SDL_DelEventWatch(WatchVisibility, this);
+#endif
   if (auto* r = runtime_.FindService<engine::Renderer>()) r->Detach();
   if (auto* input = runtime_.FindService<Input>(); input && input->Source() == input_.get())
     input->SetSource(nullptr);
@@ -198,6 +221,8 @@ bool Window::PumpEvents() {
     }
   }
   SetPaused(!focused_ || minimized_);
+  // A browser reports its touch screen only once it has been touched.
+  input_->touchSupported = SDL_GetNumTouchDevices() > 0;
   ApplyFullscreen();
   UpdateLayout();
   return !closed_;

@@ -3,6 +3,8 @@
 // runtime's Renderer and its events feeding the runtime's input. The game's screen (Runtime::screen) is the
 // largest 9:16 area of the drawable, centred with black bars; pointer positions are mapped into it (origin
 // at its bottom left). Losing the focus or being minimised pauses the application, coming back resumes it.
+// In a browser the page's canvas is the window (sized by the page, at the device's pixel ratio) and a hidden
+// tab counts as minimised.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -72,6 +74,9 @@ class Window {
   void SetPaused(bool paused);
   /// Follows the application's full-screen wish.
   void ApplyFullscreen();
+#ifdef __EMSCRIPTEN__
+  static int WatchVisibility(void* self, SDL_Event* event);
+#endif
 
   Runtime& runtime_;
   Settings settings_;

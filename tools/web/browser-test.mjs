@@ -1,0 +1,246 @@
+// The web build in Debian's chromium, headless, as a phone (390 x 844 CSS pixels at ratio 3, touch):
+// the boot reaches the map, a tap on the first stage starts a play, touch drags of the hand's front unit
+// join pairs (one of them with a second finger down), a hidden page pauses the game, rotation refits the
+// screen, the result comes up, and after a reload the play count and the high score are still there.
+// No console error is allowed. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT_PREFIX]
+// Prints the first-frame time, the download size and the frame times of the play.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import puppeteer from "puppeteer-core";
+import { startServer } from "./serve.mjs";
+
+const site = process.argv[2];
+const shots = process.argv[3] || path.join(os.tmpdir(), "sushi-web-");
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+
+const server = await startServer(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "sushi-chromium-"));
+const args = [
+  "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-quic",
+  "--no-first-run", "--no-default-browser-check", `--user-data-dir=${profile}`,
+];
+// Chromium's sandbox cannot start as root; everyone else keeps it.
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true, defaultViewport: phone });
+
+const errors = [];
+try {
+  const page = await browser.newPage();
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
+  const cdp = await page.createCDPSession();
+
+  let downloaded = 0;
+  page.on("response", async (r) => {
+    const length = Number(r.headers()["content-length"] || 0);
+    downloaded += length;
+  });
+
+  const probe = () => page.evaluate(() => (window.Module && Module._sushi_probe ? Module.sushiProbe(false) : {}));
+  async function waitFor(what, test, seconds) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const state = await probe();
+      if (test(state)) return state;
+      if (Date.now() > end) {
+        check(false, `${what} (within ${seconds} s; last state ${JSON.stringify(state).slice(0, 300)})`);
+        return null;
+      }
+      await sleep(100);
+    }
+  }
+  const touch = (type, points) =>
+    cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  // A finger's tap: down for a few frames, then up.
+  const tap = async ([x, y]) => {
+    await touch("touchStart", [[x, y]]);
+    await sleep(120);
+    await touch("touchEnd", []);
+  };
+  const onMap = (s) => s.scenes?.includes("Map") && s.mapTap && s.score === undefined;
+
+  // The first frame of a cold load (own context: nothing cached), once more if a busy machine slowed it.
+  const firstFrames = [];
+  for (let attempt = 0; attempt < 2 && !(firstFrames.at(-1) < 1500); attempt++) {
+    const context = await browser.createBrowserContext();
+    const cold = await context.newPage();
+    await cold.setViewport(phone);
+    await cold.goto(url, { waitUntil: "load" });
+    const at = await cold.waitForFunction(() => window.Module && Module.sushiFirstFrameAt, { timeout: 30000 });
+    firstFrames.push(await at.jsonValue());
+    await context.close();
+  }
+  console.log(`first frame at ${firstFrames.map((t) => t.toFixed(0)).join(", then ")} ms after navigation (cold)`);
+  check(firstFrames.at(-1) < 1500, "first frame within 1.5 s");
+
+  // Boot.
+  await page.goto(url, { waitUntil: "load" });
+  const map = await waitFor("the boot reaches the map", onMap, 60);
+  if (map) {
+    await sleep(3000);  // the boot's last picture dissolves over the map first
+    await page.screenshot({ path: `${shots}map.png` });
+  }
+  console.log(`download: ${(downloaded / 1e6).toFixed(2)} MB as sent (gzip)`);
+
+  // Rotation refits the 9:16 screen to the new height; rotating back restores it.
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  const turned = await waitFor("rotation refits the screen", (s) => s.screen && s.screen[1] === phone.width * 3, 10);
+  if (turned) check(Math.abs(turned.screen[0] / turned.screen[1] - 9 / 16) < 0.01, "rotated screen keeps 9:16");
+  await page.setViewport(phone);
+  await waitFor("rotating back refits the screen", (s) => s.screen && s.screen[0] === phone.width * 3, 10);
+
+  // A tap on the first stage (the map's next tap on a fresh profile) starts a play.
+  let state = await probe();
+  const stageTap = state.mapTap;
+  if (stageTap) await tap(stageTap);
+  state = await waitFor("a tap on the first stage starts a play", (s) => s.score !== undefined, 30);
+
+  // Drags of the front unit onto units of its kind; every other drag has a second finger down meanwhile.
+  let drags = 0;
+  await page.evaluate(() => Module._sushi_clear_frame_times());
+  const playEnd = Date.now() + 240 * 1000;
+  let playShot = false;
+  while (state && Date.now() < playEnd) {
+    state = await probe();
+    if (state.result) break;
+    if (state.menu) {
+      // The offer of extra time at the end: no thanks; the resume menu after the hidden page: its control.
+      const buttons = state.menuButtons || [];
+      const choice = buttons.find((b) => b.cancel) || buttons[0];
+      if (choice) await tap(choice.at);
+      await sleep(700);
+      continue;
+    }
+    if (!state.front || !state.targets || state.targets.length === 0 || state.paused) {
+      await sleep(50);
+      continue;
+    }
+    const from = state.front;
+    const nearest = (s) =>
+      s.targets?.reduce((best, t) => (!best || Math.hypot(t[0] - from[0], t[1] - from[1]) < Math.hypot(best[0] - from[0], best[1] - from[1]) ? t : best), null);
+    let to = nearest(state);
+    const second = drags % 2 === 1 ? [[phone.width - 20, 40]] : [];
+    await touch("touchStart", [from]);
+    if (second.length) await touch("touchStart", [from, ...second]);
+    for (let i = 1; i <= 6; i++) {
+      const now = await probe();
+      to = nearest(now) || to;
+      const f = i / 6;
+      await touch("touchMove", [[from[0] + (to[0] - from[0]) * f, from[1] + (to[1] - from[1]) * f], ...second]);
+      await sleep(16);
+    }
+    if (second.length) await touch("touchEnd", [[to[0], to[1]]]);  // the second finger lifts first
+    await touch("touchEnd", []);
+    drags++;
+    await sleep(400);
+    state = await probe();
+    if (!playShot && state.score > 0) {
+      await page.screenshot({ path: `${shots}play.png` });
+      playShot = true;
+    }
+  }
+  const frameMs = await page.evaluate(() => Module.sushiProbe(true).frameMs);
+  check(drags > 0 && state && state.score > 0, `touch drags join pairs (${drags} drags, score ${state?.score})`);
+  check(state && state.result, "the play ends in its result");
+  if (state && state.result) {
+    await sleep(1500);
+    await page.screenshot({ path: `${shots}result.png` });
+  }
+  if (frameMs && frameMs.length) {
+    const sorted = [...frameMs].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    console.log(`play: ${state?.frames} frames in all; frame time (events, step, draw calls) over ${sorted.length} frames: median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
+  }
+
+  // Back to the map; what the play stored survives a reload.
+  const end = Date.now() + 60 * 1000;
+  while (Date.now() < end) {
+    const s = await probe();
+    if (onMap(s)) break;
+    if (s.resultTap) await tap(s.resultTap);
+    await sleep(1500);
+  }
+  const before = await waitFor("the result leads back to the map", onMap, 30);
+  const stored = (s) => ({ plays: s?.prefs?.PlayCount1 ?? 0, best: s?.prefs?.HiScore1 ?? 0 });
+  check(stored(before).plays >= 1 && stored(before).best > 0, `the play is stored (${JSON.stringify(stored(before))})`);
+  await page.evaluate(() => Module.sushiSaved());
+  await page.reload({ waitUntil: "load" });
+  const after = await waitFor("the reload reaches the map", onMap, 60);
+  check(JSON.stringify(stored(after)) === JSON.stringify(stored(before)), `a reload keeps the play count and high score (${JSON.stringify(stored(after))})`);
+
+  // The page goes hidden (as when the phone switches apps) and comes back.
+  const pausedWhenHidden = await page.evaluate(() => {
+    const set = (hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    };
+    set(true);
+    const paused = Module.sushiProbe(false).paused;
+    const sound = Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none";
+    set(false);
+    return { paused, sound };
+  });
+  await sleep(500);
+  check(pausedWhenHidden.paused === true, "a hidden page pauses the game");
+  check((await probe()).paused === false, "the game goes on when the page is shown again");
+
+  // A mouse works as well, in a desktop browser's page without touch: clicks on the map start a play, and
+  // the page finds the progress the phone's page stored.
+  await page.close();
+  const desk = await browser.newPage();
+  desk.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+  desk.on("pageerror", (e) => errors.push(String(e)));
+  await desk.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  await desk.goto(url, { waitUntil: "load" });
+  const deskProbe = () => desk.evaluate(() => (window.Module && Module._sushi_probe ? Module.sushiProbe(false) : {}));
+  let d = {};
+  for (const end = Date.now() + 60000; Date.now() < end && !onMap(d); await sleep(100)) d = await deskProbe();
+  check(onMap(d) && stored(d).plays === stored(before).plays, `a new page finds the progress (${JSON.stringify(stored(d))})`);
+  // The map's next tap may first open a quest's dialog, then its start control.
+  for (const end = Date.now() + 30000; Date.now() < end && d.score === undefined; d = await deskProbe()) {
+    if (d.mapTap) {
+      await desk.mouse.move(d.mapTap[0], d.mapTap[1]);
+      await desk.mouse.down();
+      await sleep(120);
+      await desk.mouse.up();
+    }
+    await sleep(1500);
+  }
+  check(d.score !== undefined, "mouse clicks on the map start a play");
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+check(errors.length === 0, `no console errors${errors.length ? ":\n  " + errors.slice(0, 10).join("\n  ") : ""}`);
+process.exit(failures ? 1 : 0);
