@@ -60,7 +60,7 @@ std::string PageProbe::Describe(engine::Runtime& rt, const ToPage& toPage, long 
 
   engine::SceneObject* sequence = rt.Find("Sequence");
   ControlSequence* play = sequence ? sequence->GetComponent<ControlSequence>() : nullptr;
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = engine::Camera::Main(rt);
   if (play) {
     if (MyScore* score = play->score.Get()) out << ",\"score\":" << score->score;
     auto* machine = play->GetComponent<engine::StateMachine>();
