@@ -28,10 +28,11 @@ void RegisterScenePictures(engine::Runtime& runtime) {
   };
   loader.SetScene("Boot", [] { return Fixed({"logo"}); }, {"Data", "Map"});
   loader.SetScene("Data", [] {
-    return Fixed({"sushi_Maguro", "sushi_Shake", "sushi_Ebi", "sushi_Buri", "sushi_Tamago", "sushi_Anago",
-                  "sushi_Katsuo", "sushi_Saba", "sushi_Kappa", "sushi_Ikura", "sushi_Uni", "sushi_Inari",
-                  "plate_GoldPoint", "plate_BlueCurve", "plate_BlueLine", "plate_BlackPoint", "lock",
-                  "button_Stage01", "button_Stage02", "button_Stage03"});
+    return Fixed(
+        {"sushi_Maguro",     "sushi_Shake",  "sushi_Ebi",       "sushi_Buri",      "sushi_Tamago",
+         "sushi_Anago",      "sushi_Katsuo", "sushi_Saba",      "sushi_Kappa",     "sushi_Ikura",
+         "sushi_Uni",        "sushi_Inari",  "plate_GoldPoint", "plate_BlueCurve", "plate_BlueLine",
+         "plate_BlackPoint", "lock",         "button_Stage01",  "button_Stage02",  "button_Stage03"});
   });
   loader.SetScene("Map",
                   [] {
@@ -53,10 +54,12 @@ void RegisterScenePictures(engine::Runtime& runtime) {
                   },
                   {"Get", "Map"});
   loader.SetScene("Get", [] { return Fixed({"flower"}); });
-  loader.SetScene("Collection", [] {
-    return Fixed({"menu_Top", "menu_Data", "menu_Bottom", "menu_Ads", "ads_sample", "button_back",
-                  "button_close"});
-  }, {"Map"});
+  loader.SetScene("Collection",
+                  [] {
+                    return Fixed({"menu_Top", "menu_Data", "menu_Bottom", "menu_Ads", "ads_sample",
+                                  "button_back", "button_close"});
+                  },
+                  {"Map"});
 }
 
 }  // namespace content

@@ -24,7 +24,8 @@ void PictureLoader::Plan() {
   // lead to.
   std::vector<std::string> order = runtime_.scenes.PendingNames();
   const std::size_t pending = order.size();
-  for (int i = 0; i < runtime_.scenes.SceneCount(); ++i) order.push_back(runtime_.scenes.GetSceneAt(i)->Name());
+  for (int i = 0; i < runtime_.scenes.SceneCount(); ++i)
+    order.push_back(runtime_.scenes.GetSceneAt(i)->Name());
   if (order == plannedFor_) return;
   plannedFor_ = order;
   const std::size_t current = order.size();
@@ -41,54 +42,73 @@ void PictureLoader::Plan() {
   }
 }
 
-void PictureLoader::PrepareDecoded(TextureCache& cache) {
-  const std::shared_ptr<Texture> texture = current_->texture;
-  if (decoder_->Finish(*texture))
-    cache.Prepare(texture, TextureCache::LevelFor(*texture, currentScale_));
-  // An unreadable picture is left to the drawing, which says so.
+bool PictureLoader::NextJob(TextureCache& cache, float scale) {
+  if (!soon_.empty()) {
+    job_ = std::move(soon_.front());
+    soon_.pop_front();
+  } else {
+    if (queue_.empty()) return false;
+    const std::string name = std::move(queue_.front());
+    queue_.pop_front();
+    std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+    if (!sprite || !sprite->texture || sprite->texture->file.empty()) return true;
+    const int level = TextureCache::LevelFor(*sprite->texture, scale * 100.0f / sprite->pixelsPerUnit);
+    // The smaller copies too, for pictures that grow into view; small pictures have none.
+    const int last = TextureCache::LevelFor(*sprite->texture, 0) > 0 ? TextureCache::kLevels - 1 : 0;
+    job_ = Job{sprite->texture, level, std::max(level, last)};
+  }
+  while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
+  if (job_.level > job_.lastLevel || job_.texture->file.empty()) {
+    job_ = {};
+    return true;
+  }
+  if (!job_.texture->Surface()) decoder_ = std::make_unique<PictureDecoder>(job_.texture->file);
+  return true;
+}
+
+void PictureLoader::EndJob() {
+  // The uploads are made: the decoded copy goes (another level decodes it again).
+  if (job_.texture && !job_.texture->file.empty()) job_.texture->pixels.reset();
+  job_ = {};
   decoder_.reset();
-  current_.reset();
-  decoded_ = false;
 }
 
 void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point deadline) {
   Plan();
   while (Clock::now() < deadline) {
-    if (decoded_) {
-      PrepareDecoded(cache);
+    if (!job_.texture) {
+      if (!NextJob(cache, scale)) return;
       continue;
     }
-    if (!current_) {
-      if (queue_.empty()) return;
-      const std::string name = std::move(queue_.front());
-      queue_.pop_front();
-      std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
-      if (!sprite || !sprite->texture || sprite->texture->file.empty()) continue;
-      const std::shared_ptr<Texture>& texture = sprite->texture;
-      const float spriteScale = scale * 100.0f / sprite->pixelsPerUnit;
-      const int level = TextureCache::LevelFor(*texture, spriteScale);
-      if (cache.Has(texture, level)) continue;
-      if (texture->Surface()) {
-        cache.Prepare(texture, level);
+    if (decoder_) {
+      if (!decoder_->Step(deadline)) return;
+      const bool read = decoder_->Finish(*job_.texture);
+      decoder_.reset();
+      if (!read) {
+        job_ = {};  // left to the drawing, which says so
         continue;
       }
-      current_ = std::move(sprite);
-      currentScale_ = spriteScale;
-      decoder_ = std::make_unique<PictureDecoder>(current_->texture->file);
+      continue;  // the uploads wait for the next frame when the decoding used this one up
     }
-    // The upload waits for the next frame when the decoding used this one up.
-    decoded_ = decoder_->Step(deadline);
+    // One upload at a time, each within the frame's share.
+    cache.Get(job_.texture, job_.level++);
+    if (job_.level > job_.lastLevel) EndJob();
   }
 }
 
+void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {
+  if (job_.texture == texture && job_.level <= level && level <= job_.lastLevel) return;
+  for (const Job& job : soon_)
+    if (job.texture == texture && job.level == level) return;
+  soon_.push_back(Job{texture, level, level});
+}
+
 bool PictureLoader::Decode(Texture& texture) {
-  if (current_ && current_->texture.get() == &texture) {
+  if (decoder_ && job_.texture.get() == &texture) {
     while (!decoder_->Step(Clock::time_point::max())) {
     }
     const bool read = decoder_->Finish(texture);
     decoder_.reset();
-    current_.reset();
-    decoded_ = false;
     return read;
   }
   return !texture.file.empty() && PictureDecoder::DecodeNow(texture.file, texture);

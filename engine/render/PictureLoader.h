@@ -37,6 +37,8 @@ class PictureLoader {
   /// Decodes the texture's pixels now, going on with its decoding if it was begun ahead; false when they
   /// cannot be read.
   bool Decode(Texture& texture);
+  /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
+  void Soon(const std::shared_ptr<Texture>& texture, int level);
   /// The sprites still to prepare, in order, once the next Step has planned.
   std::vector<std::string> Queue() const { return {queue_.begin(), queue_.end()}; }
 
@@ -45,17 +47,22 @@ class PictureLoader {
     Pictures pictures;
     std::vector<std::string> next;
   };
+  struct Job {
+    std::shared_ptr<Texture> texture;
+    int level = 0;      // the next upload to make
+    int lastLevel = 0;  // the last one
+  };
   void Plan();
-  void PrepareDecoded(TextureCache& cache);
+  bool NextJob(TextureCache& cache, float scale);
+  void EndJob();
 
   Runtime& runtime_;
   std::map<std::string, SceneEntry> scenes_;
   std::vector<std::string> plannedFor_;  // the scenes the queue was made for
   std::deque<std::string> queue_;
-  std::shared_ptr<Sprite> current_;  // being decoded
-  float currentScale_ = 1;
-  std::unique_ptr<PictureDecoder> decoder_;
-  bool decoded_ = false;  // the decoder has finished; the upload is left
+  std::deque<Job> soon_;
+  Job job_;                                  // no texture: none
+  std::unique_ptr<PictureDecoder> decoder_;  // while its pixels are being decoded
 };
 
 }  // namespace engine

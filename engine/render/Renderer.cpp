@@ -122,6 +122,9 @@ Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
   runtime_.AddSystem(FramePhase::Render, *this);
   textures_.SetDecoder(
       [this](Texture& texture) { return runtime_.Service<PictureLoader>().Decode(texture); });
+  textures_.SetLater([this](const std::shared_ptr<Texture>& texture, int level) {
+    runtime_.Service<PictureLoader>().Soon(texture, level);
+  });
 }
 
 Renderer::~Renderer() {

@@ -83,12 +83,6 @@ bool TextureCache::Has(const std::shared_ptr<Texture>& texture, int level) const
          it->second.tried[ClampLevel(*texture, level)];
 }
 
-void TextureCache::Prepare(const std::shared_ptr<Texture>& texture, int level) {
-  if (!texture || !renderer_) return;
-  Get(texture, level);
-  if (!texture->file.empty()) texture->pixels.reset();
-}
-
 SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int level) {
   if (!texture || !renderer_) return nullptr;
   auto it = entries_.find(texture.get());
@@ -101,6 +95,18 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int leve
   Entry& entry = it->second;
   level = ClampLevel(*texture, level);
   if (entry.tried[level]) return entry.levels[level];
+  if (!texture->Surface() && later_) {
+    // The nearest uploaded level, larger ones first.
+    SDL_Texture* standIn = nullptr;
+    for (int d = 1; d < kLevels && !standIn; ++d) {
+      if (level - d >= 0 && entry.levels[level - d]) standIn = entry.levels[level - d];
+      if (!standIn && level + d < kLevels && entry.levels[level + d]) standIn = entry.levels[level + d];
+    }
+    if (standIn) {
+      later_(texture, level);
+      return standIn;
+    }
+  }
   entry.tried[level] = true;
   if (!Drawable(*texture)) return nullptr;
   if (!texture->Surface() &&

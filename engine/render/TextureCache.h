@@ -40,8 +40,11 @@ class TextureCache {
   }
   /// Whether the upload of that level was made (or tried) already.
   bool Has(const std::shared_ptr<Texture>& texture, int level) const;
-  /// Makes the upload of that level now, ahead of its first drawing, and lets the decoded pixels go.
-  void Prepare(const std::shared_ptr<Texture>& texture, int level);
+  /// Asks for a level to be made soon, in the time a frame has to spare.
+  using Later = std::function<void(const std::shared_ptr<Texture>&, int level)>;
+  /// With one, a level asked for when the decoded pixels are gone but another level is uploaded is asked
+  /// for later, and the nearest uploaded level stands in until it is made; without, it decodes at once.
+  void SetLater(Later later) { later_ = std::move(later); }
   /// The level whose size is nearest above a picture shown `scale` times its size (0 at half size or more,
   /// and for small pictures).
   static int LevelFor(const Texture& texture, float scale);
@@ -64,6 +67,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_ = nullptr;
   Decoder decoder_;
+  Later later_;
   std::unordered_map<const Texture*, Entry> entries_;
 };
 

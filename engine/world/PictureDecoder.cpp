@@ -133,7 +133,8 @@ bool PictureDecoder::Step(Clock::time_point deadline) {
     auto png = std::make_unique<Png>();
     png->file = std::fopen(path_.c_str(), "rb");
     std::array<unsigned char, 8> signature{};
-    const bool isPng = png->file && std::fread(signature.data(), 1, 8, png->file) == 8 && signature == kPngSignature;
+    const bool isPng =
+        png->file && std::fread(signature.data(), 1, 8, png->file) == 8 && signature == kPngSignature;
     if (!isPng) return StepWhole();  // another format, or missing (IMG_Load says so the same way)
     png->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
     if (png->png) png->info = png_create_info_struct(png->png);
@@ -153,8 +154,8 @@ bool PictureDecoder::Step(Clock::time_point deadline) {
     }
     png_ = std::move(png);
   }
-  const int result = PngRows(png_->png, png_->info, surface_, png_->passes, &png_->pass, &png_->row, &opaque_,
-                             deadline);
+  const int result =
+      PngRows(png_->png, png_->info, surface_, png_->passes, &png_->pass, &png_->row, &opaque_, deadline);
   if (result == 0) return false;
   png_.reset();
   done_ = true;
@@ -183,7 +184,8 @@ bool PictureDecoder::ReadSize(const std::string& path, int& width, int& height) 
   const bool read = std::fread(head.data(), 1, head.size(), file) == head.size();
   std::fclose(file);
   // The first chunk of a PNG is its header: width and height big-endian after the chunk's type.
-  if (read && std::memcmp(head.data(), kPngSignature.data(), 8) == 0 && std::memcmp(&head[12], "IHDR", 4) == 0) {
+  if (read && std::memcmp(head.data(), kPngSignature.data(), 8) == 0 &&
+      std::memcmp(&head[12], "IHDR", 4) == 0) {
     auto at = [&](int i) {
       return int((unsigned(head[i]) << 24) | (unsigned(head[i + 1]) << 16) | (unsigned(head[i + 2]) << 8) |
                  unsigned(head[i + 3]));
