@@ -52,14 +52,16 @@ void BM_SceneChangeFrame(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       player.Step();
       rt.Step(kFrame);
-      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       const std::string now = Scenes(rt);
       if (mapFrame < 0 && now.find("Map ") != std::string::npos) mapFrame = i;
       if (playFrame < 0 && now.find("GameMain ") != std::string::npos) playFrame = i;
     }
     auto around = [&](int frame) {
       double most = 0;
-      for (int i = std::max(0, frame - kSlack); frame >= 0 && i <= frame + kSlack && i < int(times.size()); ++i)
+      for (int i = std::max(0, frame - kSlack); frame >= 0 && i <= frame + kSlack && i < int(times.size());
+           ++i)
         most = std::max(most, times[std::size_t(i)]);
       return most;
     };
