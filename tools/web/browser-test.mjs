@@ -114,6 +114,27 @@ try {
     return `frame time (events, step, draw calls) over ${sorted.length} frames: median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`;
   };
 
+  // A drag of the front unit onto the nearest unit of its kind, following it as it rides; with `twoFingers`
+  // a second finger is down meanwhile and lifts first.
+  async function drag(state, twoFingers) {
+    const from = state.front;
+    const nearest = (s) =>
+      s.targets?.reduce((best, t) => (!best || Math.hypot(t[0] - from[0], t[1] - from[1]) < Math.hypot(best[0] - from[0], best[1] - from[1]) ? t : best), null);
+    let to = nearest(state);
+    const second = twoFingers ? [[phone.width - 20, 40]] : [];
+    await touch("touchStart", [from]);
+    if (second.length) await touch("touchStart", [from, ...second]);
+    for (let i = 1; i <= 6; i++) {
+      const now = await probe();
+      to = nearest(now) || to;
+      const f = i / 6;
+      await touch("touchMove", [[from[0] + (to[0] - from[0]) * f, from[1] + (to[1] - from[1]) * f], ...second]);
+      await sleep(16);
+    }
+    if (second.length) await touch("touchEnd", [[to[0], to[1]]]);  // the second finger lifts first
+    await touch("touchEnd", []);
+  }
+
   // The first frame of a cold load (own context: nothing cached), measured once more if a busy machine slowed
   // it. A figure to report, not a check: the time depends on the machine's load.
   const firstFrames = [];
@@ -192,22 +213,7 @@ try {
       await sleep(50);
       continue;
     }
-    const from = state.front;
-    const nearest = (s) =>
-      s.targets?.reduce((best, t) => (!best || Math.hypot(t[0] - from[0], t[1] - from[1]) < Math.hypot(best[0] - from[0], best[1] - from[1]) ? t : best), null);
-    let to = nearest(state);
-    const second = drags % 2 === 1 ? [[phone.width - 20, 40]] : [];
-    await touch("touchStart", [from]);
-    if (second.length) await touch("touchStart", [from, ...second]);
-    for (let i = 1; i <= 6; i++) {
-      const now = await probe();
-      to = nearest(now) || to;
-      const f = i / 6;
-      await touch("touchMove", [[from[0] + (to[0] - from[0]) * f, from[1] + (to[1] - from[1]) * f], ...second]);
-      await sleep(16);
-    }
-    if (second.length) await touch("touchEnd", [[to[0], to[1]]]);  // the second finger lifts first
-    await touch("touchEnd", []);
+    await drag(state, drags % 2 === 1);
     drags++;
     await sleep(400);
     state = await probe();
@@ -241,7 +247,7 @@ try {
   check(stored(after).plays === 1 && stored(after).best === score && score > 0,
         `a reload right after the commit keeps the play count and high score (${JSON.stringify(stored(after))}, the play scored ${score})`);
 
-  // A second play, left to run out: it ends in its result, which leads back to the map, and is counted.
+  // A second play: it ends in its result, which leads back to the map, and is counted.
   state = await startPlay("a tap on the map starts a second play");
   const secondEnd = Date.now() + 180 * 1000;
   while (state && Date.now() < secondEnd) {
@@ -249,7 +255,8 @@ try {
     if (state.result) break;
     const choice = (state.menuButtons || []).find((b) => b.cancel);
     if (state.menu && choice) await tap(choice.at);
-    await sleep(700);
+    if (!state.menu && state.front && state.targets?.length && !state.paused) await drag(state, false);
+    await sleep(state.menu ? 700 : 300);
   }
   check(state && state.result, "the play ends in its result");
   if (state && state.result) {
