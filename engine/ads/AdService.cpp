@@ -117,6 +117,16 @@ void AdService::Configure(const AdSettings& settings) {
   random_.Seed(settings.seed);
 }
 
+Random::Position AdService::GeneratorPosition() const {
+  std::lock_guard lock(mutex_);
+  return random_.GetPosition();
+}
+
+void AdService::SetGeneratorPosition(const Random::Position& position) {
+  std::lock_guard lock(mutex_);
+  random_.SetPosition(position);
+}
+
 AdSettings AdService::Settings() const {
   std::lock_guard lock(mutex_);
   return settings_;

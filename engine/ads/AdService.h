@@ -49,6 +49,9 @@ class AdService : public FrameSystem {
 
   void Configure(const AdSettings& settings);
   AdSettings Settings() const;
+  /// Where the service's own generator stands (a replayed play starts the service from there).
+  Random::Position GeneratorPosition() const;
+  void SetGeneratorPosition(const Random::Position& position);
 
   std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position);
   std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId);

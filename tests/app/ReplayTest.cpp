@@ -1,6 +1,7 @@
-// The recorded plays in tests/app/replays, played back headless: each must end with the score, the chain
-// and the sequence of play states (with the frames they changed on) that were recorded. After a change that
-// alters gameplay on purpose, tools/record-replays records them again.
+// The recorded plays in tests/app/replays, played back headless from their own start (some were the later
+// plays of a session): each must end with the score, the chain and the sequence of play states (with the
+// frames they changed on) that were recorded. After a change that alters gameplay on purpose,
+// tools/record-replays records them again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,10 +34,11 @@ app::Options ReplayOptions(const fs::path& file) {
 
 TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
   std::vector<fs::path> files = RecordedReplays();
-  ASSERT_GE(files.size(), 4u);
+  ASSERT_GE(files.size(), 5u);
   std::vector<std::string> stages;
   bool extraGame = false;
-  bool wrongDrop = false;  // the chain fell back
+  bool interstitial = false;  // the count of plays since the last one came with the play
+  bool wrongDrop = false;     // the chain fell back
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     app::Game game(ReplayOptions(file));
@@ -48,6 +50,7 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
     int chain = 0;
     for (const auto& change : game.ReplayedPlay()->trace) {
       extraGame |= change.value == "ExtraGame";
+      interstitial |= change.value == "Interstitial";
       if (change.what != "chain") continue;
       wrongDrop |= std::stoi(change.value) < chain;
       chain = std::stoi(change.value);
@@ -56,20 +59,20 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
   for (const char* stage : {"Stage01", "Stage02", "Stage03"})
     EXPECT_NE(std::find(stages.begin(), stages.end(), stage), stages.end()) << stage;
   EXPECT_TRUE(extraGame);
+  EXPECT_TRUE(interstitial);
   EXPECT_TRUE(wrongDrop);
   EXPECT_FALSE(fs::exists(ReplayOptions(files[0]).dataDir)) << "a replay writes nothing";
 }
 
 TEST(ReplayTest, ChangedInputNamesTheFirstFrameThePlayDiverges) {
-  // One drag of the first replay ends somewhere else.
+  // One drag of the first replay ends somewhere else (positions are in design units).
   fs::path original = RecordedReplays().front();
   std::string error;
   std::optional<engine::Replay> replay = engine::Replay::Load(original.string(), error);
   ASSERT_TRUE(replay) << error;
   long changed = -1;
   for (auto& [frame, input] : replay->inputs)
-    if (frame > std::atol(replay->Note("play_start").c_str()) + 300 && !input.touches.empty() &&
-        input.touches[0].phase == engine::TouchPhase::Ended) {
+    if (frame > 300 && !input.touches.empty() && input.touches[0].phase == engine::TouchPhase::Ended) {
       input.touches[0].position = {10, 10};
       changed = frame;
       break;
