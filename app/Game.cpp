@@ -20,6 +20,7 @@
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/replay/ReplayInputSource.h"
@@ -201,6 +202,9 @@ engine::Replay Game::PlayStartHeader() {
     header.settings.emplace_back("quest", std::to_string(quests->currentQuest->id));
   if (PlayerMisc* misc = GlobalParam::playerMisc(rt))
     header.settings.emplace_back("interstitial_count", std::to_string(misc->interstitialCount));
+  if (engine::RecordingAudioBackend* audio = rt.Service<engine::AudioService>().Recorder())
+    if (const auto& fault = audio->PendingFault())
+      header.settings.emplace_back("audio_fault", std::to_string(fault->playsLeft) + " " + fault->clip);
   if (GlobalParam* registry = GlobalParam::instance(rt)) {
     header.settings.emplace_back("limit1", Vec(registry->vlimit1));
     header.settings.emplace_back("limit2", Vec(registry->vlimit2));
@@ -211,6 +215,7 @@ engine::Replay Game::PlayStartHeader() {
 
 void Game::OnPlayStarting() {
   engine::Runtime& rt = *runtime_;
+  if (onPlayStart) onPlayStart();
   if (recorder_) {
     recorder_->Restart(PlayStartHeader());
     playStartFrame_ = stepped_;
@@ -227,6 +232,11 @@ void Game::OnPlayStarting() {
   rt.time.unscaledTime = start.unscaledTime;
   rt.time.realtimeSinceStartup = start.realtimeSinceStartup;
   rt.time.timeScale = start.timeScale;
+  // A test's failing audio device fails again where it did.
+  if (std::string fault = replay_->Setting("audio_fault"); !fault.empty())
+    if (engine::RecordingAudioBackend* audio = rt.Service<engine::AudioService>().Recorder())
+      audio->SetFault(
+          engine::RecordingAudioBackend::Fault{fault.substr(fault.find(' ') + 1), std::atoi(fault.c_str())});
   if (GlobalParam* registry = GlobalParam::instance(rt)) {
     ReadVec(replay_->Setting("limit1"), registry->vlimit1);
     ReadVec(replay_->Setting("limit2"), registry->vlimit2);
@@ -475,9 +485,8 @@ bool Game::WindowFrame() {
   if (!window_->PumpEvents()) return false;
   engine::FrameStats& stats = rt.Service<engine::FrameStats>();
   stats.BeginFrame();
-  // Whole microseconds: the replay keeps them short.
-  StepFrame(
-      engine::Replay::ToWholeMicroseconds(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
+  // Whole tenths of a millisecond: the replay keeps them short.
+  StepFrame(engine::Replay::RoundFrameTime(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
   const auto presentStart = std::chrono::steady_clock::now();
   window_->Present();
   stats.AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count());

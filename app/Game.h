@@ -41,6 +41,9 @@ class Game {
   long WindowFrames() const { return windowFrames_; }
   /// Called after each drawn frame of a window run, with the frame's number (for tests that act on it).
   std::function<void(long frame)> onWindowFrame;
+  /// Called as each play's main scene begins to arrive, before the play's start is recorded (for tests
+  /// that change the play's surroundings).
+  std::function<void()> onPlayStart;
 
   static constexpr float kHeadlessStep = 1.0f / 60;
   static constexpr long kDefaultFrames = 120;

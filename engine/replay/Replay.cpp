@@ -253,11 +253,9 @@ bool IsWhole(const std::string& s, int64_t& v) {
 
 }  // namespace
 
-float Replay::FromMicroseconds(long long us) { return static_cast<float>(double(us) / 1e6); }
+float Replay::FromTicks(long long ticks) { return static_cast<float>(double(ticks) / 1e4); }
 
-float Replay::ToWholeMicroseconds(float seconds) {
-  return FromMicroseconds(std::llround(double(seconds) * 1e6));
-}
+float Replay::RoundFrameTime(float seconds) { return FromTicks(std::llround(double(seconds) * 1e4)); }
 
 std::string Replay::Setting(const std::string& key) const {
   for (auto& [k, v] : settings)
@@ -327,20 +325,20 @@ std::string Replay::Encode() const {
     w.Str(k);
     w.Str(v);
   }
-  // Runs of equal times: the difference in whole microseconds from the last whole time, or the float
-  // itself when it is no whole number of microseconds.
+  // Runs of equal times: the difference in ticks from the last time of whole ticks, or the float itself
+  // when it is no whole number of ticks.
   w.U(frameTimes.size());
-  long long previousUs = 0;
+  long long previousTicks = 0;
   for (std::size_t i = 0; i < frameTimes.size();) {
     std::size_t j = i;
     while (j < frameTimes.size() && std::memcmp(&frameTimes[j], &frameTimes[i], sizeof(float)) == 0) ++j;
     const float dt = frameTimes[i];
-    long long us = std::llround(double(dt) * 1e6);
-    const bool whole = us >= 0 && FromMicroseconds(us) == dt && !std::signbit(dt);
+    long long ticks = std::llround(double(dt) * 1e4);
+    const bool whole = ticks >= 0 && FromTicks(ticks) == dt && !std::signbit(dt);
     const uint64_t run = j - i > 1 ? 2 : 0;
     if (whole) {
-      w.U(Zig(us - previousUs) << 2 | run);
-      previousUs = us;
+      w.U(Zig(ticks - previousTicks) << 2 | run);
+      previousTicks = ticks;
     } else {
       w.U(1 | run);
       w.Raw(dt);
@@ -460,7 +458,7 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, const std::string
   uint64_t frames;
   if (!in.U(frames)) return broken();
   if (frames > kMaxFrames) return in.Fail("more frames than any play has"), broken();
-  long long previousUs = 0;
+  long long previousTicks = 0;
   while (r.frameTimes.size() < frames) {
     uint64_t head, run = 1;
     float dt;
@@ -470,9 +468,9 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, const std::string
       if (!in.Raw(dt)) return broken();
       if (!(dt >= 0) || !std::isfinite(dt)) return in.Fail("a frame time below 0 or not a number"), broken();
     } else {
-      previousUs += Unzig(head >> 2);
-      if (previousUs < 0) return in.Fail("a frame time below 0"), broken();
-      dt = FromMicroseconds(previousUs);
+      previousTicks += Unzig(head >> 2);
+      if (previousTicks < 0) return in.Fail("a frame time below 0"), broken();
+      dt = FromTicks(previousTicks);
     }
     if ((head & 2) && (!in.U(run) || ++run < 2)) return broken();
     if (run > frames - r.frameTimes.size()) return in.Fail("frame times past the count of frames"), broken();

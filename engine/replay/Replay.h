@@ -5,10 +5,10 @@
 // frames its states changed on, its result) rides along as named notes and a trace.
 //
 // The file starts with a text line naming the format and its version; the rest is binary: whole numbers
-// as varints (signed ones zigzagged), frame times in whole microseconds as differences from the previous
-// one with runs of equal times counted, input frames by their distance from the last frame that had
-// input, and positions in whole units of the design screen, each as its difference from where the
-// finger's last move would have taken it.
+// as varints (signed ones zigzagged), frame times in tenths of a millisecond as differences from the
+// previous one with runs of equal times counted (other times as they are), input frames by their distance
+// from the last frame that had input, and positions in whole units of the design screen, each as its
+// difference from where the finger's last move would have taken it.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
@@ -76,9 +76,10 @@ struct Replay {
   static void FrameToDesign(InputFrame& frame, glm::ivec2 screen);
   static void FrameFromDesign(InputFrame& frame, glm::ivec2 screen);
 
-  /// A frame time rounded to whole microseconds, which a replay keeps in a few bits.
-  static float ToWholeMicroseconds(float seconds);
-  static float FromMicroseconds(long long us);
+  /// A frame time rounded to whole tenths of a millisecond, which a replay keeps in a byte or so; a window
+  /// steps its frames by such times.
+  static float RoundFrameTime(float seconds);
+  static float FromTicks(long long ticks);  // tenths of a millisecond
 
   std::string Encode() const;
   /// Null with `error` set ("file: reason") when the bytes are not a replay of this format.

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "tests/support/LogGuard.h"
 
 namespace {
 
@@ -90,6 +93,48 @@ TEST(ReplayTest, ChangedInputNamesTheFirstFrameThePlayDiverges) {
   long frame = std::atol(text.c_str() + text.find("first at frame ") + 15);
   EXPECT_GE(frame, changed) << text;
   EXPECT_LT(frame, changed + 120) << text;
+}
+
+TEST(ReplayTest, APlayThatLoggedAnErrorLogsItAgainOnReplay) {
+  // The second play of a session, on a device whose sound fails at the fifth voice of a two-piece join in
+  // that play.
+  testing_support::ExpectLogError("the audio device failed to play");
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.plays = 2;
+  o.seed = 4;
+  o.lang = engine::SystemLanguage::English;
+  o.dataDir = (fs::temp_directory_path() / ("sushi_fault_" + std::to_string(::getpid()))).string();
+  fs::remove_all(o.dataDir);
+  std::string file;
+  std::vector<std::string> recordedErrors;
+  {
+    app::Game game(o);
+    engine::RecordingAudioBackend* audio = game.Rt().Service<engine::AudioService>().Recorder();
+    ASSERT_TRUE(audio);
+    int plays = 0;
+    game.onPlayStart = [&] {
+      if (++plays == 2) audio->SetFault(engine::RecordingAudioBackend::Fault{"voice/V02p1.ogg", 5});
+    };
+    ASSERT_EQ(game.Run(), 0);
+    ASSERT_EQ(game.WrittenReplays().size(), 2u);
+    file = game.WrittenReplays()[1];
+  }
+  EXPECT_NE(file.find("-error.replay"), std::string::npos) << file;
+  std::string error;
+  std::optional<engine::Replay> recorded = engine::Replay::Load(file, error);
+  ASSERT_TRUE(recorded) << error;
+  for (auto& [key, value] : recorded->notes)
+    if (key == "error") recordedErrors.push_back(value);
+  ASSERT_EQ(recordedErrors.size(), 1u);
+  EXPECT_NE(recordedErrors[0].find("Exception in "), std::string::npos) << recordedErrors[0];
+
+  app::Game replay(ReplayOptions(file));
+  EXPECT_EQ(replay.Run(), 0) << replay.ReplayDifference().value_or("");
+  ASSERT_TRUE(replay.ReplayedPlay());
+  EXPECT_EQ(replay.ReplayedPlay()->errors, recordedErrors) << "the same line on the same frame of the play";
+  fs::remove_all(o.dataDir);
 }
 
 }  // namespace
