@@ -218,6 +218,7 @@ void Game::OnPlayStarting() {
   if (onPlayStart) onPlayStart();
   if (recorder_) {
     recorder_->Restart(PlayStartHeader());
+    rt.Service<engine::AdService>().RecordDeliveries();
     playStartFrame_ = stepped_;
     return;
   }
@@ -226,6 +227,10 @@ void Game::OnPlayStarting() {
   const engine::Replay::Start& start = replay_->start;
   rt.random.SetPosition(start.random);
   rt.Service<engine::AdService>().SetGeneratorPosition(start.adRandom);
+  // The ads answer as they did, when they did.
+  std::vector<engine::AdDelivery> deliveries;
+  for (const engine::Replay::Event& e : replay_->events) deliveries.push_back({e.frame, e.what, e.detail});
+  rt.Service<engine::AdService>().PlayBack(std::move(deliveries));
   engine::ParticleSystem::SetNextSeed(rt, start.particleSeeds);
   rt.time.frameCount = start.frameCount;
   rt.time.time = start.time;
@@ -288,6 +293,8 @@ void Game::StepFrame(float unscaledDelta) {
 void Game::SaveReplay(const PlayRecord& play) {
   namespace fs = std::filesystem;
   engine::Replay replay = recorder_->Recorded();
+  for (const engine::AdDelivery& d : runtime_->Service<engine::AdService>().Deliveries())
+    replay.events.push_back({d.frame, d.what, d.error});
   NotePlay(replay, play);
   fs::path folder = fs::path(options_.dataDir) / "replays";
   std::error_code ec;

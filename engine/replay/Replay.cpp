@@ -370,6 +370,23 @@ std::string Replay::Encode() const {
     w.U(paused ? 1 : 0);
     lastPause = index;
   }
+  // Events: names by their index in order of appearance, frames as differences.
+  w.U(events.size());
+  {
+    std::vector<std::string> names;
+    long last = 0;
+    for (const Event& e : events) {
+      auto it = std::find(names.begin(), names.end(), e.what);
+      w.U(static_cast<uint64_t>(it - names.begin()));
+      if (it == names.end()) {
+        w.Str(e.what);
+        names.push_back(e.what);
+      }
+      w.S(e.frame - last);
+      last = e.frame;
+      w.Str(e.detail);
+    }
+  }
   w.U(notes.size());
   for (auto& [k, v] : notes) {
     w.Str(k);
@@ -503,6 +520,29 @@ std::optional<Replay> Replay::Decode(const std::string& bytes, const std::string
     if (lastPause < 0 || lastPause > r.FrameCount() || p > 1)
       return in.Fail("a pause outside the frames"), broken();
     r.pauses.emplace_back(lastPause, p == 1);
+  }
+  if (!in.Count(n, "events")) return broken();
+  {
+    std::vector<std::string> names;
+    long last = 0;
+    for (uint64_t i = 0; i < n; ++i) {
+      uint64_t name;
+      int64_t delta;
+      Event e;
+      if (!in.U(name)) return broken();
+      if (name > names.size()) return in.Fail("an event of a name not given"), broken();
+      if (name == names.size()) {
+        std::string s;
+        if (!in.Str(s)) return broken();
+        names.push_back(s);
+      }
+      e.what = names[name];
+      if (!in.S(delta) || !in.Str(e.detail)) return broken();
+      last += static_cast<long>(delta);
+      if (last < 0 || last > r.FrameCount()) return in.Fail("an event outside the frames"), broken();
+      e.frame = last;
+      r.events.push_back(std::move(e));
+    }
   }
   if (!in.Count(n, "notes")) return broken();
   for (uint64_t i = 0; i < n; ++i) {

@@ -47,6 +47,13 @@ struct Replay {
     std::string value;
     bool operator==(const Change&) const = default;
   };
+  /// An event from outside the frame loop (an ad's) and the frame whose step it reached.
+  struct Event {
+    long frame = 0;
+    std::string what;
+    std::string detail;
+    bool operator==(const Event&) const = default;
+  };
 
   std::string build;
   int screenWidth = 0;  // the screen it was recorded on (positions are in design units)
@@ -57,6 +64,7 @@ struct Replay {
   std::vector<float> frameTimes;                              // unscaled seconds of each frame
   std::vector<std::pair<long, InputFrame>> inputs;  // frames (from 0) that saw input, ascending; design units
   std::vector<std::pair<long, bool>> pauses;  // the application paused (true) or resumed before the frame
+  std::vector<Event> events;                  // in the order they were delivered
   std::vector<std::pair<std::string, std::string>> notes;  // facts about the play, in order
   std::vector<Change> trace;                               // what changed on which frame, in order
 
