@@ -145,4 +145,21 @@ TEST(ReplayFormatTest, UnreadableFilesSayWhyAndWhere) {
   EXPECT_TRUE(Replay::Decode(good, "r.replay", error)) << error;
 }
 
+TEST(ReplayFormatTest, CutOrDamagedFilesStopWithAReasonOrReadWhole) {
+  const std::string bytes = Record({540, 960}).replay.Encode();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    std::string error;
+    EXPECT_FALSE(Replay::Decode(bytes.substr(0, n), "r.replay", error)) << "cut at " << n;
+    EXPECT_EQ(error.rfind("r.replay: ", 0), 0u) << error;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::string damaged = bytes;
+    damaged[i] = static_cast<char>(damaged[i] ^ 0x55);
+    std::string error;
+    if (!Replay::Decode(damaged, "r.replay", error)) {
+      EXPECT_EQ(error.rfind("r.replay: ", 0), 0u) << error;
+    }
+  }
+}
+
 }  // namespace
