@@ -3,6 +3,8 @@
 // logic benchmark of the lanes, with and without the fever light turning behind the belts.
 //  - BM_DrawnPlayFrame steps frames; its counters give the drawing time (median, 99th percentile, in ms) and
 //    the logic time of the same frames (median, 99th percentile, in µs), as --stats measures them.
+//    With SUSHI_BENCH_SCREENSHOTS set to a folder, each case leaves its last frame there as a PNG
+//    (drawn_<width>x<height>_fever<0|1>.png), to compare what two builds draw.
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL; `ratio` is the renderer's time over the replay's.
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -263,6 +267,11 @@ void BM_DrawnPlayFrame(benchmark::State& state) {
   state.counters["draw_p99_ms"] = stats.Drawing().p99 * 1e3;
   state.counters["logic_median_us"] = stats.Logic().median * 1e6;
   state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
+  if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
+    const std::string name = std::string(folder) + "/drawn_" + std::to_string(state.range(0)) + "x" +
+                             std::to_string(state.range(1)) + "_fever" + std::to_string(state.range(2)) + ".png";
+    play.rt.Service<engine::Renderer>().SaveScreenshot(name);
+  }
 }
 // Screen width, height, fever light.
 BENCHMARK(BM_DrawnPlayFrame)
