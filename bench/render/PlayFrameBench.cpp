@@ -269,7 +269,8 @@ void BM_DrawnPlayFrame(benchmark::State& state) {
   state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
   if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
     const std::string name = std::string(folder) + "/drawn_" + std::to_string(state.range(0)) + "x" +
-                             std::to_string(state.range(1)) + "_fever" + std::to_string(state.range(2)) + ".png";
+                             std::to_string(state.range(1)) + "_fever" + std::to_string(state.range(2)) +
+                             ".png";
     play.rt.Service<engine::Renderer>().SaveScreenshot(name);
   }
 }
