@@ -327,7 +327,7 @@ void AdService::Step(Runtime& runtime) {
   }
   now_ = runtime.time.unscaledTime;
   ++tick_;
-  wake_.notify_all();
+  if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
   if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
 }
 

@@ -26,7 +26,8 @@ struct Source {
   int maxU, maxV;  // the last texel in each direction
   int32_t du, dv;  // the texel step from one pixel to the next, 16.16 fixed point
   const uint32_t& At(int32_t u, int32_t v) const {
-    return *reinterpret_cast<const uint32_t*>(rows + std::ptrdiff_t(v >> 16) * pitch + std::ptrdiff_t(u >> 16) * 4);
+    return *reinterpret_cast<const uint32_t*>(rows + std::ptrdiff_t(v >> 16) * pitch +
+                                              std::ptrdiff_t(u >> 16) * 4);
   }
 };
 
@@ -59,7 +60,8 @@ void DrawSpan(const Span& s, const Source& src, const Layout& in, const Layout& 
     uint32_t dr = (d >> to.r) & 0xFF, dg = (d >> to.g) & 0xFF, db = (d >> to.b) & 0xFF;
     uint32_t pixel;
     if (blend == SDL_BLENDMODE_ADD) {
-      pixel = (std::min(dr + r, 255u) << to.r) | (std::min(dg + g, 255u) << to.g) | (std::min(db + b, 255u) << to.b);
+      pixel = (std::min(dr + r, 255u) << to.r) | (std::min(dg + g, 255u) << to.g) |
+              (std::min(db + b, 255u) << to.b);
       if (to.alpha) pixel |= d & (0xFFu << to.a);  // adding leaves the target's alpha
     } else if (blend == SDL_BLENDMODE_BLEND) {
       dr = r + (255 - a) * dr / 255;
@@ -110,7 +112,8 @@ int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode 
     v += 4 * src.dv;
     if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four transparent: the glow's dark corners
     const __m128i texels = _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
-    __m128i c[2] = {SwapRedBlue(_mm_unpacklo_epi8(texels, zero)), SwapRedBlue(_mm_unpackhi_epi8(texels, zero))};
+    __m128i c[2] = {SwapRedBlue(_mm_unpacklo_epi8(texels, zero)),
+                    SwapRedBlue(_mm_unpackhi_epi8(texels, zero))};
     __m128i a[2];
     for (int k = 0; k < 2; ++k) {
       a[k] = Div255(_mm_mullo_epi16(Broadcast3(c[k]), alphaMod));  // the modulated alpha
@@ -177,8 +180,12 @@ bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_S
                     (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                      target->format->format == SDL_PIXELFORMAT_RGB888) &&
                     blend != SDL_BLENDMODE_NONE;
-  const Source src{static_cast<const uint8_t*>(source->pixels), source->pitch, source->w - 1, source->h - 1,
-                   int32_t(std::lround(ux * 65536)), int32_t(std::lround(vx * 65536))};
+  const Source src{static_cast<const uint8_t*>(source->pixels),
+                   source->pitch,
+                   source->w - 1,
+                   source->h - 1,
+                   int32_t(std::lround(ux * 65536)),
+                   int32_t(std::lround(vx * 65536))};
   // The pixels of a row whose centres have 0 <= q < 1, for q = qx x + qc (q being s or t).
   auto clip = [](double qx, double qc, double& lo, double& hi) {
     if (std::abs(qx) < 1e-12) {

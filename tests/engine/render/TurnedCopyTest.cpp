@@ -1,7 +1,5 @@
 // Turned quads copied into a software target's pixels look as SDL's software triangle filler draws them:
 // each blend, tinted or faded, at several angles, clipped to the viewport; what it cannot copy it leaves.
-#include "engine/render/TurnedCopy.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,12 +8,14 @@
 #include <ostream>
 
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/TurnedCopy.h"
 
 namespace engine {
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
-constexpr SDL_FPoint kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+constexpr SDL_FPoint kUv[4] = {
+    {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -106,12 +106,25 @@ TEST_P(TurnedCopyLook, MatchesSdlsTriangleFiller) {
 
 INSTANTIATE_TEST_SUITE_P(
     BlendsAndTurns, TurnedCopyLook,
-    testing::Values(TurnCase{"AddedFadedAsTheFeverLight", SDL_BLENDMODE_ADD, {255, 255, 255, 153}, 30, {0, 0, kWidth, kHeight}},
-                    TurnCase{"BlendedTinted", SDL_BLENDMODE_BLEND, {255, 200, 100, 255}, 17, {0, 0, kWidth, kHeight}},
-                    TurnCase{"BlendedFadedUpsideDown", SDL_BLENDMODE_BLEND, {255, 255, 255, 200}, 200, {0, 0, kWidth, kHeight}},
-                    TurnCase{"Copied", SDL_BLENDMODE_NONE, {255, 255, 255, 255}, 60, {0, 0, kWidth, kHeight}},
-                    TurnCase{"AddedInAViewport", SDL_BLENDMODE_ADD, {200, 255, 255, 255}, 75, {20, 15, 100, 80}},
-                    TurnCase{"BlendedInAViewportOffTheTarget", SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, 110, {-30, 40, 150, 100}}),
+    testing::Values(
+        TurnCase{"AddedFadedAsTheFeverLight",
+                 SDL_BLENDMODE_ADD,
+                 {255, 255, 255, 153},
+                 30,
+                 {0, 0, kWidth, kHeight}},
+        TurnCase{"BlendedTinted", SDL_BLENDMODE_BLEND, {255, 200, 100, 255}, 17, {0, 0, kWidth, kHeight}},
+        TurnCase{"BlendedFadedUpsideDown",
+                 SDL_BLENDMODE_BLEND,
+                 {255, 255, 255, 200},
+                 200,
+                 {0, 0, kWidth, kHeight}},
+        TurnCase{"Copied", SDL_BLENDMODE_NONE, {255, 255, 255, 255}, 60, {0, 0, kWidth, kHeight}},
+        TurnCase{"AddedInAViewport", SDL_BLENDMODE_ADD, {200, 255, 255, 255}, 75, {20, 15, 100, 80}},
+        TurnCase{"BlendedInAViewportOffTheTarget",
+                 SDL_BLENDMODE_BLEND,
+                 {255, 255, 255, 255},
+                 110,
+                 {-30, 40, 150, 100}}),
     testing::PrintToStringParamName());
 
 TEST(TurnedCopy, LeavesWhatItCannotCopy) {
