@@ -3,14 +3,28 @@
 // logic benchmark of the lanes, with and without the fever light turning behind the belts.
 //  - BM_DrawnPlayFrame steps frames; its counters give the drawing time (median, 99th percentile, in ms) and
 //    the logic time of the same frames (median, 99th percentile, in µs), as --stats measures them.
+//    With SUSHI_BENCH_SCREENSHOTS set to a folder, each case leaves its last frame there as a PNG
+//    (drawn_<width>x<height>_fever<0|1>.png), to compare what two builds draw.
+//    `allocs` is the number of allocations a frame makes (logic and drawing), counted by this benchmark's
+//    own operator new.
+//  - BM_PlayFrameLogicAfterSweep steps the same play undrawn, but between frames writes over a buffer of the
+//    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits (busy)
+//    as long as drawing takes; its counters give the logic time as in BM_DrawnPlayFrame. What slows the
+//    logic of drawn frames shows there as the part that slows it: the caches, or the time between frames.
+//    `switches` counts the thread's context switches a frame (getrusage).
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL; `ratio` is the renderer's time over the replay's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -55,6 +69,8 @@ struct Call {
   std::vector<int> indices{};
 };
 
+std::size_t allocations = 0;  // operator new calls so far (the benchmarks run on one thread)
+
 bool recording = false;
 std::vector<Call> calls;
 
@@ -63,6 +79,14 @@ void Record(Call call) {
 }
 
 }  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 extern "C" {
 int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
@@ -224,13 +248,14 @@ struct Play {
   std::unique_ptr<app::AutoPlayer> player;
 
   // A play of Stage01 drawn offscreen at the given size, past its warm-up; the fever light on when asked.
-  bool Start(int width, int height, bool fever) {
+  bool Start(int width, int height, bool fever, bool drawn = true) {
     engine::Log::SetEchoStdout(false);
     engine::AudioService::SetDefaultBackend(engine::AudioBackendKind::Recording);
     rt.random.Seed(1);
     rt.screen.Resize(width, height);
     content::RegisterContent(rt);
-    if (!rt.Service<engine::Renderer>().UseOffscreen() || !content::StartLanes(rt, "Stage01")) return false;
+    if (drawn && !rt.Service<engine::Renderer>().UseOffscreen()) return false;
+    if (!content::StartLanes(rt, "Stage01")) return false;
     if (fever) {
       engine::SceneObject* back = rt.Find("BackCanvas");
       engine::SceneObject* light = back ? back->FindChild("FeverLight") : nullptr;
@@ -254,15 +279,23 @@ void BM_DrawnPlayFrame(benchmark::State& state) {
     return;
   }
   engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
+  const std::size_t allocationsBefore = allocations;
   for (auto _ : state) {
     stats.BeginFrame();
     play.Step();
     stats.EndFrame();
   }
+  state.counters["allocs"] = double(allocations - allocationsBefore) / double(state.iterations());
   state.counters["draw_median_ms"] = stats.Drawing().median * 1e3;
   state.counters["draw_p99_ms"] = stats.Drawing().p99 * 1e3;
   state.counters["logic_median_us"] = stats.Logic().median * 1e6;
   state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
+  if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
+    const std::string name = std::string(folder) + "/drawn_" + std::to_string(state.range(0)) + "x" +
+                             std::to_string(state.range(1)) + "_fever" + std::to_string(state.range(2)) +
+                             ".png";
+    play.rt.Service<engine::Renderer>().SaveScreenshot(name);
+  }
 }
 // Screen width, height, fever light.
 BENCHMARK(BM_DrawnPlayFrame)
@@ -272,6 +305,48 @@ BENCHMARK(BM_DrawnPlayFrame)
     ->Args({540, 960, 1})
     ->Iterations(1200)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrameLogicAfterSweep(benchmark::State& state) {
+  Play play;
+  if (!play.Start(1080, 1920, false, false)) {
+    state.SkipWithError("no play scene");
+    return;
+  }
+  std::vector<unsigned char> sweep(static_cast<std::size_t>(state.range(0)) << 20);
+  engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
+  const std::size_t allocationsBefore = allocations;
+  unsigned char value = 0;
+  const auto pause = std::chrono::microseconds(state.range(1));
+  long switches = 0;
+  for (auto _ : state) {
+    if (!sweep.empty()) std::memset(sweep.data(), ++value, sweep.size());
+    benchmark::DoNotOptimize(sweep.data());
+    // Time passing as it does while a frame is drawn, busy but touching nothing.
+    for (auto until = std::chrono::steady_clock::now() + pause; std::chrono::steady_clock::now() < until;) {
+    }
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    stats.BeginFrame();
+    play.Step();
+    stats.EndFrame();
+    getrusage(RUSAGE_THREAD, &after);
+    switches += after.ru_nivcsw - before.ru_nivcsw + after.ru_nvcsw - before.ru_nvcsw;
+  }
+  state.counters["switches"] = double(switches) / double(state.iterations());
+  state.counters["allocs"] = double(allocations - allocationsBefore) / double(state.iterations());
+  state.counters["logic_median_us"] = stats.Logic().median * 1e6;
+  state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
+}
+// Megabytes written and microseconds waited between frames.
+BENCHMARK(BM_PlayFrameLogicAfterSweep)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({8, 0})
+    ->Args({64, 0})
+    ->Args({0, 2000})
+    ->Args({0, 6000})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   Play play;

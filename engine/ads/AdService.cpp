@@ -419,7 +419,7 @@ void AdService::Step(Runtime& runtime) {
     return;
   }
   inFrame_ = true;
-  wake_.notify_all();
+  if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
   if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/TurnedCopy.h"
+
 namespace engine {
 namespace {
 // The point at (s, t) of the quad whose corners go around as 0 (s 0, t 0), 1 (0, 1), 2 (1, 1), 3 (1, 0).
@@ -16,6 +18,7 @@ SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
   Flush();
   renderer_ = renderer;
+  targetPixels_ = nullptr;
   SDL_RendererInfo info;
   software_ =
       renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -71,11 +74,27 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
   return true;
 }
 
+bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                               SDL_Color color, const SDL_Surface* pixels) {
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  // What SDL has queued lands first; then the quad goes in over it, in its place in the drawing order.
+  Flush();
+  SDL_RenderFlush(renderer_);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (!TurnedCopy::Draw(targetPixels_, viewport, pixels, corners, uv, color, blend)) return false;
+  ++turned_;
+  return true;
+}
+
 void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
-                            const SDL_FPoint uv[4], SDL_Color color) {
+                            const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
   if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return;
+  if (texture && pixels && targetPixels_ && CopyTurned(blend, corners, uv, color, pixels)) return;
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;
   blend_ = blend;

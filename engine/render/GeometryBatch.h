@@ -5,7 +5,9 @@
 // area times the texture's size passes about 2^29; on the software renderer large quads are therefore cut
 // into a grid of smaller ones, which draws the same picture. That filler also costs about 25 ns a pixel,
 // against 2 to 9 for SDL's blitter, so on the software renderer quads that are upright rectangles (mirrored
-// or not) are copied as rectangles instead, in their place in the drawing order.
+// or not) are copied as rectangles instead, in their place in the drawing order, and turned quads whose
+// decoded picture is at hand are copied by TurnedCopy straight into the target's pixels when those are
+// known (the screen of an offscreen image or a software window).
 #include <SDL.h>
 
 #include <vector>
@@ -15,31 +17,40 @@ namespace engine {
 class GeometryBatch {
  public:
   void SetRenderer(SDL_Renderer* renderer);
+  /// The pixels of what the renderer draws into now, on a software renderer; null when unknown (a target
+  /// texture). The caller keeps them alive while set.
+  void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = software_ ? pixels : nullptr; }
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
+  /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size.
   void AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-               SDL_Color color);
+               SDL_Color color, const SDL_Surface* pixels = nullptr);
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
-  /// Geometry calls and rectangle copies made since the last reset.
+  /// Geometry calls, rectangle copies and turned copies made since the last reset.
   int Calls() const { return calls_; }
   int Copies() const { return copies_; }
-  void ResetCalls() { calls_ = copies_ = 0; }
+  int TurnedCopies() const { return turned_; }
+  void ResetCalls() { calls_ = copies_ = turned_ = 0; }
 
  private:
   static constexpr double kSoftwareLimit = double(1 << 27);  // pixel area x texture size, with room to spare
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
+  SDL_Surface* targetPixels_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int calls_ = 0;
   int copies_ = 0;
+  int turned_ = 0;
 
   bool CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                        const SDL_FPoint uv[4], SDL_Color color);
+  bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                  const SDL_Surface* pixels);
 };
 
 }  // namespace engine

@@ -235,6 +235,17 @@ void Renderer::Prune() {
   std::erase_if(labels_, [&](auto& pair) { return frame_ - pair.second.usedFrame > kPruneEvery; });
 }
 
+SDL_Surface* Renderer::ScreenPixels() const {
+  if (offscreen_) return offscreen_->Surface();
+  // A software renderer on a window draws into the window's surface.
+  SDL_Window* window = SDL_RenderGetWindow(target_);
+  if (!window || !batch_.Software()) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  return surface && surface->w == w && surface->h == h ? surface : nullptr;
+}
+
 // ---- gathering ------------------------------------------------------------------------------------------
 
 void Renderer::Gather() {
@@ -320,6 +331,7 @@ void Renderer::DrawFrame() {
   if (!screenCanvases_.empty()) {
     SDL_SetRenderTarget(target_, nullptr);
     SDL_RenderSetViewport(target_, &screenArea_);
+    batch_.SetTargetPixels(ScreenPixels());
     View view;
     view.size = {float(screenArea_.w), float(screenArea_.h)};
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(), [](Canvas* a, Canvas* b) {
@@ -334,6 +346,8 @@ void Renderer::DrawFrame() {
   DrawAdPanels();
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
+  stats_.turnedCopies = batch_.TurnedCopies();
+  batch_.SetTargetPixels(nullptr);
   if (frame_ % kPruneEvery == 0) Prune();
 }
 
@@ -457,6 +471,7 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   SDL_Texture* target = texture ? TargetTexture(texture) : nullptr;
   if (texture && !target) return;
   SDL_SetRenderTarget(target_, target);
+  batch_.SetTargetPixels(target ? nullptr : ScreenPixels());
   const float targetHeight = texture ? float(texture->Height()) : float(runtime_.screen.height);
   Rect px = camera.PixelRect();
   if (px.width <= 0 || px.height <= 0) return;
@@ -535,9 +550,10 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   if (maxX < 0 || maxY < 0 || minX > view.size.x || minY > view.size.y) return;
   const Quad& q = quads_[item.first / 4];
   const auto& source = static_cast<SpriteRenderer*>(item.component)->sprite->texture;
-  SDL_Texture* texture = textures_.Get(source, Level(*source, corners, q.uv));
+  const int level = Level(*source, corners, q.uv);
+  SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
-  batch_.AddQuad(texture, q.blend, corners, q.uv, q.color);
+  batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr);
   ++stats_.sprites;
 }
 
@@ -598,11 +614,14 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     corners[i++] = {s.x, s.y};
   }
   SDL_Texture* texture = nullptr;
+  const SDL_Surface* pixels = nullptr;
   if (source) {
-    texture = textures_.Get(source, Level(*source, corners, uv));
+    const int level = Level(*source, corners, uv);
+    texture = textures_.Get(source, level);
     if (!texture) return;
+    if (level == 0) pixels = source->Surface();
   }
-  batch_.AddQuad(texture, blend, corners, uv, color);
+  batch_.AddQuad(texture, blend, corners, uv, color, pixels);
 }
 
 int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {

@@ -5,6 +5,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"
 
@@ -205,13 +206,15 @@ TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
 namespace engine::render_test {
 namespace {
 
-// SDL's software triangle filler reads outside the texture for a triangle this large; the renderer cuts it
-// up.
+// A turned picture as large as the screen: into the screen our own filler copies it; into a render texture
+// it goes to SDL's software triangle filler, which reads outside the texture for a triangle this large, so
+// the renderer cuts it up.
 TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
   Runtime rt;
   SceneObject& cam = rt.CreateObject("Main Camera");
   cam.transform.SetPosition({0, 0, -10});
-  cam.AddComponent<Camera>().isMain = true;
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.isMain = true;
   Renderer& renderer = rt.Service<Renderer>();
   ASSERT_TRUE(renderer.UseOffscreen());
   SceneObject& o = rt.CreateObject("picture");
@@ -223,6 +226,17 @@ TEST(SpriteDrawLarge, TurnedScreenSizedPictureDrawsWhole) {
   ASSERT_TRUE(screen);
   for (auto [x, y] : {std::pair{540, 960}, std::pair{100, 100}, std::pair{980, 1820}})
     EXPECT_TRUE(Near(PixelAt(*screen, x, y), kGreen)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  EXPECT_EQ(renderer.LastFrame().turnedCopies, 1);
+  EXPECT_EQ(renderer.LastFrame().geometryCalls, 0);
+
+  auto texture = RenderTexture::Create(1080, 1920);
+  RenderTexture::AttachTo(camera, texture);
+  rt.Step(1.0f / 60);
+  auto drawn = renderer.ReadPixels(*texture);
+  ASSERT_TRUE(drawn);
+  for (auto [x, y] : {std::pair{540, 960}, std::pair{100, 100}, std::pair{980, 1820}})
+    EXPECT_TRUE(Near(PixelAt(*drawn, x, y), kGreen)) << x << "," << y << " " << PixelAt(*drawn, x, y);
+  EXPECT_EQ(renderer.LastFrame().turnedCopies, 0);
   EXPECT_GE(renderer.LastFrame().geometryCalls, 1);
 }
 

@@ -1,0 +1,73 @@
+// The fever light alone on the offscreen (software) renderer: its 1024-pixel picture turned 30° across a
+// square of 1700 pixels at 1080 x 1920 (850 at 540 x 960), added at 60% opacity, as the play draws it;
+// through TurnedCopy into the target's pixels, and through SDL_RenderGeometry (in the pieces that its
+// filler needs) for comparison.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "content/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TurnedCopy.h"
+#include "engine/world/SpriteLibrary.h"
+
+namespace {
+
+struct Light {
+  engine::Runtime rt;
+  std::unique_ptr<engine::OffscreenTarget> target;
+  std::shared_ptr<engine::Texture> picture;
+  SDL_FPoint corners[4];
+  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  const SDL_Color color{255, 255, 255, 153};
+
+  explicit Light(int width) {
+    content::RegisterContent(rt);
+    auto sprite = rt.Service<engine::SpriteLibrary>().Get("fever_light");
+    picture = sprite ? sprite->texture : nullptr;
+    target = engine::OffscreenTarget::Create(width, width * 16 / 9);
+    const float half = 0.5f * 1700 * float(width) / 1080, angle = 30 * 3.14159265f / 180;
+    const float cx = 0.5f * float(width), cy = 0.5f * float(width * 16 / 9) - 150 * float(width) / 1080;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float local[4][2] = {{-half, half}, {-half, -half}, {half, -half}, {half, half}};
+    for (int i = 0; i < 4; ++i)
+      corners[i] = {cx + c * local[i][0] - s * local[i][1], cy + s * local[i][0] + c * local[i][1]};
+    SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  }
+  bool Ready() const { return picture && picture->Surface() && target; }
+};
+
+void BM_FeverLightTurnedCopy(benchmark::State& state) {
+  Light light(static_cast<int>(state.range(0)));
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  const SDL_Rect viewport{0, 0, light.target->Width(), light.target->Height()};
+  for (auto _ : state)
+    engine::TurnedCopy::Draw(light.target->Surface(), viewport, light.picture->Surface(), light.corners,
+                             light.uv, light.color, SDL_BLENDMODE_ADD);
+}
+BENCHMARK(BM_FeverLightTurnedCopy)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+void BM_FeverLightSdlGeometry(benchmark::State& state) {
+  Light light(static_cast<int>(state.range(0)));
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  engine::TextureCache textures;
+  textures.SetRenderer(light.target->Renderer());
+  engine::GeometryBatch batch;
+  batch.SetRenderer(light.target->Renderer());
+  SDL_Texture* texture = textures.Get(light.picture);
+  for (auto _ : state) {
+    batch.AddQuad(texture, SDL_BLENDMODE_ADD, light.corners, light.uv, light.color);
+    batch.Flush();
+    SDL_RenderFlush(light.target->Renderer());
+  }
+  batch.SetRenderer(nullptr);
+  textures.Clear();
+}
+BENCHMARK(BM_FeverLightSdlGeometry)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+}  // namespace

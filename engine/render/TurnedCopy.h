@@ -1,0 +1,22 @@
+#pragma once
+// Copies a turned (not upright) textured quad straight into the pixels of a software drawing target.
+// SDL's software triangle filler costs about 25 ns a pixel; a turned quad across the whole screen (the
+// fever light) then takes several normal frames. This walks the quad's rows with fixed-point texture
+// steps at a nanosecond or two a pixel, with the filler's own look: the nearest texel at each pixel's
+// centre, modulated by the colour, then blended or added with the arithmetic of SDL's software blitters.
+#include <SDL.h>
+
+namespace engine {
+
+class TurnedCopy {
+ public:
+  /// Draws the quad whose corners go around as bottom-left, top-left, top-right, bottom-right of the
+  /// picture, in pixels from `viewport`'s top-left corner and clipped to it, sampling `source` at the
+  /// texture coordinates `uv` (0..1 across it). The quad must be a parallelogram (any affine image of a
+  /// rectangle) and the blend BLEND, ADD or NONE; both surfaces 32 bits a pixel. False, having drawn
+  /// nothing, when it cannot draw that.
+  static bool Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
+                   const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend);
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// Turned quads copied into a software target's pixels look as SDL's software triangle filler draws them:
+// each blend, tinted or faded, at several angles, clipped to the viewport; what it cannot copy it leaves.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/TurnedCopy.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+constexpr SDL_FPoint kUv[4] = {
+    {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// Smooth in colour and alpha, so that SDL's whole-pixel corners move each texel by at most a step.
+SurfacePtr Picture() {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 120, 90, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+      p[0] = Uint8(x * 2), p[1] = Uint8(y * 2), p[2] = 160, p[3] = Uint8(255 - y * 2);
+    }
+  return s;
+}
+
+void FillBackground(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+      *p = SDL_MapRGBA(s->format, Uint8(40 + x), Uint8(30 + y), 90, 255);
+    }
+}
+
+struct TurnCase {
+  const char* name;
+  SDL_BlendMode blend;
+  SDL_Color color;
+  float degrees;
+  SDL_Rect viewport;
+  friend std::ostream& operator<<(std::ostream& os, const TurnCase& c) { return os << c.name; }
+};
+
+class TurnedCopyLook : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnedCopyLook, MatchesSdlsTriangleFiller) {
+  const TurnCase& c = GetParam();
+  SurfacePtr picture = Picture();
+  auto ours = OffscreenTarget::Create(kWidth, kHeight), sdl = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_TRUE(ours && sdl);
+  FillBackground(ours->Surface());
+  FillBackground(sdl->Surface());
+  // 100 x 70 pixels about the viewport's (70, 50), reaching out of it.
+  const float a = c.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+  const float local[4][2] = {{-50, 35}, {-50, -35}, {50, -35}, {50, 35}};
+  SDL_FPoint corners[4];
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    corners[i] = {70 + cs * local[i][0] - sn * local[i][1], 50 + sn * local[i][0] + cs * local[i][1]};
+    vertices[i] = {corners[i], c.color, kUv[i]};
+  }
+  ASSERT_TRUE(TurnedCopy::Draw(ours->Surface(), c.viewport, picture.get(), corners, kUv, c.color, c.blend));
+
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl->Renderer(), picture.get());
+  ASSERT_TRUE(texture);
+  SDL_SetTextureBlendMode(texture, c.blend);
+  SDL_RenderSetViewport(sdl->Renderer(), &c.viewport);
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  ASSERT_EQ(SDL_RenderGeometry(sdl->Renderer(), texture, vertices, 4, indices, 6), 0);
+  SDL_RenderFlush(sdl->Renderer());
+  SDL_DestroyTexture(texture);
+
+  // The same picture but for the outline's whole pixels: SDL puts corners on whole pixels.
+  int differ = 0, drawn = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Uint8 o[4], s[4];
+      auto at = [&](SDL_Surface* surface, Uint8* rgba) {
+        Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+        SDL_GetRGBA(p, surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+      };
+      at(ours->Surface(), o);
+      at(sdl->Surface(), s);
+      const SDL_Rect& v = c.viewport;
+      const bool inView = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
+      Uint32 background = SDL_MapRGBA(ours->Surface()->format, Uint8(40 + x), Uint8(30 + y), 90, 255);
+      Uint32 mine = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->Surface()->pixels) +
+                                              y * ours->Surface()->pitch)[x];
+      if (!inView && mine != background) ++outside;
+      if (mine != background) ++drawn;
+      int worst = 0;
+      for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(o[k]) - int(s[k])));
+      if (worst > 8) ++differ;
+    }
+  EXPECT_EQ(outside, 0) << "drawn outside the viewport";
+  EXPECT_GT(drawn, 2000);
+  // Outline pixels (about 2 x 340 of them) may go either way.
+  EXPECT_LT(differ, 700) << differ << " of " << drawn << " drawn pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlendsAndTurns, TurnedCopyLook,
+    testing::Values(
+        TurnCase{"AddedFadedAsTheFeverLight",
+                 SDL_BLENDMODE_ADD,
+                 {255, 255, 255, 153},
+                 30,
+                 {0, 0, kWidth, kHeight}},
+        TurnCase{"BlendedTinted", SDL_BLENDMODE_BLEND, {255, 200, 100, 255}, 17, {0, 0, kWidth, kHeight}},
+        TurnCase{"BlendedFadedUpsideDown",
+                 SDL_BLENDMODE_BLEND,
+                 {255, 255, 255, 200},
+                 200,
+                 {0, 0, kWidth, kHeight}},
+        TurnCase{"Copied", SDL_BLENDMODE_NONE, {255, 255, 255, 255}, 60, {0, 0, kWidth, kHeight}},
+        TurnCase{"AddedInAViewport", SDL_BLENDMODE_ADD, {200, 255, 255, 255}, 75, {20, 15, 100, 80}},
+        TurnCase{"BlendedInAViewportOffTheTarget",
+                 SDL_BLENDMODE_BLEND,
+                 {255, 255, 255, 255},
+                 110,
+                 {-30, 40, 150, 100}}),
+    testing::PrintToStringParamName());
+
+TEST(TurnedCopy, LeavesWhatItCannotCopy) {
+  SurfacePtr picture = Picture();
+  auto target = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_TRUE(target);
+  const SDL_Rect viewport{0, 0, kWidth, kHeight};
+  const SDL_FPoint skewed[4] = {{10, 80}, {20, 10}, {120, 15}, {100, 90}};  // not a parallelogram
+  EXPECT_FALSE(TurnedCopy::Draw(target->Surface(), viewport, picture.get(), skewed, kUv, {255, 255, 255, 255},
+                                SDL_BLENDMODE_BLEND));
+  const SDL_FPoint turned[4] = {{20, 80}, {30, 10}, {130, 20}, {120, 90}};
+  EXPECT_FALSE(TurnedCopy::Draw(target->Surface(), viewport, picture.get(), turned, kUv, {255, 255, 255, 255},
+                                SDL_BLENDMODE_MOD));
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+  EXPECT_FALSE(TurnedCopy::Draw(target->Surface(), viewport, rgb.get(), turned, kUv, {255, 255, 255, 255},
+                                SDL_BLENDMODE_BLEND));
+}
+
+}  // namespace
+}  // namespace engine
