@@ -22,6 +22,8 @@ struct Texture {
   std::string file{};
   /// Every pixel is fully opaque: drawn at full opacity it needs no blending (known once decoded).
   bool opaque = false;
+  /// Drawn turned onto a software screen, whose own filler reads the decoded pixels: they stay decoded.
+  bool keepPixels = false;
 
   SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }
   bool IsEmpty() const { return width <= 0 || height <= 0; }

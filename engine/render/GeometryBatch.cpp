@@ -89,12 +89,13 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   return true;
 }
 
-void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
+bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels) {
   // Fully transparent: blending or adding it changes nothing.
-  if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
-  if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return;
-  if (texture && pixels && targetPixels_ && CopyTurned(blend, corners, uv, color, pixels)) return;
+  if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
+  if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return false;
+  if (texture && pixels && targetPixels_ && CopyTurned(blend, corners, uv, color, pixels)) return false;
+  const bool wantedPixels = texture && !pixels && targetPixels_;
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;
   blend_ = blend;
@@ -116,7 +117,7 @@ void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
   if (cuts == 1) {
     for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{corners[i], color, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-    return;
+    return wantedPixels;
   }
   const int row = cuts + 1;
   for (int i = 0; i <= cuts; ++i)
@@ -129,6 +130,7 @@ void GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
       int a = base + i * row + j;  // (s, t); the quad's corners around: a, a + 1, a + row + 1, a + row
       for (int k : {a, a + 1, a + row + 1, a, a + row + 1, a + row}) indices_.push_back(k);
     }
+  return wantedPixels;
 }
 
 void GeometryBatch::Flush() {

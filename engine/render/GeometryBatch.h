@@ -21,8 +21,9 @@ class GeometryBatch {
   /// texture). The caller keeps them alive while set.
   void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = software_ ? pixels : nullptr; }
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
-  /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size.
-  void AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+  /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size. True when
+  /// the quad went to SDL for want of `pixels`: with them our own filler would copy it.
+  bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr);
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).

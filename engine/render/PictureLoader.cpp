@@ -58,7 +58,8 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
     job_ = Job{sprite->texture, level, std::max(level, last)};
   }
   while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
-  if (job_.level > job_.lastLevel || job_.texture->file.empty()) {
+  const bool decodeOnly = job_.texture->keepPixels && !job_.texture->Surface();
+  if ((job_.level > job_.lastLevel && !decodeOnly) || job_.texture->file.empty()) {
     job_ = {};
     return true;
   }
@@ -68,7 +69,7 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
 
 void PictureLoader::EndJob() {
   // The uploads are made: the decoded copy goes (another level decodes it again).
-  if (job_.texture && !job_.texture->file.empty()) job_.texture->pixels.reset();
+  if (job_.texture && !job_.texture->file.empty() && !job_.texture->keepPixels) job_.texture->pixels.reset();
   job_ = {};
   decoder_.reset();
 }
@@ -90,10 +91,20 @@ void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point dea
       }
       continue;  // the uploads wait for the next frame when the decoding used this one up
     }
+    if (job_.level > job_.lastLevel) {  // decoded again only to be kept
+      EndJob();
+      continue;
+    }
     // One upload at a time, each within the frame's share.
     cache.Get(job_.texture, job_.level++);
     if (job_.level > job_.lastLevel) EndJob();
   }
+}
+
+void PictureLoader::KeepPixels(const std::shared_ptr<Texture>& texture) {
+  if (!texture || texture->keepPixels || texture->file.empty()) return;
+  texture->keepPixels = true;
+  if (!texture->Surface()) soon_.push_back(Job{texture, 0, 0});
 }
 
 void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {

@@ -37,6 +37,8 @@ class PictureLoader {
   /// Decodes the texture's pixels now, going on with its decoding if it was begun ahead; false when they
   /// cannot be read.
   bool Decode(Texture& texture);
+  /// Keeps the texture's decoded pixels from now on, decoding them again ahead when they are gone.
+  void KeepPixels(const std::shared_ptr<Texture>& texture);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
   /// The sprites still to prepare, in order, once the next Step has planned.

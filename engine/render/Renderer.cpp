@@ -553,7 +553,9 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   const int level = Level(*source, corners, q.uv);
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
-  batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr);
+  if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr) &&
+      level == 0)
+    runtime_.Service<PictureLoader>().KeepPixels(source);
   ++stats_.sprites;
 }
 
@@ -615,13 +617,15 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
   }
   SDL_Texture* texture = nullptr;
   const SDL_Surface* pixels = nullptr;
+  int level = 0;
   if (source) {
-    const int level = Level(*source, corners, uv);
+    level = Level(*source, corners, uv);
     texture = textures_.Get(source, level);
     if (!texture) return;
     if (level == 0) pixels = source->Surface();
   }
-  batch_.AddQuad(texture, blend, corners, uv, color, pixels);
+  if (batch_.AddQuad(texture, blend, corners, uv, color, pixels) && source && level == 0)
+    runtime_.Service<PictureLoader>().KeepPixels(source);
 }
 
 int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {

@@ -140,7 +140,8 @@ void TextureCache::Prune() {
       continue;
     }
     if (!entry.uploadedSincePrune)
-      if (auto texture = entry.owner.lock(); texture && !texture->file.empty()) texture->pixels.reset();
+      if (auto texture = entry.owner.lock(); texture && !texture->file.empty() && !texture->keepPixels)
+        texture->pixels.reset();
     entry.uploadedSincePrune = false;
     ++it;
   }

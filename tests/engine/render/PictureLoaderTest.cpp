@@ -165,5 +165,31 @@ TEST_F(PicturesAhead, ComingScenesArePreparedAndDrawnAsWithoutTheWorkAhead) {
   EXPECT_EQ(glass->texture->Surface(), nullptr);
 }
 
+// A prepared picture shown turned: the software screen's own filler reads decoded pixels, so the first
+// frames go through SDL while the pixels are decoded again ahead; from then on they stay and our filler
+// copies it, drawing what a world without the work ahead draws.
+TEST_F(PicturesAhead, APictureShownTurnedKeepsItsDecodedPixels) {
+  AheadWorld ahead(true), plain(false);
+  for (int i = 0; i < 20; ++i) ahead.Frame();
+  auto glass = ahead.rt.Service<SpriteLibrary>().Get("glass");
+  ASSERT_EQ(glass->texture->Surface(), nullptr);
+  for (AheadWorld* world : {&ahead, &plain}) {
+    SceneObject& o = world->rt.CreateObject("turned");
+    o.transform.SetLocalScale({12, 12, 1});  // drawn larger than its own size: from the full picture
+    o.transform.SetLocalEulerAngles({0, 0, 20});
+    o.AddComponent<SpriteRenderer>().sprite = world->rt.Service<SpriteLibrary>().Get("glass");
+  }
+  std::shared_ptr<Texture> a, b;
+  for (int i = 0; i < 10; ++i) {
+    a = ahead.Frame();
+    b = plain.Frame();
+  }
+  EXPECT_NE(glass->texture->Surface(), nullptr);
+  EXPECT_EQ(ahead.rt.Service<Renderer>().LastFrame().turnedCopies, 1);
+  EXPECT_EQ(plain.rt.Service<Renderer>().LastFrame().turnedCopies, 1);
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(SamePixels(a->Surface(), b->Surface()));
+}
+
 }  // namespace
 }  // namespace engine::render_test
