@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/ResumePanel.h"
 #include "content/SafeArea.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
@@ -132,29 +133,6 @@ CollectionDetail& AddDetail(SceneObject& canvas) {
   return detail;
 }
 
-// The resume panel frames the rectangle banner in the middle of the screen, over everything else.
-AdsResume& AddResumePanel(engine::Scene& scene) {
-  SceneObject& root = scene.CreateRoot("ResumeCanvas");
-  root.AddComponent<engine::Canvas>().sortingOrder = 10;
-  RectTransform& panelRect = AddStretched(root, "AdsResume");
-  SceneObject& panel = panelRect.Object();
-  auto& resume = panel.AddComponent<AdsResume>();
-  resume.existBottom = false;  // the collection shows no bottom banner
-  AddImage(AddStretched(panel, "Shade").Object(), "", true).color = kShade;
-  AddImage(AddRect(panel, "Frame", {0, 0}, {980, 1160}).Object(), "").color = kInk;
-  AddImage(AddRect(panel, "Paper", {0, 0}, {950, 1130}).Object(), "").color = kPaper;
-  AddText(AddRect(panel, "Title", {0, 470}, {900, 90}).Object(), "WELCOME BACK!", "おかえりなさい！",
-          Line(56, kInk));
-  RectTransform& close = AddRect(panel, "Close", {0, -460}, {360, 150});
-  engine::Button& closeButton = AddControl(close, "button_red", ControlSound::SEType::Click);
-  closeButton.onClick.AddListener([ref = engine::Ref<SceneObject>(&panel)] {
-    if (SceneObject* p = ref.Get()) p->SetActive(false);
-  });
-  AddText(AddRect(close.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "とじる", Line(48, kWhite));
-  panel.SetActive(false);
-  return resume;
-}
-
 }  // namespace
 
 engine::TemplateRef CollectionCellTemplate() {
@@ -191,7 +169,7 @@ void BuildCollectionScene(engine::Scene& scene) {
   engine::Button& backButton = AddControl(back, "button_back", ControlSound::SEType::Click);
   FitToSafeArea(uiCanvas, {"Back"});
   CollectionDetail& detail = AddDetail(uiCanvas);
-  AdsResume& resume = AddResumePanel(scene);
+  AdsResume& resume = AddResumePanel(scene, /*existBottom=*/false);
 
   auto& manager = scene.CreateRoot("CollectionManager").AddComponent<CollectionManager>();
   manager.sushiFolder = &sushiFolder;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ResumePanel.h"
 #include "content/SafeArea.h"
 #include "content/SettingsPanel.h"
 #include "content/UiKit.h"
@@ -254,33 +255,6 @@ MapLoading& AddLoadingScreen(engine::Scene& scene) {
   return loading;
 }
 
-// The resume panel frames the rectangle banner in the middle of the screen; its own canvas lies over
-// the map's, so it also covers an open dialog.
-AdsResume& AddResumePanel(engine::Scene& scene) {
-  SceneObject& root = scene.CreateRoot("ResumeCanvas");
-  root.AddComponent<engine::Canvas>().sortingOrder = 10;
-  RectTransform& panelRect = AddStretched(root, "AdsResume");
-  SceneObject& panel = panelRect.Object();
-  auto& resume = panel.AddComponent<AdsResume>();
-  resume.existBottom = true;
-  AddShade(panel, "Shade", kShade);
-  AddImage(AddRect(panel, "Frame", {0, 0}, {980, 1160}).Object(), "").color = kInk;
-  AddImage(AddRect(panel, "Paper", {0, 0}, {950, 1130}).Object(), "").color = kPaper;
-  AddText(AddRect(panel, "Title", {0, 470}, {900, 90}).Object(), "WELCOME BACK!", "おかえりなさい！",
-          Line(56, kInk));
-  RectTransform& close = AddRect(panel, "Close", {0, -460}, {360, 150});
-  AddImage(close.Object(), "button_red", true);
-  auto& closeButton = close.Object().AddComponent<engine::Button>();
-  AddClickSound(closeButton, ControlSound::SEType::Click);
-  closeButton.onClick.AddListener([ref = engine::Ref<SceneObject>(&panel)] {
-    if (SceneObject* p = ref.Get()) p->SetActive(false);
-  });
-  AddText(AddRect(close.Object(), "Label", {0, 6}, {320, 90}).Object(), "CLOSE", "とじる", Line(48, kWhite));
-  FitToSafeArea(panel, {"Frame", "Paper", "Title", "Close"});
-  panel.SetActive(false);
-  return resume;
-}
-
 void BuildQuestDialog(SceneObject& root) {
   RectTransform& rootRect = RectTransform::Of(root);
   rootRect.SetSize({0, 0});
@@ -423,7 +397,7 @@ void BuildMapScene(engine::Scene& scene) {
   OpensSettings(gear, AddSettingsPanel(canvasObject));
   FitToSafeArea(canvasObject, {"SettingsButton"});
   MapLoading& loading = AddLoadingScreen(scene);
-  AdsResume& resume = AddResumePanel(scene);
+  AdsResume& resume = AddResumePanel(scene, /*existBottom=*/true);
 
   // Last in the tree, so that it starts after the buttons have found their stage rows.
   auto& map = scene.CreateRoot("MainMap").AddComponent<MainMap>();

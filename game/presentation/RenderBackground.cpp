@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GlobalParam.h"
+#include "game/presentation/FullScreenSprite.h"
 
 void RenderBackground::SetFadeTarget(engine::SceneObject* prev, engine::SceneObject* current) {
   prevObj = prev;
@@ -34,16 +35,6 @@ void RenderBackground::Update() {
 }
 
 void RenderBackground::TakeSnapshot() {
-  auto* renderer = GetComponent<engine::SpriteRenderer>();
-  if (!renderer || !renderTex) return;
-  auto texture = Rt().Service<engine::Renderer>().ReadPixels(*renderTex);
-  if (!texture) return;
-  renderer->sprite = engine::Sprite::Create(texture, {0.5f, 0.5f});
-  engine::Camera* main = engine::Camera::Main(Rt());
-  float height = renderer->sprite->SizeInUnits().y;
-  if (!main || height <= 0) return;
-  const engine::Screen& screen = Rt().screen;
-  glm::vec3 top = main->ScreenToWorldPoint({float(screen.width), float(screen.height), 0});
-  float s = 2 * top.y / height;
-  GetTransform().SetLocalScale({s, s, 1});
+  if (!GetComponent<engine::SpriteRenderer>() || !renderTex) return;
+  FullScreenSprite::ShowFullHeight(*this, Rt().Service<engine::Renderer>().ReadPixels(*renderTex));
 }

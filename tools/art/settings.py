@@ -2,7 +2,7 @@
 import math
 
 from svglib import OUTLINE, svg, lin, f
-from ui import round_button
+from ui import lacquer_board, round_button
 
 
 def gear_icon(cx=75, cy=73, teeth=8, r_out=40, r_in=30, hole=13):
@@ -44,22 +44,8 @@ def slider_knob():
 
 
 def settings_board():
-    """The settings panel: the quest dialog's red lacquer frame and paper, taller, with a title plaque."""
-    w, h = 920, 1320
-    defs = (lin("frame", [(0, "#d24a36"), (1, "#8e2018")]) +
-            lin("paper", [(0, "#fffdf5"), (1, "#fbefd2")]) +
-            lin("plaque", [(0, "#7a5230"), (1, "#4a2e18")]))
-    body = (f'<rect x="14" y="84" width="892" height="1228" rx="60" fill="{OUTLINE}" opacity="0.3"/>'
-            f'<rect x="14" y="70" width="892" height="1228" rx="60" fill="url(#frame)" stroke="{OUTLINE}" stroke-width="9"/>'
-            f'<rect x="44" y="100" width="832" height="1168" rx="36" fill="url(#paper)" stroke="{OUTLINE}" stroke-width="6"/>'
-            f'<rect x="64" y="120" width="792" height="1128" rx="24" fill="none" stroke="#e2b870" stroke-width="4" '
-            f'stroke-dasharray="14 10" stroke-linecap="round"/>'
-            f'<path d="M260,20 L660,20 L700,64 L660,108 L260,108 L220,64 Z" fill="url(#plaque)" stroke="{OUTLINE}" '
-            f'stroke-width="8" stroke-linejoin="round"/>'
-            f'<path d="M272,34 L648,34 L678,64 L648,94 L272,94 L242,64 Z" fill="none" stroke="#c99a5a" stroke-width="3"/>'
-            + "".join(f'<circle cx="{x}" cy="{y}" r="9" fill="#ffd54a" stroke="{OUTLINE}" stroke-width="4"/>'
-                      for x, y in ((44, 100), (876, 100), (44, 1268), (876, 1268))))
-    return svg(w, h, body, defs)
+    """The settings panel: the quest dialog's board, taller and without the paper's flecks."""
+    return lacquer_board(920, 1320, flecks=False)
 
 
 def settings_svgs():

@@ -282,27 +282,37 @@ def arrow():
     return svg(w, h, body, defs)
 
 
-def quest_dialog():
-    w, h = 900, 760
+def lacquer_board(w, h, flecks=True):
+    """A red lacquer frame round a sheet of paper, with a title plaque over its top edge."""
+    cx = w // 2
     defs = (lin("frame", [(0, "#d24a36"), (1, "#8e2018")]) +
             lin("paper", [(0, "#fffdf5"), (1, "#fbefd2")]) +
             lin("plaque", [(0, "#7a5230"), (1, "#4a2e18")]))
-    r = rng(17)
-    flecks = "".join(f'<circle cx="{f(r.uniform(80, 820))}" cy="{f(r.uniform(150, 690))}" r="{f(r.uniform(1.5, 3))}"/>'
-                     for _ in range(40))
-    body = (f'<rect x="14" y="84" width="872" height="668" rx="60" fill="{OUTLINE}" opacity="0.3"/>'
-            f'<rect x="14" y="70" width="872" height="668" rx="60" fill="url(#frame)" stroke="{OUTLINE}" stroke-width="9"/>'
-            f'<rect x="44" y="100" width="812" height="608" rx="36" fill="url(#paper)" stroke="{OUTLINE}" stroke-width="6"/>'
-            f'<g fill="#ecd9ae" opacity="0.6">{flecks}</g>'
-            f'<rect x="64" y="120" width="772" height="568" rx="24" fill="none" stroke="#e2b870" stroke-width="4" '
-            f'stroke-dasharray="14 10" stroke-linecap="round"/>'
-            # title plaque over the top edge
-            f'<path d="M250,20 L650,20 L690,64 L650,108 L250,108 L210,64 Z" fill="url(#plaque)" stroke="{OUTLINE}" '
-            f'stroke-width="8" stroke-linejoin="round"/>'
-            f'<path d="M262,34 L638,34 L668,64 L638,94 L262,94 L232,64 Z" fill="none" stroke="#c99a5a" stroke-width="3"/>'
+    fleck_layer = ""
+    if flecks:
+        r = rng(17)
+        dots = "".join(f'<circle cx="{f(r.uniform(80, w - 80))}" cy="{f(r.uniform(150, h - 70))}" '
+                       f'r="{f(r.uniform(1.5, 3))}"/>' for _ in range(40))
+        fleck_layer = f'<g fill="#ecd9ae" opacity="0.6">{dots}</g>'
+    body = (f'<rect x="14" y="84" width="{w - 28}" height="{h - 92}" rx="60" fill="{OUTLINE}" opacity="0.3"/>'
+            f'<rect x="14" y="70" width="{w - 28}" height="{h - 92}" rx="60" fill="url(#frame)" stroke="{OUTLINE}" '
+            f'stroke-width="9"/>'
+            f'<rect x="44" y="100" width="{w - 88}" height="{h - 152}" rx="36" fill="url(#paper)" stroke="{OUTLINE}" '
+            f'stroke-width="6"/>'
+            + fleck_layer +
+            f'<rect x="64" y="120" width="{w - 128}" height="{h - 192}" rx="24" fill="none" stroke="#e2b870" '
+            f'stroke-width="4" stroke-dasharray="14 10" stroke-linecap="round"/>'
+            f'<path d="M{cx - 200},20 L{cx + 200},20 L{cx + 240},64 L{cx + 200},108 L{cx - 200},108 L{cx - 240},64 Z" '
+            f'fill="url(#plaque)" stroke="{OUTLINE}" stroke-width="8" stroke-linejoin="round"/>'
+            f'<path d="M{cx - 188},34 L{cx + 188},34 L{cx + 218},64 L{cx + 188},94 L{cx - 188},94 L{cx - 218},64 Z" '
+            f'fill="none" stroke="#c99a5a" stroke-width="3"/>'
             + "".join(f'<circle cx="{x}" cy="{y}" r="9" fill="#ffd54a" stroke="{OUTLINE}" stroke-width="4"/>'
-                      for x, y in ((44, 100), (856, 100), (44, 708), (856, 708))))
+                      for x, y in ((44, 100), (w - 44, 100), (44, h - 52), (w - 44, h - 52))))
     return svg(w, h, body, defs)
+
+
+def quest_dialog():
+    return lacquer_board(900, 760)
 
 
 def ui_svgs():
