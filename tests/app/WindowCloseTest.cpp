@@ -2,6 +2,7 @@
 // window's place is remembered, and no error line appears.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -55,7 +56,9 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   // cannot follow (no frame pointers). The game's own leaks are checked by the headless tests.
   __lsan_disable();
 #endif
-  const fs::path dir = fs::temp_directory_path() / ("sushi-close-" + std::string(screen.name));
+  // Its own folder: other checkouts on the machine may run this test at the same time.
+  const fs::path dir = fs::temp_directory_path() /
+                       ("sushi-close-" + std::to_string(::getpid()) + "-" + std::string(screen.name));
   fs::remove_all(dir);
   std::vector<const char*> argv = {"sushi", "--data-dir", dir.c_str(), "--seed", "5", "--window", "270x480"};
   argv.insert(argv.end(), screen.args.begin(), screen.args.end());
