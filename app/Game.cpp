@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,9 +17,11 @@
 #include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/LogService.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/replay/ReplayInputSource.h"
@@ -26,8 +29,11 @@
 #include "engine/window/FrameClock.h"
 #include "engine/window/Window.h"
 #include "game/core/GlobalParam.h"
+#include "game/core/MultiSceneLoader.h"
 #include "game/core/MyDebug.h"
+#include "game/core/PlayerMisc.h"
 #include "game/core/PlayerSettings.h"
+#include "game/data/QuestData.h"
 
 #ifndef SUSHI_VERSION
 #define SUSHI_VERSION "dev"
@@ -54,6 +60,30 @@ std::string AdFlag(const engine::AdSettings& a) {
          ",interstitial_seconds=" + Real(a.interstitialSeconds) + ",reward_amount=" + Real(a.rewardAmount);
 }
 
+// A vector as three shortest exact reals, and back.
+std::string Vec(glm::vec3 v) {
+  std::string out;
+  for (int i = 0; i < 3; ++i) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v[i]);
+    out += (i ? " " : "") + std::string(buf, ec == std::errc() ? end : buf);
+  }
+  return out;
+}
+
+void ReadVec(const std::string& text, glm::vec3& v) {
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  glm::vec3 read;
+  for (int i = 0; i < 3; ++i) {
+    while (p < end && *p == ' ') ++p;
+    auto [next, ec] = std::from_chars(p, end, read[i]);
+    if (ec != std::errc()) return;
+    p = next;
+  }
+  v = read;
+}
+
 std::string ReplayFileName() {
   auto now = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -75,10 +105,9 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (!options_.replay.empty()) {
     replay_ = engine::Replay::Load(options_.replay, replayError_);
     if (replay_) {
-      // The run starts as the recorded one did; nothing of it reaches the data folder.
-      options_.seed = replay_->seed;
-      options_.scene = replay_->Setting("scene");
-      options_.lanesStage = replay_->Setting("lanes");
+      // The play starts as the recorded one did; nothing of it reaches the data folder.
+      options_.scene.clear();
+      options_.lanesStage.clear();
       std::string lang = replay_->Setting("lang");
       options_.lang.reset();
       if (!lang.empty())
@@ -87,7 +116,6 @@ Game::Game(Options options) : options_(std::move(options)) {
       options_.plays.reset();
       options_.frames = replay_->FrameCount();
       options_.recordReplays = false;
-      replayStart_ = std::atol(replay_->Note("play_start").c_str());
     }
   }
   runtime_ = std::make_unique<engine::Runtime>();
@@ -117,15 +145,12 @@ Game::Game(Options options) : options_(std::move(options)) {
   if (options_.recordReplays) {
     engine::Replay header;
     header.build = SUSHI_VERSION;
-    header.seed = seed;
-    header.store = runtime_->Prefs().All();
-    header.settings = {{"ads", AdFlag(ads)}};
-    if (!options_.scene.empty()) header.settings.emplace_back("scene", options_.scene);
-    if (!options_.lanesStage.empty()) header.settings.emplace_back("lanes", options_.lanesStage);
-    if (options_.lang)
-      header.settings.emplace_back("lang", *options_.lang == engine::SystemLanguage::Japanese ? "ja" : "en");
     pendingHeader_ = std::move(header);
   }
+  if (replay_ || options_.recordReplays)
+    runtime_->scenes.onActivating = [this](const std::string& name) {
+      if (name == kPlayScene) OnPlayStarting();
+    };
 }
 
 Game::~Game() {
@@ -156,6 +181,99 @@ void Game::StartRecording() {
   pendingHeader_.reset();
 }
 
+engine::Replay Game::PlayStartHeader() {
+  engine::Runtime& rt = *runtime_;
+  engine::Replay header;
+  header.build = SUSHI_VERSION;
+  header.start.random = rt.random.GetPosition();
+  header.start.adRandom = rt.Service<engine::AdService>().GeneratorPosition();
+  header.start.particleSeeds = engine::ParticleSystem::NextSeed(rt);
+  header.start.frameCount = rt.time.frameCount;
+  header.start.time = rt.time.time;
+  header.start.unscaledTime = rt.time.unscaledTime;
+  header.start.realtimeSinceStartup = rt.time.realtimeSinceStartup;
+  header.start.timeScale = rt.time.timeScale;
+  header.store = rt.Prefs().All();
+  header.settings = {{"ads", AdFlag(rt.Service<engine::AdService>().Settings())},
+                     {"lang", MyDebug::IsJapanese(rt) ? "ja" : "en"}};
+  for (int i = 0; i < rt.scenes.SceneCount(); ++i)
+    if (MultiSceneLoader::IsStageScene(rt.scenes.GetSceneAt(i)->Name()))
+      header.settings.emplace_back("stage", rt.scenes.GetSceneAt(i)->Name());
+  if (QuestData* quests = GlobalParam::questData(rt); quests && quests->currentQuest)
+    header.settings.emplace_back("quest", std::to_string(quests->currentQuest->id));
+  if (PlayerMisc* misc = GlobalParam::playerMisc(rt))
+    header.settings.emplace_back("interstitial_count", std::to_string(misc->interstitialCount));
+  if (engine::RecordingAudioBackend* audio = rt.Service<engine::AudioService>().Recorder())
+    if (const auto& fault = audio->PendingFault())
+      header.settings.emplace_back("audio_fault", std::to_string(fault->playsLeft) + " " + fault->clip);
+  if (GlobalParam* registry = GlobalParam::instance(rt)) {
+    header.settings.emplace_back("limit1", Vec(registry->vlimit1));
+    header.settings.emplace_back("limit2", Vec(registry->vlimit2));
+    header.settings.emplace_back("limit_size", Vec(registry->vlimitSize));
+  }
+  return header;
+}
+
+void Game::OnPlayStarting() {
+  engine::Runtime& rt = *runtime_;
+  if (onPlayStart) onPlayStart();
+  if (recorder_) {
+    recorder_->Restart(PlayStartHeader());
+    rt.Service<engine::AdService>().RecordDeliveries();
+    playStartFrame_ = stepped_;
+    return;
+  }
+  if (!replay_ || stepped_ != 0) return;
+  // The recorded state the play's main scene starts from, as its first frame reaches it.
+  const engine::Replay::Start& start = replay_->start;
+  rt.random.SetPosition(start.random);
+  rt.Service<engine::AdService>().SetGeneratorPosition(start.adRandom);
+  // The ads answer as they did, when they did.
+  std::vector<engine::AdDelivery> deliveries;
+  for (const engine::Replay::Event& e : replay_->events) deliveries.push_back({e.frame, e.what, e.detail});
+  rt.Service<engine::AdService>().PlayBack(std::move(deliveries));
+  engine::ParticleSystem::SetNextSeed(rt, start.particleSeeds);
+  rt.time.frameCount = start.frameCount;
+  rt.time.time = start.time;
+  rt.time.unscaledTime = start.unscaledTime;
+  rt.time.realtimeSinceStartup = start.realtimeSinceStartup;
+  rt.time.timeScale = start.timeScale;
+  // A test's failing audio device fails again where it did.
+  if (std::string fault = replay_->Setting("audio_fault"); !fault.empty())
+    if (engine::RecordingAudioBackend* audio = rt.Service<engine::AudioService>().Recorder())
+      audio->SetFault(
+          engine::RecordingAudioBackend::Fault{fault.substr(fault.find(' ') + 1), std::atoi(fault.c_str())});
+  if (GlobalParam* registry = GlobalParam::instance(rt)) {
+    ReadVec(replay_->Setting("limit1"), registry->vlimit1);
+    ReadVec(replay_->Setting("limit2"), registry->vlimit2);
+    ReadVec(replay_->Setting("limit_size"), registry->vlimitSize);
+  }
+}
+
+bool Game::LoadReplayScenes() {
+  engine::Runtime& rt = *runtime_;
+  const std::string stage = replay_->Setting("stage");
+  if (!MultiSceneLoader::IsStageScene(stage) || !rt.scenes.Has(stage)) {
+    engine::Log::Error(options_.replay + ": the replay names no stage scene of this build (\"" + stage +
+                       "\")");
+    return false;
+  }
+  // As the map leaves it for a play: the registry and its tables, the stage scene waiting for the play,
+  // the quest and the count of plays since the last interstitial; then the play's main scene at the end of
+  // the first frame, as the recorded one arrived.
+  rt.scenes.LoadImmediately("Data", engine::LoadMode::Single);
+  rt.Step(kHeadlessStep);
+  rt.scenes.LoadImmediately(stage, engine::LoadMode::Additive);
+  ApplyLanguage();
+  if (QuestData* quests = GlobalParam::questData(rt); quests && !replay_->Setting("quest").empty())
+    quests->currentQuest = quests->Find(std::atoi(replay_->Setting("quest").c_str()));
+  if (PlayerMisc* misc = GlobalParam::playerMisc(rt))
+    misc->interstitialCount = std::atoi(replay_->Setting("interstitial_count").c_str());
+  if (replay_->start.paused) rt.NotifyApplicationPause(true);
+  rt.scenes.LoadScene(kPlayScene, engine::LoadMode::Single);
+  return true;
+}
+
 void Game::StepFrame(float unscaledDelta) {
   engine::Runtime& rt = *runtime_;
   if (replay_) {
@@ -167,8 +285,8 @@ void Game::StepFrame(float unscaledDelta) {
   rt.Step(unscaledDelta);
   ApplyLanguage();
   if (std::optional<PlayRecord> play = watcher_->Observe(stepped_)) {
-    if (recorder_) SaveReplay(*play);
-    if (replay_ && play->startFrame == replayStart_) replayedPlay_ = std::move(play);
+    if (recorder_ && play->startFrame == playStartFrame_) SaveReplay(*play);
+    if (replay_ && play->startFrame == 0) replayedPlay_ = std::move(play);
   }
   ++stepped_;
 }
@@ -176,6 +294,8 @@ void Game::StepFrame(float unscaledDelta) {
 void Game::SaveReplay(const PlayRecord& play) {
   namespace fs = std::filesystem;
   engine::Replay replay = recorder_->Recorded();
+  for (const engine::AdDelivery& d : runtime_->Service<engine::AdService>().Deliveries())
+    replay.events.push_back({d.frame, d.what, d.error});
   NotePlay(replay, play);
   fs::path folder = fs::path(options_.dataDir) / "replays";
   std::error_code ec;
@@ -197,16 +317,17 @@ void Game::SaveReplay(const PlayRecord& play) {
 
 std::optional<std::string> Game::ReplayDifference() const {
   if (!replay_) return std::nullopt;
-  if (!replayedPlay_)
-    return "the play that started at frame " + std::to_string(replayStart_) + " did not end by frame " +
-           std::to_string(stepped_);
+  if (!replayedPlay_) return "the play did not end by frame " + std::to_string(stepped_);
   return FirstDifference(*replay_, *replayedPlay_);
 }
 
 int Game::FinishReplay() {
   std::optional<std::string> difference = ReplayDifference();
-  if (replayedPlay_)
+  if (replayedPlay_) {
     std::printf("replay %s: %s\n", options_.replay.c_str(), replayedPlay_->Summary().c_str());
+    for (const std::string& e : replayedPlay_->errors)
+      std::printf("replay %s: error at %s\n", options_.replay.c_str(), e.c_str());
+  }
   if (difference) {
     std::printf("replay %s: differs from the recording: %s\n", options_.replay.c_str(), difference->c_str());
     return 3;
@@ -216,11 +337,10 @@ int Game::FinishReplay() {
 }
 
 void NotePlay(engine::Replay& replay, const PlayRecord& play) {
-  replay.notes.emplace_back("play_start", std::to_string(play.startFrame));
-  replay.notes.emplace_back("play_end", std::to_string(play.endFrame));
   replay.notes.emplace_back("stage", play.stage);
+  replay.notes.emplace_back("frames", std::to_string(play.endFrame - play.startFrame + 1));
   for (const PlayRecord::Change& c : play.trace)
-    replay.notes.emplace_back(c.what, std::to_string(c.frame) + " " + c.value);
+    replay.trace.push_back({c.frame - play.startFrame, c.what, c.value});
   replay.notes.emplace_back("final_score", std::to_string(play.score));
   replay.notes.emplace_back("chain", std::to_string(play.chain));
   replay.notes.emplace_back("cleared_quests", std::to_string(play.clearedQuests));
@@ -230,29 +350,32 @@ void NotePlay(engine::Replay& replay, const PlayRecord& play) {
 std::optional<std::string> FirstDifference(const engine::Replay& recorded, const PlayRecord& play) {
   engine::Replay replayed;
   NotePlay(replayed, play);
-  const auto& a = recorded.notes;
-  const auto& b = replayed.notes;
-  auto frameOf = [](const std::pair<std::string, std::string>& note) {
-    return note.first == "state" || note.first == "score" || note.first == "chain"
-               ? note.second.substr(0, note.second.find(' '))
-               : "";
-  };
+  const auto& a = recorded.trace;
+  const auto& b = replayed.trace;
+  auto text = [](const engine::Replay::Change& c) { return c.what + " " + c.value; };
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
-    std::string was = i < a.size() ? a[i].first + " " + a[i].second : "nothing";
-    std::string is = i < b.size() ? b[i].first + " " + b[i].second : "nothing";
-    std::string frame = i < a.size() ? frameOf(a[i]) : "";
-    if (i < b.size() && !frameOf(b[i]).empty() &&
-        (frame.empty() || std::atol(frameOf(b[i]).c_str()) < std::atol(frame.c_str())))
-      frame = frameOf(b[i]);
-    return (frame.empty() ? std::string("at the end") : "first at frame " + frame) + ": recorded " + was +
-           ", replayed " + is;
+    long frame = i < a.size() && i < b.size() ? std::min(a[i].frame, b[i].frame)
+                 : i < a.size()               ? a[i].frame
+                                              : b[i].frame;
+    return "first at frame " + std::to_string(frame) + ": recorded " +
+           (i < a.size() ? text(a[i]) + " at " + std::to_string(a[i].frame) : std::string("nothing")) +
+           ", replayed " +
+           (i < b.size() ? text(b[i]) + " at " + std::to_string(b[i].frame) : std::string("nothing"));
+  }
+  for (std::size_t i = 0; i < std::max(recorded.notes.size(), replayed.notes.size()); ++i) {
+    const auto* x = i < recorded.notes.size() ? &recorded.notes[i] : nullptr;
+    const auto* y = i < replayed.notes.size() ? &replayed.notes[i] : nullptr;
+    if (x && y && *x == *y) continue;
+    return "at the end: recorded " + (x ? x->first + " " + x->second : std::string("nothing")) +
+           ", replayed " + (y ? y->first + " " + y->second : std::string("nothing"));
   }
   return std::nullopt;
 }
 
 bool Game::LoadScenes() {
   engine::Runtime& rt = *runtime_;
+  if (replay_) return LoadReplayScenes();
   // Developer launches: the lanes of a stage without play states, and the automatic player.
   if (options_.autoplay) {
     AutoPlayer::Settings settings;
@@ -355,8 +478,7 @@ int Game::RunWindow() {
       },
       this, 0, true);
 #else
-  while (WindowFrame())
-    if (!replay_ || stepped_ >= replayStart_) clock_->WaitForNextFrame(rt.time.targetFrameRate);
+  while (WindowFrame()) clock_->WaitForNextFrame(rt.time.targetFrameRate);
   engine::Window::Placement place = window_->WindowedPlacement();
   saved.SetWindow({place.position.x, place.position.y, place.size.x, place.size.y});
 #endif
@@ -371,15 +493,8 @@ bool Game::WindowFrame() {
   if (!window_->PumpEvents()) return false;
   engine::FrameStats& stats = rt.Service<engine::FrameStats>();
   stats.BeginFrame();
-  // Whole microseconds: the replay keeps them short.
-  StepFrame(
-      engine::Replay::ToWholeMicroseconds(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
-  // A replay runs on to its play's start without drawing.
-  if (replay_ && stepped_ < replayStart_) {
-    stats.EndFrame();
-    ++windowFrames_;
-    return true;
-  }
+  // Whole tenths of a millisecond: the replay keeps them short.
+  StepFrame(engine::Replay::RoundFrameTime(clock_->Tick(rt.time.maximumDeltaTime, rt.time.targetFrameRate)));
   const auto presentStart = std::chrono::steady_clock::now();
   window_->Present();
   stats.AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - presentStart).count());

@@ -41,10 +41,15 @@ class Game {
   long WindowFrames() const { return windowFrames_; }
   /// Called after each drawn frame of a window run, with the frame's number (for tests that act on it).
   std::function<void(long frame)> onWindowFrame;
+  /// Called as each play's main scene begins to arrive, before the play's start is recorded (for tests
+  /// that change the play's surroundings).
+  std::function<void()> onPlayStart;
 
   static constexpr float kHeadlessStep = 1.0f / 60;
   static constexpr long kDefaultFrames = 120;
   static constexpr int kKeptReplays = 20;
+  /// The play's main scene: a play starts as it activates.
+  static constexpr const char* kPlayScene = "GameMain";
 
   /// With --replay: the replay's play as it went this time (none when it did not end where it was
   /// recorded to), and the recording's first difference from it (none when they agree).
@@ -73,6 +78,12 @@ class Game {
   /// Just before the first frame: the replay's input, or the recorder.
   void UseReplayInput();
   void StartRecording();
+  /// As the play's main scene begins to activate: a recording starts from here, a replay restores the
+  /// recorded state.
+  void OnPlayStarting();
+  engine::Replay PlayStartHeader();
+  /// The scenes a replayed play starts among, its main scene due at the end of the first frame.
+  bool LoadReplayScenes();
   void SaveReplay(const PlayRecord& play);
   /// Prints the replayed play's result; the exit code.
   int FinishReplay();
@@ -88,7 +99,7 @@ class Game {
 
   std::optional<engine::Replay> replay_;  // the replay that plays
   std::string replayError_;
-  long replayStart_ = 0;
+  long playStartFrame_ = -1;  // the frame the recorded play started on
   std::optional<PlayRecord> replayedPlay_;
   std::optional<engine::Replay> pendingHeader_;  // what the recording starts from, until the first frame
   std::unique_ptr<engine::ReplayRecorder> recorder_;

@@ -12,7 +12,7 @@ namespace app {
 std::string PlayRecord::Summary() const {
   std::string s = "stage " + (stage.empty() ? std::string("?") : stage) + ": score " + std::to_string(score) +
                   ", chain " + std::to_string(chain) + ", cleared quests " + std::to_string(clearedQuests) +
-                  ", frames " + std::to_string(startFrame) + "-" + std::to_string(endFrame);
+                  ", frames " + std::to_string(endFrame - startFrame + 1);
   if (!errors.empty()) s += ", errors " + std::to_string(errors.size()) + " (first: " + errors.front() + ")";
   return s;
 }
@@ -20,7 +20,7 @@ std::string PlayRecord::Summary() const {
 PlayWatcher::PlayWatcher(engine::Runtime& runtime) : runtime_(runtime) {
   sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
     if (level == engine::LogLevel::Error && current_)
-      current_->errors.push_back("frame " + std::to_string(frame_) + ": " + line);
+      current_->errors.push_back("frame " + std::to_string(frame_ - current_->startFrame) + ": " + line);
   });
 }
 

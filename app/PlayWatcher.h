@@ -27,7 +27,7 @@ struct PlayRecord {
   int score = 0;
   int chain = 0;
   int clearedQuests = 0;
-  std::vector<std::string> errors;  // with the frame they were logged in
+  std::vector<std::string> errors;  // with the frame of the play they were logged in
 
   std::string Summary() const;
 };

@@ -32,7 +32,6 @@ using engine::SceneObject;
 
 constexpr glm::vec4 kInk{0.24f, 0.14f, 0.08f, 1};  // the art's dark brown outline
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
-constexpr glm::vec4 kPaper{1, 0.97f, 0.9f, 1};
 constexpr glm::vec4 kShade{0.05f, 0.08f, 0.16f, 0.6f};
 constexpr glm::vec4 kWall{0.55f, 0.33f, 0.2f, 1};
 

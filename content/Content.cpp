@@ -10,6 +10,7 @@
 #include "content/GetScene.h"
 #include "content/LaneTemplates.h"
 #include "content/MapScene.h"
+#include "content/ScenePictures.h"
 #include "content/StageScenes.h"
 #include "content/UnitTemplates.h"
 #include "engine/Assets.h"
@@ -102,6 +103,7 @@ void RegisterContent(engine::Runtime& runtime, const std::string& assetFolder) {
   runtime.scenes.Register("Demo", BuildDemoScene);
   runtime.scenes.Register("GameMain", BuildGameMainScene);
   runtime.scenes.Register("AnimationTest", BuildAnimationTestScene);
+  RegisterScenePictures(runtime);
 }
 
 DataCheck::Content TableContent() {

@@ -17,6 +17,11 @@ struct ParticleSeeds {
 
 ParticleSystem::ParticleSystem() : random_(0x5eed) {}
 
+uint64_t ParticleSystem::NextSeed(Runtime& runtime) { return runtime.Service<ParticleSeeds>().next; }
+void ParticleSystem::SetNextSeed(Runtime& runtime, uint64_t seed) {
+  runtime.Service<ParticleSeeds>().next = seed;
+}
+
 void ParticleSystem::OnCreated() {
   if (!seeded_) random_.Seed(++Rt().Service<ParticleSeeds>().next);
 }

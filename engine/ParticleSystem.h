@@ -25,6 +25,10 @@ class ParticleSystem : public Component {
   ENGINE_NESTED_ENUM(StopAction, None, Disable, Destroy)
   ENGINE_NESTED_ENUM(SimulationSpace, Local, World)
 
+  /// The seed the runtime's next effect takes (a replayed play starts its effects from the recorded one).
+  static uint64_t NextSeed(Runtime& runtime);
+  static void SetNextSeed(Runtime& runtime, uint64_t seed);
+
   struct Particle {
     glm::vec3 position{0};  // in the simulation space
     glm::vec3 velocity{0};

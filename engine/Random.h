@@ -1,5 +1,6 @@
 #pragma once
-// The one seedable random generator.
+// The one seedable random generator. It counts what it has drawn since its seed, so that a point in its
+// sequence can be kept in a few bytes and reached again (a replay starts from one).
 #include <cstdint>
 #include <random>
 
@@ -7,10 +8,24 @@ namespace engine {
 
 class Random {
  public:
-  using State = std::mt19937;
-  explicit Random(uint64_t seed = 0) : engine_(static_cast<std::mt19937::result_type>(seed)) {}
+  struct State {
+    std::mt19937 engine;
+    uint64_t seed = 0;
+    uint64_t draws = 0;
+  };
+  /// A point in the sequence: the seed and the draws made from it since.
+  struct Position {
+    uint64_t seed = 0;
+    uint64_t draws = 0;
+    bool operator==(const Position&) const = default;
+  };
+  explicit Random(uint64_t seed = 0) { Seed(seed); }
 
-  void Seed(uint64_t seed) { engine_.seed(static_cast<std::mt19937::result_type>(seed)); }
+  void Seed(uint64_t seed) {
+    state_.engine.seed(static_cast<std::mt19937::result_type>(seed));
+    state_.seed = seed;
+    state_.draws = 0;
+  }
   /// Uniform integer in [min, maxExclusive); min when the range is empty.
   int Range(int min, int maxExclusive);
   /// Uniform real in the closed interval [min, max].
@@ -18,11 +33,28 @@ class Random {
   /// Uniform real in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
 
-  State GetState() const { return engine_; }
-  void SetState(const State& state) { engine_ = state; }
+  State GetState() const { return state_; }
+  void SetState(const State& state) { state_ = state; }
+  Position GetPosition() const { return {state_.seed, state_.draws}; }
+  void SetPosition(const Position& position) {
+    Seed(position.seed);
+    state_.engine.discard(position.draws);
+    state_.draws = position.draws;
+  }
 
  private:
-  std::mt19937 engine_;
+  // The engine as the distributions see it, counting each number it gives.
+  struct Counting {
+    using result_type = std::mt19937::result_type;
+    State& state;
+    static constexpr result_type min() { return std::mt19937::min(); }
+    static constexpr result_type max() { return std::mt19937::max(); }
+    result_type operator()() {
+      ++state.draws;
+      return state.engine();
+    }
+  };
+  State state_;
 };
 
 }  // namespace engine

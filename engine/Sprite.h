@@ -15,10 +15,12 @@ struct Texture {
   std::string name;  // file or description, for logs
   int width = 0;
   int height = 0;
-  /// Decoded pixels: an SDL_Surface in RGBA32 for a loaded file, freed with the texture; the renderer
-  /// uploads it. Null for an empty texture or one the renderer made itself.
+  /// Decoded pixels: an SDL_Surface in RGBA32, freed with the texture; the renderer uploads it. Null for
+  /// an empty texture, one the renderer made itself, or a picture of `file` not decoded (yet, or again).
   std::shared_ptr<void> pixels;
-  /// Every pixel is fully opaque: drawn at full opacity it needs no blending.
+  /// The picture file the pixels decode from, when they can be let go once uploaded and decoded again.
+  std::string file{};
+  /// Every pixel is fully opaque: drawn at full opacity it needs no blending (known once decoded).
   bool opaque = false;
 
   SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }

@@ -58,6 +58,8 @@ AdService::AdService(Runtime& runtime)
   rewarded_ = std::shared_ptr<RewardBasedVideoAd>(new RewardBasedVideoAd(*this));
   runtime_.AddSystem(FramePhase::Input, *this);
   inputFilter_ = runtime_.Service<Input>().AddFilter([this](InputFrame& frame) { FilterInput(frame); });
+  // After the input's step: the frame's input phase is over.
+  runtime_.AddSystem(FramePhase::Input, frameEnd_);
   worker_ = std::thread([this] { Worker(); });
 }
 
@@ -82,6 +84,10 @@ void AdService::FilterInput(InputFrame& frame) {
     }
     frame.keysDown[back] = frame.keysHeld[back] = frame.keysUp[back] = false;
   }
+  {
+    std::unique_lock lock(mutex_);
+    if (playback_) PlayBackLocked(lock);
+  }
   if (fullScreen) {
     frame.mouseDown = {};
     frame.mouseHeld = {};
@@ -93,6 +99,7 @@ void AdService::FilterInput(InputFrame& frame) {
 }
 
 AdService::~AdService() {
+  runtime_.RemoveSystem(frameEnd_);
   runtime_.RemoveSystem(*this);
   if (Input* input = runtime_.FindService<Input>()) input->RemoveFilter(inputFilter_);
   {
@@ -115,6 +122,16 @@ void AdService::Configure(const AdSettings& settings) {
   std::lock_guard lock(mutex_);
   settings_ = settings;
   random_.Seed(settings.seed);
+}
+
+Random::Position AdService::GeneratorPosition() const {
+  std::lock_guard lock(mutex_);
+  return random_.GetPosition();
+}
+
+void AdService::SetGeneratorPosition(const Random::Position& position) {
+  std::lock_guard lock(mutex_);
+  random_.SetPosition(position);
 }
 
 AdSettings AdService::Settings() const {
@@ -151,15 +168,81 @@ std::shared_ptr<NativeAdLoader> AdService::CreateNativeAdLoader(const std::strin
   return loader;
 }
 
-void AdService::PostLocked(double delay, std::function<void()> run) {
-  jobs_.push_back({now_ + delay, nextOrder_++, tick_, std::move(run)});
+void AdService::PostLocked(double delay, std::string what, std::function<void()> run) {
+  jobs_.push_back({now_ + delay, nextOrder_++, tick_, std::move(what), std::move(run), {}, {}});
   wake_.notify_all();
 }
 
-void AdService::PostAnswerLocked(std::function<void(std::optional<std::string> error)> answer) {
+void AdService::PostAnswerLocked(std::string what,
+                                 std::function<void(std::optional<std::string> error)> answer) {
   // Drawn when asked, so the answers follow the order of the requests whatever the timing.
   std::optional<std::string> error = DrawAnswerLocked();
-  PostLocked(settings_.latency, [answer = std::move(answer), error] { answer(error); });
+  jobs_.push_back({now_ + settings_.latency,
+                   nextOrder_++,
+                   tick_,
+                   std::move(what),
+                   {},
+                   std::move(answer),
+                   std::move(error)});
+  wake_.notify_all();
+}
+
+void AdService::Run(Job& job) {
+  try {
+    if (job.answer)
+      job.answer(job.error);
+    else
+      job.run();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("An ad event handler failed: ") + e.what());
+  } catch (...) {
+    Log::Error("An ad event handler failed");
+  }
+}
+
+void AdService::RecordDeliveries() {
+  std::lock_guard lock(mutex_);
+  recording_ = true;
+  deliveryFrame_ = 0;
+  deliveries_.clear();
+}
+
+std::vector<AdDelivery> AdService::Deliveries() const {
+  std::lock_guard lock(mutex_);
+  return deliveries_;
+}
+
+void AdService::PlayBack(std::vector<AdDelivery> deliveries) {
+  std::lock_guard lock(mutex_);
+  recording_ = false;
+  deliveryFrame_ = 0;
+  playback_ = std::move(deliveries);
+}
+
+void AdService::PlayBackLocked(std::unique_lock<std::mutex>& lock) {
+  // Run at the frame's step and again after its input: an event of the frame whose request the input
+  // makes waits for the second.
+  for (std::size_t i = 0; i < playback_->size() && (*playback_)[i].frame <= deliveryFrame_;) {
+    const AdDelivery d = (*playback_)[i];
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.what == d.what; });
+    if (it == jobs_.end()) {
+      if (d.frame < deliveryFrame_) {
+        Log::Warning("The replay's ad event \"" + d.what + "\" at frame " + std::to_string(d.frame) +
+                     " had nothing waiting for it");
+        playback_->erase(playback_->begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    playback_->erase(playback_->begin() + static_cast<std::ptrdiff_t>(i));
+    Job job = std::move(*it);
+    jobs_.erase(it);
+    if (job.answer) job.error = d.error.empty() ? std::nullopt : std::optional<std::string>(d.error);
+    lock.unlock();
+    Run(job);
+    lock.lock();
+  }
 }
 
 std::optional<std::string> AdService::DrawAnswerLocked() {
@@ -209,12 +292,13 @@ bool AdService::CanCloseLocked() const {
 bool AdService::CloseLocked() {
   if (!CanCloseLocked()) return false;
   std::weak_ptr<InterstitialAd> interstitial = fullScreen_->interstitial;
+  const std::string adUnitId = fullScreen_->adUnitId;
   bool rewarded = fullScreen_->rewarded;
   fullScreen_.reset();
   if (rewarded) {
-    PostLocked(0, [this] { rewarded_->onAdClosed.Raise(); });
+    PostLocked(0, "rewarded closed", [this] { rewarded_->onAdClosed.Raise(); });
   } else {
-    PostLocked(0, [interstitial] {
+    PostLocked(0, "interstitial " + adUnitId + " closed", [interstitial] {
       if (auto ad = interstitial.lock()) ad->onAdClosed.Raise();
     });
   }
@@ -250,11 +334,12 @@ bool AdService::HandleClick(glm::vec2 screenPoint) {
     if (Contains(CloseRect(), screenPoint)) {
       CloseLocked();
     } else if (fullScreen_->rewarded) {
-      PostLocked(0, [this] { rewarded_->onAdLeavingApplication.Raise(); });
+      PostLocked(0, "rewarded leaving", [this] { rewarded_->onAdLeavingApplication.Raise(); });
     } else {
-      PostLocked(0, [interstitial = fullScreen_->interstitial] {
-        if (auto ad = interstitial.lock()) ad->onAdLeavingApplication.Raise();
-      });
+      PostLocked(0, "interstitial " + fullScreen_->adUnitId + " leaving",
+                 [interstitial = fullScreen_->interstitial] {
+                   if (auto ad = interstitial.lock()) ad->onAdLeavingApplication.Raise();
+                 });
     }
     return true;
   }
@@ -305,6 +390,7 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
 }
 
 bool AdService::IsRunnableLocked(const Job& job) const {
+  if (playback_) return false;
   return job.due <= now_ && (!settings_.sync || job.postedTick < tick_);
 }
 
@@ -320,15 +406,26 @@ void AdService::Step(Runtime& runtime) {
       fullScreen_->remaining = 0;
       if (fullScreen_->rewarded) {
         Reward reward{settings_.rewardType, settings_.rewardAmount};
-        PostLocked(0, [this] { rewarded_->onAdCompleted.Raise(); });
-        PostLocked(0, [this, reward] { rewarded_->onAdRewarded.Raise(reward); });
+        PostLocked(0, "rewarded completed", [this] { rewarded_->onAdCompleted.Raise(); });
+        PostLocked(0, "rewarded rewarded", [this, reward] { rewarded_->onAdRewarded.Raise(reward); });
       }
     }
   }
   now_ = runtime.time.unscaledTime;
   ++tick_;
+  ++deliveryFrame_;
+  if (playback_) {
+    PlayBackLocked(lock);
+    return;
+  }
+  inFrame_ = true;
   wake_.notify_all();
   if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+}
+
+void AdService::FrameEnd::Step(Runtime&) {
+  std::lock_guard lock(service.mutex_);
+  service.inFrame_ = false;
 }
 
 void AdService::Worker() {
@@ -343,15 +440,12 @@ void AdService::Worker() {
         next = it;
     Job job = std::move(*next);
     jobs_.erase(next);
+    if (recording_)
+      deliveries_.push_back(
+          {deliveryFrame_ + (inFrame_ ? 0 : 1), job.what, job.answer ? job.error.value_or("") : ""});
     busy_ = true;
     lock.unlock();
-    try {
-      job.run();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("An ad event handler failed: ") + e.what());
-    } catch (...) {
-      Log::Error("An ad event handler failed");
-    }
+    Run(job);
     lock.lock();
     busy_ = false;
     idle_.notify_all();

@@ -40,6 +40,16 @@ class InterstitialAd;
 class NativeAdLoader;
 class RewardBasedVideoAd;
 
+/// An ad event as it reached the game: the frame step it was delivered at (counted from the start of the
+/// recording), what it was ("rewarded answer", "interstitial /unit closed") and, for the answer to a
+/// request, the error it brought (empty: an ad).
+struct AdDelivery {
+  long frame = 0;
+  std::string what;
+  std::string error;
+  bool operator==(const AdDelivery&) const = default;
+};
+
 class AdService : public FrameSystem {
  public:
   explicit AdService(Runtime& runtime);
@@ -49,6 +59,9 @@ class AdService : public FrameSystem {
 
   void Configure(const AdSettings& settings);
   AdSettings Settings() const;
+  /// Where the service's own generator stands (a replayed play starts the service from there).
+  Random::Position GeneratorPosition() const;
+  void SetGeneratorPosition(const Random::Position& position);
 
   std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position);
   std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId);
@@ -77,6 +90,17 @@ class AdService : public FrameSystem {
 
   std::thread::id WorkerThreadId() const { return worker_.get_id(); }
 
+  /// Notes every event from here on with the frame step it reached: the steps after this one are 1, 2 and
+  /// so on. Without `sync`, an event raised during the frame's input phase counts for that frame, one raised
+  /// later for the next frame's step (the per-frame hooks that read it come after the input phase): exact
+  /// unless an event comes while the hooks run, before the one that reads it.
+  void RecordDeliveries();
+  std::vector<AdDelivery> Deliveries() const;
+  /// From here on the service answers nothing by itself: each delivery runs at its frame's step, or after
+  /// the frame's input when that makes its request, as the first waiting event of its name (an answer with
+  /// the recorded error), on the main thread. The full-screen model and the game's requests go on as usual.
+  void PlayBack(std::vector<AdDelivery> deliveries);
+
   void Step(Runtime& runtime) override;
   /// Gives presses on ads to the ads and keeps input from the game while a full-screen ad shows; the back
   /// key closes a full-screen ad that can be closed.
@@ -94,7 +118,11 @@ class AdService : public FrameSystem {
     double due;
     uint64_t order;
     long postedTick;
+    std::string what;
     std::function<void()> run;
+    // An answer to a request runs `answer` with its drawn `error`.
+    std::function<void(std::optional<std::string> error)> answer;
+    std::optional<std::string> error;
   };
   struct FullScreen {
     bool rewarded = false;
@@ -105,8 +133,10 @@ class AdService : public FrameSystem {
   };
 
   // The caller holds mutex_ for everything ending in Locked.
-  void PostLocked(double delay, std::function<void()> run);
-  void PostAnswerLocked(std::function<void(std::optional<std::string> error)> answer);
+  void PostLocked(double delay, std::string what, std::function<void()> run);
+  void PostAnswerLocked(std::string what, std::function<void(std::optional<std::string> error)> answer);
+  static void Run(Job& job);
+  void PlayBackLocked(std::unique_lock<std::mutex>& lock);
   std::optional<std::string> DrawAnswerLocked();
   bool ShowFullScreenLocked(FullScreen ad);
   bool CloseLocked();
@@ -129,6 +159,17 @@ class AdService : public FrameSystem {
   long tick_ = 0;
   bool busy_ = false;
   bool stopping_ = false;
+  bool inFrame_ = false;  // from the service's step to the end of the frame's input phase
+  struct FrameEnd : FrameSystem {
+    explicit FrameEnd(AdService& s) : service(s) {}
+    void Step(Runtime&) override;
+    AdService& service;
+  };
+  FrameEnd frameEnd_{*this};
+  bool recording_ = false;
+  long deliveryFrame_ = 0;  // frame steps since the recording or playback began
+  std::vector<AdDelivery> deliveries_;
+  std::optional<std::vector<AdDelivery>> playback_;  // what is still to be delivered
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
   std::vector<std::weak_ptr<NativeAdLoader>> nativeLoaders_;

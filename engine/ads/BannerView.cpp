@@ -14,22 +14,23 @@ void BannerView::LoadAd(const AdRequest&) {
   std::lock_guard lock(service->mutex_);
   if (destroyed_ || loading_) return;
   loading_ = true;
-  service->PostAnswerLocked([service, weak = weak_from_this()](std::optional<std::string> error) {
-    auto self = weak.lock();
-    if (!self) return;
-    {
-      std::lock_guard lock(service->mutex_);
-      if (self->destroyed_) return;
-      self->loading_ = false;
-      if (!error) self->hasAd_ = true;
-    }
-    if (error) {
-      self->onAdFailedToLoad.Raise({*error});
-    } else {
-      Log::Info("Banner loaded for the ad unit " + self->adUnitId_);
-      self->onAdLoaded.Raise();
-    }
-  });
+  service->PostAnswerLocked("banner " + adUnitId_ + " answer",
+                            [service, weak = weak_from_this()](std::optional<std::string> error) {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              {
+                                std::lock_guard lock(service->mutex_);
+                                if (self->destroyed_) return;
+                                self->loading_ = false;
+                                if (!error) self->hasAd_ = true;
+                              }
+                              if (error) {
+                                self->onAdFailedToLoad.Raise({*error});
+                              } else {
+                                Log::Info("Banner loaded for the ad unit " + self->adUnitId_);
+                                self->onAdLoaded.Raise();
+                              }
+                            });
 }
 
 void BannerView::Show() {

@@ -7,9 +7,9 @@ namespace engine {
 InterstitialAd::InterstitialAd(AdService& service, std::string adUnitId)
     : service_(&service), adUnitId_(std::move(adUnitId)) {}
 
-void InterstitialAd::PostEventLocked(AdEvent<> InterstitialAd::*event) {
+void InterstitialAd::PostEventLocked(AdEvent<> InterstitialAd::*event, const char* name) {
   AdService* service = service_;
-  service->PostLocked(0, [service, weak = weak_from_this(), event] {
+  service->PostLocked(0, "interstitial " + adUnitId_ + " " + name, [service, weak = weak_from_this(), event] {
     auto self = weak.lock();
     if (!self) return;
     {
@@ -26,24 +26,25 @@ void InterstitialAd::LoadAd(const AdRequest&) {
   std::lock_guard lock(service->mutex_);
   if (destroyed_ || loading_) return;
   if (loaded_) {
-    PostEventLocked(&InterstitialAd::onAdLoaded);
+    PostEventLocked(&InterstitialAd::onAdLoaded, "loaded");
     return;
   }
   loading_ = true;
-  service->PostAnswerLocked([service, weak = weak_from_this()](std::optional<std::string> error) {
-    auto self = weak.lock();
-    if (!self) return;
-    {
-      std::lock_guard lock(service->mutex_);
-      if (self->destroyed_) return;
-      self->loading_ = false;
-      self->loaded_ = !error;
-    }
-    if (error)
-      self->onAdFailedToLoad.Raise({*error});
-    else
-      self->onAdLoaded.Raise();
-  });
+  service->PostAnswerLocked("interstitial " + adUnitId_ + " answer",
+                            [service, weak = weak_from_this()](std::optional<std::string> error) {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              {
+                                std::lock_guard lock(service->mutex_);
+                                if (self->destroyed_) return;
+                                self->loading_ = false;
+                                self->loaded_ = !error;
+                              }
+                              if (error)
+                                self->onAdFailedToLoad.Raise({*error});
+                              else
+                                self->onAdLoaded.Raise();
+                            });
 }
 
 bool InterstitialAd::IsLoaded() const {
@@ -61,7 +62,7 @@ void InterstitialAd::Show() {
           {false, weak_from_this(), adUnitId_, service->settings_.interstitialSeconds}))
     return;
   loaded_ = false;
-  PostEventLocked(&InterstitialAd::onAdOpening);
+  PostEventLocked(&InterstitialAd::onAdOpening, "opening");
 }
 
 void InterstitialAd::Destroy() {

@@ -30,7 +30,7 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
   friend class AdService;
   InterstitialAd(AdService& service, std::string adUnitId);
   /// Posts one of the ad's events, raised unless the ad has been destroyed by then (service lock held).
-  void PostEventLocked(AdEvent<> InterstitialAd::*event);
+  void PostEventLocked(AdEvent<> InterstitialAd::*event, const char* name);
 
   AdService* service_;  // none once the service has gone
   const std::string adUnitId_;

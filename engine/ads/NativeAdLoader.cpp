@@ -42,6 +42,7 @@ void NativeAdLoader::LoadAds(int count) {
     texts.push_back({japanese ? c.titleJapanese : c.title, japanese ? c.descriptionJapanese : c.description,
                      c.picture.empty() ? "" : Assets::FullPath("sprites/" + c.picture + ".png")});
   service->PostAnswerLocked(
+      "native " + spotId_ + " answer",
       [service, weak = weak_from_this(), count, texts = std::move(texts)](std::optional<std::string> error) {
         auto self = weak.lock();
         if (!self) return;

@@ -12,12 +12,12 @@ void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
   if (loading_) return;
   adUnitId_ = adUnitId;
   if (loaded_) {
-    service->PostLocked(0, [this] { onAdLoaded.Raise(); });
+    service->PostLocked(0, "rewarded loaded", [this] { onAdLoaded.Raise(); });
     return;
   }
   loading_ = true;
   // The video lives as long as the service, and so longer than the service's jobs.
-  service->PostAnswerLocked([this, service](std::optional<std::string> error) {
+  service->PostAnswerLocked("rewarded answer", [this, service](std::optional<std::string> error) {
     {
       std::lock_guard lock(service->mutex_);
       loading_ = false;
@@ -43,8 +43,8 @@ void RewardBasedVideoAd::Show() {
   if (!loaded_ || !service->ShowFullScreenLocked({true, {}, adUnitId_, service->settings_.rewardedSeconds}))
     return;
   loaded_ = false;
-  service->PostLocked(0, [this] { onAdOpening.Raise(); });
-  service->PostLocked(0, [this] { onAdStarted.Raise(); });
+  service->PostLocked(0, "rewarded opening", [this] { onAdOpening.Raise(); });
+  service->PostLocked(0, "rewarded started", [this] { onAdStarted.Raise(); });
 }
 
 }  // namespace engine

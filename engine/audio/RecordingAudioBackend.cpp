@@ -1,6 +1,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Runtime.h"
 
@@ -13,9 +14,14 @@ int RecordingAudioBackend::Count(AudioCall call, const std::string& clipPath) co
 }
 
 void RecordingAudioBackend::Apply(AudioCall call, const AudioVoice& voice) {
+  const std::string path = voice.clip ? voice.clip->Path() : std::string();
+  if (fault_ && call == AudioCall::Play && !fault_->clip.empty() && path.ends_with(fault_->clip) &&
+      --fault_->playsLeft <= 0) {
+    fault_.reset();
+    throw std::runtime_error("the audio device failed to play " + path);
+  }
   if (events_.size() == kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
-  events_.push_back(
-      {call, voice.object, voice.clip ? voice.clip->Path() : std::string(), runtime_.time.unscaledTime});
+  events_.push_back({call, voice.object, path, runtime_.time.unscaledTime});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A backend that plays nothing and writes down every call that reached it, for tests and headless runs.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ class RecordingAudioBackend : public AudioBackend {
   /// How many logged events are `call` for the clip at `clipPath`.
   int Count(AudioCall call, const std::string& clipPath) const;
 
+  /// A test's fault: a device that fails while a clip plays. The `playsLeft`-th play from now (1: the next)
+  /// of a clip whose path ends with `clip` throws, once.
+  struct Fault {
+    std::string clip;
+    int playsLeft = 0;
+  };
+  void SetFault(std::optional<Fault> fault) { fault_ = std::move(fault); }
+  const std::optional<Fault>& PendingFault() const { return fault_; }
+
   void Apply(AudioCall call, const AudioVoice& voice) override;
   void SetVolume(const AudioVoice&) override {}
   void Release(const AudioVoice&) override {}
@@ -36,6 +46,7 @@ class RecordingAudioBackend : public AudioBackend {
  private:
   Runtime& runtime_;
   std::vector<AudioEvent> events_;
+  std::optional<Fault> fault_;
 };
 
 }  // namespace engine

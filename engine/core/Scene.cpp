@@ -143,6 +143,7 @@ Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
     Log::Error("Scene \"" + name + "\" cannot be loaded: no scene has that name");
     return nullptr;
   }
+  if (onActivating) onActivating(name);
   if (mode == LoadMode::Single) UnloadAll();
   auto owned = std::make_unique<Scene>(runtime_, name);
   Scene* scene = owned.get();

@@ -100,6 +100,9 @@ class SceneManager {
   /// activation.
   void ProcessLoads();
   std::vector<std::string> PendingNames() const;
+  /// Called as a scene begins to activate, before a single load unloads the others: the state the scene
+  /// starts from is still whole then (a recorder marks a play's start there).
+  std::function<void(const std::string& name)> onActivating;
 
  private:
   friend class Scene;

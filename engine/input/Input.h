@@ -51,8 +51,9 @@ class Input : public FrameSystem {
   int AddFilter(Filter filter);
   void RemoveFilter(int id);
 
-  /// Observers see each gathered frame as its source gave it, before the filters (a recorder).
-  using Observer = std::function<void(const InputFrame&)>;
+  /// Observers see each gathered frame as its source gave it, before the filters (a recorder). An observer
+  /// may round the frame to what it keeps, so that the game sees exactly what a replay will give it.
+  using Observer = std::function<void(InputFrame&)>;
   int AddObserver(Observer observer);
   void RemoveObserver(int id);
 

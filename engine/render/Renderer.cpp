@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ads/AdService.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/PictureLoader.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextDraw.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr SDL_FPoint kFullUv[4] = {
     {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 constexpr long kPruneEvery = 120;
+constexpr auto kAheadBudget = std::chrono::milliseconds(4);
 
 float MaterialAlpha(const Material* m) {
   if (!m) return 1;
@@ -116,7 +118,14 @@ glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm
 
 }  // namespace
 
-Renderer::Renderer(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(FramePhase::Render, *this); }
+Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
+  runtime_.AddSystem(FramePhase::Render, *this);
+  textures_.SetDecoder(
+      [this](Texture& texture) { return runtime_.Service<PictureLoader>().Decode(texture); });
+  textures_.SetLater([this](const std::shared_ptr<Texture>& texture, int level) {
+    runtime_.Service<PictureLoader>().Soon(texture, level);
+  });
+}
 
 Renderer::~Renderer() {
   runtime_.RemoveSystem(*this);
@@ -183,6 +192,10 @@ void Renderer::Step(Runtime&) {
   if (!target_) return;
   const auto start = std::chrono::steady_clock::now();
   DrawFrame();
+  // The rest of the frame's share goes to the pictures of the scenes to come; the reference screen is
+  // 1920 pixels high.
+  runtime_.Service<PictureLoader>().Step(textures_, batch_.Software() ? float(screenArea_.h) / 1920.0f : 1.0f,
+                                         std::chrono::steady_clock::now() + kAheadBudget);
   if (auto* stats = runtime_.FindService<FrameStats>())
     stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

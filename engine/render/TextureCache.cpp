@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
+#include "engine/world/PictureDecoder.h"
+
 namespace engine {
 namespace {
 bool SameOwner(const std::weak_ptr<Texture>& a, const std::shared_ptr<Texture>& b) {
@@ -66,6 +69,20 @@ void TextureCache::Free(const Entry& entry) {
     if (t) SDL_DestroyTexture(t);
 }
 
+int TextureCache::ClampLevel(const Texture& texture, int level) {
+  // Pictures of files decode to RGBA32; other surfaces are uploaded as they are.
+  const SDL_Surface* surface = texture.Surface();
+  const bool halvable = surface ? surface->format->format == SDL_PIXELFORMAT_RGBA32 : !texture.file.empty();
+  return halvable ? std::clamp(level, 0, kLevels - 1) : 0;
+}
+
+bool TextureCache::Has(const std::shared_ptr<Texture>& texture, int level) const {
+  if (!texture) return false;
+  auto it = entries_.find(texture.get());
+  return it != entries_.end() && SameOwner(it->second.owner, texture) &&
+         it->second.tried[ClampLevel(*texture, level)];
+}
+
 SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int level) {
   if (!texture || !renderer_) return nullptr;
   auto it = entries_.find(texture.get());
@@ -74,14 +91,31 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int leve
     entries_.erase(it);
     it = entries_.end();
   }
-  if (it == entries_.end()) it = entries_.emplace(texture.get(), Entry{texture, {}, {}}).first;
+  if (it == entries_.end()) it = entries_.emplace(texture.get(), Entry{texture, {}, {}, false}).first;
   Entry& entry = it->second;
-  const SDL_Surface* surface = texture->Surface();
-  level =
-      surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 ? std::clamp(level, 0, kLevels - 1) : 0;
+  level = ClampLevel(*texture, level);
   if (entry.tried[level]) return entry.levels[level];
+  if (!texture->Surface() && later_) {
+    // The nearest uploaded level, larger ones first.
+    SDL_Texture* standIn = nullptr;
+    for (int d = 1; d < kLevels && !standIn; ++d) {
+      if (level - d >= 0 && entry.levels[level - d]) standIn = entry.levels[level - d];
+      if (!standIn && level + d < kLevels && entry.levels[level + d]) standIn = entry.levels[level + d];
+    }
+    if (standIn) {
+      later_(texture, level);
+      return standIn;
+    }
+  }
   entry.tried[level] = true;
   if (!Drawable(*texture)) return nullptr;
+  if (!texture->Surface() &&
+      !(decoder_ ? decoder_(*texture) : PictureDecoder::DecodeNow(texture->file, *texture))) {
+    Log::Warning("Cannot decode the picture " + texture->file);
+    texture->file.clear();  // said once, not tried again
+    return nullptr;
+  }
+  entry.uploadedSincePrune = true;
   if (level == 0) return entry.levels[0] = Upload(texture->Surface());
   // Each level from the one above, made afresh from the decoded pixels.
   SDL_Surface* current = texture->Surface();
@@ -98,11 +132,18 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int leve
 }
 
 void TextureCache::Prune() {
-  std::erase_if(entries_, [](auto& pair) {
-    if (!pair.second.owner.expired()) return false;
-    Free(pair.second);
-    return true;
-  });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (entry.owner.expired()) {
+      Free(entry);
+      it = entries_.erase(it);
+      continue;
+    }
+    if (!entry.uploadedSincePrune)
+      if (auto texture = entry.owner.lock(); texture && !texture->file.empty()) texture->pixels.reset();
+    entry.uploadedSincePrune = false;
+    ++it;
+  }
 }
 
 void TextureCache::Clear() {

@@ -4,10 +4,12 @@
 // Besides the picture itself it can make smaller copies, each half the size of the one before, for
 // renderers that filter in software: a picture drawn at half its size or less is then copied from the
 // copy nearest its size instead of being filtered down every frame (and the full size is never uploaded
-// if it is never drawn).
+// if it is never drawn). The decoded pixels of a picture that has a file go once its uploads are made and
+// stay unchanged for a while (or at once when prepared ahead): a later upload decodes them again.
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -24,16 +26,30 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  /// Gives a texture of a file its pixels when they are not decoded; false when they cannot be.
+  using Decoder = std::function<bool(Texture&)>;
+
   void SetRenderer(SDL_Renderer* renderer);
+  void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
   /// The uploaded texture, or its copy of `level` halvings (clamped while both sides stay 1 pixel or more);
   /// null for an empty texture or one without pixels.
   SDL_Texture* Get(const std::shared_ptr<Texture>& texture, int level = 0);
   /// Whether Get can give a texture for it (without uploading anything).
-  static bool Drawable(const Texture& texture) { return texture.Surface() && !texture.IsEmpty(); }
+  static bool Drawable(const Texture& texture) {
+    return (texture.Surface() || !texture.file.empty()) && !texture.IsEmpty();
+  }
+  /// Whether the upload of that level was made (or tried) already.
+  bool Has(const std::shared_ptr<Texture>& texture, int level) const;
+  /// Asks for a level to be made soon, in the time a frame has to spare.
+  using Later = std::function<void(const std::shared_ptr<Texture>&, int level)>;
+  /// With one, a level asked for when the decoded pixels are gone but another level is uploaded is asked
+  /// for later, and the nearest uploaded level stands in until it is made; without, it decodes at once.
+  void SetLater(Later later) { later_ = std::move(later); }
   /// The level whose size is nearest above a picture shown `scale` times its size (0 at half size or more,
   /// and for small pictures).
   static int LevelFor(const Texture& texture, float scale);
-  /// Frees the uploads of textures that are gone.
+  /// Frees the uploads of textures that are gone, and the decoded pixels of files uploaded before the
+  /// last Prune and not since.
   void Prune();
   void Clear();
   std::size_t Size() const { return entries_.size(); }
@@ -43,11 +59,15 @@ class TextureCache {
     std::weak_ptr<Texture> owner;  // tells a texture apart from a later one at the same address
     std::array<SDL_Texture*, kLevels> levels{};
     std::array<bool, kLevels> tried{};
+    bool uploadedSincePrune = false;
   };
   SDL_Texture* Upload(SDL_Surface* surface);
   static void Free(const Entry& entry);
+  static int ClampLevel(const Texture& texture, int level);
 
   SDL_Renderer* renderer_ = nullptr;
+  Decoder decoder_;
+  Later later_;
   std::unordered_map<const Texture*, Entry> entries_;
 };
 

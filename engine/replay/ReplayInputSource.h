@@ -1,8 +1,6 @@
 #pragma once
-// Plays a replay's input back, one recorded frame per gathered frame, positions mapped from the screen it
-// was recorded on to the runtime's.
-#include <glm/glm.hpp>
-
+// Plays a replay's input back, one recorded frame per gathered frame, positions mapped from design units
+// onto the runtime's screen.
 #include "engine/input/InputSource.h"
 #include "engine/replay/Replay.h"
 
@@ -17,9 +15,6 @@ class ReplayInputSource : public InputSource {
   void Gather(InputFrame& frame) override;
   /// Frames gathered so far.
   long Frame() const { return frame_; }
-
-  /// Maps the frame's positions from one screen size to another (nothing when they are the same).
-  static void Rescale(InputFrame& frame, glm::ivec2 from, glm::ivec2 to);
 
  private:
   const Replay& replay_;

@@ -1,7 +1,7 @@
 #include "engine/replay/ReplayRecorder.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/replay/ReplayInputSource.h"
 
 namespace engine {
 
@@ -13,20 +13,47 @@ ReplayRecorder::ReplayRecorder(Runtime& runtime, Replay header)
   replay_.inputs.clear();
   replay_.pauses.clear();
   paused_ = runtime.app.IsPaused();
-  observer_ = runtime.Service<Input>().AddObserver([this](const InputFrame& frame) { Observe(frame); });
+  observer_ = runtime.Service<Input>().AddObserver([this](InputFrame& frame) { Observe(frame); });
 }
 
 ReplayRecorder::~ReplayRecorder() {
   if (Input* input = runtime_.FindService<Input>()) input->RemoveObserver(observer_);
 }
 
-void ReplayRecorder::Observe(const InputFrame& frame) {
+void ReplayRecorder::Restart(Replay header) {
+  const bool hadFrame = !replay_.frameTimes.empty();
+  const float dt = hadFrame ? replay_.frameTimes.back() : runtime_.time.unscaledDeltaTime;
+  const long last = replay_.FrameCount() - 1;
+  const bool hadInput = hadFrame && !replay_.inputs.empty() && replay_.inputs.back().first == last;
+  replay_ = std::move(header);
+  replay_.screenWidth = runtime_.screen.width;
+  replay_.screenHeight = runtime_.screen.height;
+  replay_.frameTimes = {dt};
+  replay_.inputs.clear();
+  replay_.pauses.clear();
+  replay_.start.paused = paused_ && !pauseChanged_;
+  if (pauseChanged_) replay_.pauses.emplace_back(0, paused_);
+  fingers_.clear();
+  for (const Touch& t : previous_.touches) fingers_[t.fingerId] = t.position;
+  if (hadInput || !Replay::IsQuiet(previous_, InputFrame{})) replay_.inputs.emplace_back(0, previous_);
+}
+
+void ReplayRecorder::Observe(InputFrame& frame) {
+  const glm::ivec2 screen{runtime_.screen.width, runtime_.screen.height};
   InputFrame kept = frame;
-  // A window that was resized since the start: positions go back to the screen of the start.
-  ReplayInputSource::Rescale(kept, {runtime_.screen.width, runtime_.screen.height},
-                             {replay_.screenWidth, replay_.screenHeight});
+  Replay::FrameToDesign(kept, screen);
+  // Movement from the rounded positions, as a replay works it out.
+  for (Touch& t : kept.touches) {
+    auto it = fingers_.find(t.fingerId);
+    t.deltaPosition =
+        t.phase == TouchPhase::Began || it == fingers_.end() ? glm::vec2(0) : t.position - it->second;
+    fingers_[t.fingerId] = t.position;
+  }
+  frame = kept;
+  Replay::FrameFromDesign(frame, screen);
   if (!Replay::IsQuiet(kept, previous_)) replay_.inputs.emplace_back(replay_.FrameCount(), kept);
-  if (runtime_.app.IsPaused() != paused_) {
+  pauseChanged_ = runtime_.app.IsPaused() != paused_;
+  if (pauseChanged_) {
     paused_ = runtime_.app.IsPaused();
     replay_.pauses.emplace_back(replay_.FrameCount(), paused_);
   }

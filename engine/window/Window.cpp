@@ -167,12 +167,14 @@ void Window::MapIntoScreen(SDL_Event& e) const {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      glm::vec2 size(input_->windowSize);
-      if (ww > 0 && wh > 0) {
-        e.tfinger.x = (e.tfinger.x * float(ww) - offX) / size.x;
-        e.tfinger.y = (e.tfinger.y * float(wh) - offY) / size.y;
+      // SDL's renderer has already made the finger a fraction of its viewport (clamped to its edges) as
+      // the event was queued, and the viewport is whatever drawing left there (the screen area after a
+      // frame, the whole window before the first): back to drawable pixels, then into the screen area.
+      SDL_Rect viewport{0, 0, 0, 0};
+      SDL_RenderGetViewport(renderer_, &viewport);
+      if (viewport.w > 0 && viewport.h > 0 && area_.w > 0 && area_.h > 0) {
+        e.tfinger.x = (float(viewport.x) + e.tfinger.x * float(viewport.w) - float(area_.x)) / float(area_.w);
+        e.tfinger.y = (float(viewport.y) + e.tfinger.y * float(viewport.h) - float(area_.y)) / float(area_.h);
       }
       break;
     }
@@ -216,13 +218,14 @@ bool Window::PumpEvents() {
           break;
       }
     } else {
+      if (e.type == SDL_FINGERDOWN) fingerSeen_ = true;
       MapIntoScreen(e);
       input_->PushSdlEvent(e);
     }
   }
   SetPaused(!focused_ || minimized_);
-  // A browser reports its touch screen only once it has been touched.
-  input_->touchSupported = SDL_GetNumTouchDevices() > 0;
+  // A browser reports its touch screen only once it has been touched; a finger shows there is one.
+  input_->touchSupported = fingerSeen_ || SDL_GetNumTouchDevices() > 0;
   ApplyFullscreen();
   UpdateLayout();
   return !closed_;

@@ -69,7 +69,8 @@ class Window {
  private:
   Window(Runtime& runtime, const Settings& settings, SDL_Window* window, SDL_Renderer* renderer);
   void UpdateLayout();
-  /// Moves pointer coordinates from the window into the letterboxed screen.
+  /// Moves pointer coordinates from the window into the letterboxed screen (fingers: from SDL's renderer
+  /// viewport, which SDL maps them into).
   void MapIntoScreen(SDL_Event& event) const;
   void SetPaused(bool paused);
   /// Follows the application's full-screen wish.
@@ -90,6 +91,7 @@ class Window {
   bool focused_ = true;
   bool minimized_ = false;
   bool paused_ = false;
+  bool fingerSeen_ = false;
 };
 
 }  // namespace engine

@@ -1,15 +1,12 @@
 #include "engine/world/SpriteLibrary.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/world/PictureDecoder.h"
 
 namespace engine {
 namespace {
@@ -34,42 +31,14 @@ std::string WithoutExtension(const std::string& file) {
   return file.substr(0, dot);
 }
 
-// SDL keeps pixel formats in one process-wide cache behind a lock of its own that the thread checker does
-// not see: runtimes on other threads make and free their surfaces one at a time.
-std::mutex& SurfaceMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-bool FullyOpaque(const SDL_Surface* rgba) {
-  for (int y = 0; y < rgba->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch);
-    for (int x = 0; x < rgba->w; ++x)
-      if (row[4 * x + 3] != 255) return false;  // RGBA32 keeps alpha in the fourth byte
-  }
-  return true;
-}
-
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(Runtime&) {}
 
 std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
-  std::lock_guard lock(SurfaceMutex());
-  SDL_Surface* decoded = IMG_Load(path.c_str());
-  if (!decoded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return nullptr;
   auto texture = std::make_shared<Texture>();
   texture->name = path;
-  texture->width = rgba->w;
-  texture->height = rgba->h;
-  texture->opaque = FullyOpaque(rgba);
-  texture->pixels = std::shared_ptr<void>(rgba, [](void* s) {
-    std::lock_guard lock(SurfaceMutex());
-    SDL_FreeSurface(static_cast<SDL_Surface*>(s));
-  });
+  if (!PictureDecoder::DecodeNow(path, *texture)) return nullptr;
   return texture;
 }
 
@@ -129,12 +98,13 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(std::string_view name) {
   if (!e) return nullptr;
   if (!e->sprite) {
     std::string path = (std::filesystem::path(folder_) / e->file).string();
-    std::shared_ptr<Texture> texture = LoadTexture(path);
-    if (!texture) {
+    // Only the size now: the pixels are decoded when the renderer needs them, or ahead of that.
+    auto texture = std::make_shared<Texture>();
+    texture->name = path;
+    if (PictureDecoder::ReadSize(path, texture->width, texture->height))
+      texture->file = path;
+    else
       Log::Warning("Missing sprite picture: " + path);
-      texture = std::make_shared<Texture>();
-      texture->name = path;
-    }
     e->sprite = Sprite::Create(texture, e->pivot, e->pixelsPerUnit);
     e->sprite->name = WithoutExtension(e->file);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The game's sprites, listed in an asset file with one line per picture:
 //   file,pixelsPerUnit,pivotX,pivotY
-// (file relative to the list's folder; empty lines and lines starting with '#' are skipped). Pictures are
-// decoded on first use into RGBA32 surfaces that the renderer uploads; no window is needed.
+// (file relative to the list's folder; empty lines and lines starting with '#' are skipped). A sprite
+// knows its size from the file's header; its pixels are decoded into an RGBA32 surface when the renderer
+// needs them (or ahead, see PictureLoader), so no window is needed and nothing is decoded headless.
 // A missing list or picture costs one warning and gives an empty library or an empty sprite.
 #include <map>
 #include <memory>
@@ -39,7 +40,7 @@ class SpriteLibrary {
     std::string file;  // as listed
     float pixelsPerUnit = 100;
     glm::vec2 pivot{0.5f, 0.5f};
-    std::shared_ptr<Sprite> sprite;  // decoded on first use
+    std::shared_ptr<Sprite> sprite;  // made on first use
   };
   void EnsureLoaded();
   Entry* Find(std::string_view name);

@@ -11,6 +11,7 @@
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
 #include "game/core/PlayerSettings.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ TEST(PlayerSettingsLanguage, Precedence) {
       {"ja", engine::SystemLanguage::English, engine::SystemLanguage::Japanese},
       {"en", engine::SystemLanguage::Japanese, engine::SystemLanguage::English},
   };
-  const auto dir = std::filesystem::temp_directory_path() / "sushi-settings-lang";
+  const test_support::TempFolder folder;
+  const auto dir = folder.Dir() / "data";
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir);
     {
@@ -48,13 +50,12 @@ TEST(PlayerSettingsLanguage, Precedence) {
       EXPECT_EQ(PlayerSettings(*store).Language(), c.saved) << "the flag holds for one run, unsaved";
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(AssetFolderTest, AnInstalledGameFindsItsAssetsBesideItsOwnFolder) {
   namespace fs = std::filesystem;
-  const fs::path prefix = fs::temp_directory_path() / "sushi-prefix";
-  fs::remove_all(prefix);
+  const test_support::TempFolder folder;
+  const fs::path& prefix = folder.Dir();
   fs::create_directories(prefix / "bin");
   EXPECT_EQ(content::AssetFolder((prefix / "bin").string()), SUSHI_ASSET_DIR) << "nothing installed there";
   fs::create_directories(prefix / "share" / "sushi" / "tables");
@@ -63,7 +64,6 @@ TEST(AssetFolderTest, AnInstalledGameFindsItsAssetsBesideItsOwnFolder) {
   setenv("SUSHI_ASSETS", "/elsewhere", 1);
   EXPECT_EQ(content::AssetFolder((prefix / "bin").string()), "/elsewhere") << "the override still wins";
   unsetenv("SUSHI_ASSETS");
-  fs::remove_all(prefix);
 }
 
 }  // namespace

@@ -18,27 +18,14 @@
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
 #include "game/map/QuestDialog.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
 /// A fresh data folder for the test, removed with it.
-class DataFolder {
- public:
-  DataFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("sushi_map_flow_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path_); }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using DataFolder = test_support::TempFolder;
 
 /// One launch of the game from its boot scene, on the folder's saved progress.
 struct Launch {

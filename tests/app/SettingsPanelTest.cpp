@@ -25,26 +25,13 @@
 #include "game/play/MenuManager.h"
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class DataFolder {
- public:
-  DataFolder() {
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("sushi_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path_); }
-  std::string Path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using DataFolder = test_support::TempFolder;
 
 glm::vec2 Centre(engine::SceneObject& object) {
   engine::Rect r = engine::RectTransform::Of(object).ScreenRect();

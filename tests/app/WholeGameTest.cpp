@@ -32,32 +32,21 @@
 #include "game/play/MenuManager.h"
 #include "game/play/MyScore.h"
 #include "game/units/UnitSushi.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 using Stage = StageDataTypes::StageType;
 
-class DataFolder {
+class DataFolder : public test_support::TempFolder {
  public:
-  DataFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("sushi_whole_game_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~DataFolder() { std::filesystem::remove_all(path_); }
-  std::string Path() const { return path_.string(); }
   std::vector<std::string> AnalyticsLines() const {
     std::vector<std::string> lines;
-    std::ifstream in(path_ / "analytics.jsonl");
+    std::ifstream in(Dir() / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 /// What one play went through, as seen from outside between frames.

@@ -2,7 +2,6 @@
 // window's place is remembered, and no error line appears.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -22,6 +21,7 @@
 #include "game/core/PlayerSettings.h"
 #include "game/play/ControlSequence.h"
 #include "game/play/MenuManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -56,10 +56,8 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   // cannot follow (no frame pointers). The game's own leaks are checked by the headless tests.
   __lsan_disable();
 #endif
-  // Its own folder: other checkouts on the machine may run this test at the same time.
-  const fs::path dir = fs::temp_directory_path() /
-                       ("sushi-close-" + std::to_string(::getpid()) + "-" + std::string(screen.name));
-  fs::remove_all(dir);
+  const test_support::TempFolder folder("sushi-close-" + std::string(screen.name));
+  const fs::path& dir = folder.Dir();
   std::vector<const char*> argv = {"sushi", "--data-dir", dir.c_str(), "--seed", "5", "--window", "270x480"};
   argv.insert(argv.end(), screen.args.begin(), screen.args.end());
   app::ParseResult parsed = app::ParseOptions(int(argv.size()), argv.data());
@@ -93,7 +91,6 @@ TEST_P(WindowCloseTest, ClosingTheWindowEndsTheRunAndKeepsTheStore) {
   if (std::string(screen.name) == "Result") {
     EXPECT_GT(store->GetInt("PlayCount1"), 0) << "the result's records are committed";
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

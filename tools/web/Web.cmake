@@ -25,8 +25,9 @@ function(sushi_web_executable target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web,worker
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -Wno-pthreads-mem-growth
-    # The ad service's thread, ready before main starts it.
-    -sPTHREAD_POOL_SIZE=1
+    # No worker made ready before main: the page's first frame does not wait for one. The ad service's
+    # thread gets its worker when main starts it, and runs once the page's first frame has gone.
+    -sPTHREAD_POOL_SIZE=0
     -lidbfs.js
     # The JavaScript helpers of emscripten that SDL calls (its own port adds them so).
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_funcs.txt

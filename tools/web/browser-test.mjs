@@ -1,7 +1,9 @@
 // The web build in Debian's chromium, headless, as a phone (390 x 844 CSS pixels at ratio 3, touch):
-// the boot reaches the map, a tap on the first stage starts a play, touch drags of the hand's front unit
-// join pairs (one of them with a second finger down), a hidden page pauses the game, rotation refits the
-// screen, the result comes up, and after a reload the play count and the high score are still there.
+// the boot reaches the map, rotation refits the screen, a tap on the first stage starts a play, touch drags
+// of the hand's front unit join pairs (one of them with a second finger down), a hidden page pauses the play
+// and a tap on the resume menu's Continue goes on with it, a reload at the very moment the play commits its
+// result keeps the play count and the high score, a second play ends in its result and leads back to the
+// map, and a page without touch finds the progress and starts a play with mouse clicks.
 // No console error is allowed. Usage: node browser-test.mjs SITE_FOLDER [SCREENSHOT_PREFIX]
 // Prints the first-frame time, the download size and the frame times of the play.
 import fs from "node:fs";
@@ -60,7 +62,9 @@ try {
     downloaded += length;
   });
 
-  const probe = () => page.evaluate(() => (window.Module && Module._sushi_probe ? Module.sushiProbe(false) : {}));
+  // A probe of a page that is going away answers nothing.
+  const probe = () =>
+    page.evaluate(() => (window.Module && Module._sushi_probe ? Module.sushiProbe(false) : {})).catch(() => ({}));
   async function waitFor(what, test, seconds) {
     const end = Date.now() + seconds * 1000;
     for (;;) {
@@ -85,6 +89,51 @@ try {
     await touch("touchEnd", []);
   };
   const onMap = (s) => s.scenes?.includes("Map") && s.mapTap && s.score === undefined;
+  const stored = (s) => ({ plays: s?.prefs?.PlayCount1 ?? 0, best: s?.prefs?.HiScore1 ?? 0 });
+  // The map's next tap may first open a quest's dialog, then its start control.
+  async function startPlay(what) {
+    let s = await probe();
+    for (const end = Date.now() + 30000; Date.now() < end && s.score === undefined; s = await probe()) {
+      if (s.mapTap) await tap(s.mapTap);
+      await sleep(1500);
+    }
+    check(s.score !== undefined, what);
+    return s.score !== undefined ? s : null;
+  }
+  // The page goes hidden (as when the phone switches apps) or comes back.
+  const setHidden = (hidden) =>
+    page.evaluate((hidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+      return Module.sushiProbe(false).paused;
+    }, hidden);
+  const frameStats = (frameMs) => {
+    const sorted = [...frameMs].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return `frame time (events, step, draw calls) over ${sorted.length} frames: median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`;
+  };
+
+  // A drag of the front unit onto the nearest unit of its kind, following it as it rides; with `twoFingers`
+  // a second finger is down meanwhile and lifts first.
+  async function drag(state, twoFingers) {
+    const from = state.front;
+    const nearest = (s) =>
+      s.targets?.reduce((best, t) => (!best || Math.hypot(t[0] - from[0], t[1] - from[1]) < Math.hypot(best[0] - from[0], best[1] - from[1]) ? t : best), null);
+    let to = nearest(state);
+    const second = twoFingers ? [[phone.width - 20, 40]] : [];
+    await touch("touchStart", [from]);
+    if (second.length) await touch("touchStart", [from, ...second]);
+    for (let i = 1; i <= 6; i++) {
+      const now = await probe();
+      to = nearest(now) || to;
+      const f = i / 6;
+      await touch("touchMove", [[from[0] + (to[0] - from[0]) * f, from[1] + (to[1] - from[1]) * f], ...second]);
+      await sleep(16);
+    }
+    if (second.length) await touch("touchEnd", [[to[0], to[1]]]);  // the second finger lifts first
+    await touch("touchEnd", []);
+  }
 
   // The first frame of a cold load (own context: nothing cached), measured once more if a busy machine slowed
   // it. A figure to report, not a check: the time depends on the machine's load.
@@ -123,16 +172,37 @@ try {
   if (stageTap) await tap(stageTap);
   state = await waitFor("a tap on the first stage starts a play", (s) => s.score !== undefined, 30);
 
+  // The moment the play commits its result (the play count is in the store's file), the page reloads, from
+  // within the commit: nothing may wait for the copy to IndexedDB.
+  let reloaded = false;
+  if (state) {
+    await page.evaluate(() => {
+      const persist = Module.sushiPersist;
+      Module.sushiPersist = function () {
+        persist();
+        const file = new TextDecoder("latin1").decode(FS.readFile("/data/prefs.db"));
+        if (!window.sushiReloading && file.includes("PlayCount1")) {
+          window.sushiReloading = true;
+          location.reload();
+        }
+      };
+    });
+    page.on("framenavigated", (frame) => {
+      if (frame === page.mainFrame()) reloaded = true;
+    });
+  }
+
   // Drags of the front unit onto units of its kind; every other drag has a second finger down meanwhile.
-  let drags = 0;
+  let drags = 0, score = 0, frameMs = null, resumed = false;
   await page.evaluate(() => Module._sushi_clear_frame_times());
   const playEnd = Date.now() + 240 * 1000;
-  let playShot = false;
-  while (state && Date.now() < playEnd) {
+  while (state && !reloaded && Date.now() < playEnd) {
     state = await probe();
-    if (state.result) break;
+    if (reloaded) break;
+    if (state.score !== undefined) score = state.score;
     if (state.menu) {
-      // The offer of extra time at the end: no thanks; the resume menu after the hidden page: its control.
+      // The offer of extra time at the end: no thanks.
+      frameMs = (await page.evaluate(() => Module.sushiProbe(true).frameMs).catch(() => null)) || frameMs;
       const buttons = state.menuButtons || [];
       const choice = buttons.find((b) => b.cancel) || buttons[0];
       if (choice) await tap(choice.at);
@@ -143,44 +213,56 @@ try {
       await sleep(50);
       continue;
     }
-    const from = state.front;
-    const nearest = (s) =>
-      s.targets?.reduce((best, t) => (!best || Math.hypot(t[0] - from[0], t[1] - from[1]) < Math.hypot(best[0] - from[0], best[1] - from[1]) ? t : best), null);
-    let to = nearest(state);
-    const second = drags % 2 === 1 ? [[phone.width - 20, 40]] : [];
-    await touch("touchStart", [from]);
-    if (second.length) await touch("touchStart", [from, ...second]);
-    for (let i = 1; i <= 6; i++) {
-      const now = await probe();
-      to = nearest(now) || to;
-      const f = i / 6;
-      await touch("touchMove", [[from[0] + (to[0] - from[0]) * f, from[1] + (to[1] - from[1]) * f], ...second]);
-      await sleep(16);
-    }
-    if (second.length) await touch("touchEnd", [[to[0], to[1]]]);  // the second finger lifts first
-    await touch("touchEnd", []);
+    await drag(state, drags % 2 === 1);
     drags++;
     await sleep(400);
     state = await probe();
-    if (!playShot && state.score > 0) {
+    if (state.score !== undefined) score = state.score;
+    if (score > 0 && !resumed) {
       await page.screenshot({ path: `${shots}play.png` });
-      playShot = true;
+      // The phone switches to another app in the middle of the play, and back: the play stands still under
+      // the resume menu, whose Continue answers a tap.
+      resumed = true;
+      check((await setHidden(true)) === true, "a hidden page pauses the play");
+      await sleep(300);
+      await setHidden(false);
+      const menu = await waitFor("the resume menu opens when the page is shown again", (s) => s.menu === "Resume", 5);
+      if (menu) {
+        await sleep(500);
+        await page.screenshot({ path: `${shots}resume.png` });
+        const cont = (menu.menuButtons || []).find((b) => b.cancel);
+        if (cont) await tap(cont.at);
+        const goesOn = await waitFor("a tap on the resume menu's Continue closes it", (s) => s.score !== undefined && !s.menu && !s.paused, 5);
+        if (goesOn) check(true, "a tap on the resume menu's Continue goes on with the play");
+      }
     }
+    if (drags % 10 === 0) frameMs = (await page.evaluate(() => Module.sushiProbe(true).frameMs).catch(() => null)) || frameMs;
   }
-  const frameMs = await page.evaluate(() => Module.sushiProbe(true).frameMs);
-  check(drags > 0 && state && state.score > 0, `touch drags join pairs (${drags} drags, score ${state?.score})`);
+  check(drags > 0 && score > 0, `touch drags join pairs (${drags} drags, score ${score})`);
+  if (frameMs && frameMs.length) console.log(`play: ${frameStats(frameMs)}`);
+
+  // The reload came in the middle of the result's commits; what they stored is there after it.
+  check(reloaded, "the page reloaded as the play committed its result");
+  const after = await waitFor("the reload reaches the map", onMap, 60);
+  check(stored(after).plays === 1 && stored(after).best === score && score > 0,
+        `a reload right after the commit keeps the play count and high score (${JSON.stringify(stored(after))}, the play scored ${score})`);
+
+  // A second play: it ends in its result, which leads back to the map, and is counted.
+  state = await startPlay("a tap on the map starts a second play");
+  const secondEnd = Date.now() + 180 * 1000;
+  while (state && Date.now() < secondEnd) {
+    state = await probe();
+    if (state.result) break;
+    const choice = (state.menuButtons || []).find((b) => b.cancel);
+    if (state.menu && choice) await tap(choice.at);
+    if (!state.menu && state.front && state.targets?.length && !state.paused) await drag(state, false);
+    await sleep(state.menu ? 700 : 300);
+  }
   check(state && state.result, "the play ends in its result");
   if (state && state.result) {
     await sleep(1500);
     await page.screenshot({ path: `${shots}result.png` });
   }
-  if (frameMs && frameMs.length) {
-    const sorted = [...frameMs].sort((a, b) => a - b);
-    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-    console.log(`play: ${state?.frames} frames in all; frame time (events, step, draw calls) over ${sorted.length} frames: median ${at(0.5).toFixed(2)} ms, p99 ${at(0.99).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
-  }
-
-  // Back to the map; what the play stored survives a reload.
   const end = Date.now() + 60 * 1000;
   while (Date.now() < end) {
     const s = await probe();
@@ -189,29 +271,7 @@ try {
     await sleep(1500);
   }
   const before = await waitFor("the result leads back to the map", onMap, 30);
-  const stored = (s) => ({ plays: s?.prefs?.PlayCount1 ?? 0, best: s?.prefs?.HiScore1 ?? 0 });
-  check(stored(before).plays >= 1 && stored(before).best > 0, `the play is stored (${JSON.stringify(stored(before))})`);
-  await page.evaluate(() => Module.sushiSaved());
-  await page.reload({ waitUntil: "load" });
-  const after = await waitFor("the reload reaches the map", onMap, 60);
-  check(JSON.stringify(stored(after)) === JSON.stringify(stored(before)), `a reload keeps the play count and high score (${JSON.stringify(stored(after))})`);
-
-  // The page goes hidden (as when the phone switches apps) and comes back.
-  const pausedWhenHidden = await page.evaluate(() => {
-    const set = (hidden) => {
-      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
-      document.dispatchEvent(new Event("visibilitychange"));
-    };
-    set(true);
-    const paused = Module.sushiProbe(false).paused;
-    const sound = Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none";
-    set(false);
-    return { paused, sound };
-  });
-  await sleep(500);
-  check(pausedWhenHidden.paused === true, "a hidden page pauses the game");
-  check((await probe()).paused === false, "the game goes on when the page is shown again");
+  check(stored(before).plays === 2 && stored(before).best >= score, `the second play is stored (${JSON.stringify(stored(before))})`);
 
   // A mouse works as well, in a desktop browser's page without touch: clicks on the map start a play, and
   // the page finds the progress the phone's page stored.

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Assets.h"
+#include "support/TempFolder.h"
 
 namespace audio_test {
 
@@ -56,18 +58,13 @@ class ScratchAssets : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Assets::Root();
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = std::filesystem::temp_directory_path() / ("sushi-audio-" + name);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    folder_ = std::make_unique<test_support::TempFolder>();
+    root_ = folder_->Dir();
     engine::Assets::SetRoot(root_.string());
   }
   void TearDown() override {
     engine::Assets::SetRoot(previousRoot_);
-    std::filesystem::remove_all(root_);
+    folder_.reset();
   }
 
   void Write(const std::string& relative, const Bytes& bytes) {
@@ -77,6 +74,7 @@ class ScratchAssets : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
+  std::unique_ptr<test_support::TempFolder> folder_;
   std::filesystem::path root_;
   std::string previousRoot_;
 };

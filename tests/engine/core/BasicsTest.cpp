@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Application.h"
 #include "engine/EnumReflect.h"
 #include "engine/Random.h"
@@ -38,6 +40,14 @@ TEST(Random, RangesAndStateRestore) {
   int a = r.Range(0, 1000000);
   r.SetState(saved);
   EXPECT_EQ(r.Range(0, 1000000), a);
+  // A point in the sequence, kept as the seed and the draws since, is reached again from nothing.
+  engine::Random::Position at = r.GetPosition();
+  std::vector<int> next;
+  for (int i = 0; i < 5; ++i) next.push_back(r.Range(0, 1000000));
+  engine::Random other(99);
+  other.SetPosition(at);
+  for (int n : next) EXPECT_EQ(other.Range(0, 1000000), n);
+  EXPECT_EQ(other.GetPosition(), r.GetPosition());
 }
 
 TEST(Application, LanguageFromLocale) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -137,6 +138,68 @@ TEST_F(WindowTest, FramesDrawThroughTheWindowsRenderer) {
   window.reset();
   EXPECT_FALSE(renderer.IsAttached());
 }
+
+// A finger reaches the same screen point in a window of any shape, before the first frame (SDL's
+// renderer viewport is the whole window) and after one (the renderer leaves it on the screen area, and
+// SDL maps fingers into it as they are queued).
+struct FingerCase {
+  int width, height;
+  friend std::ostream& operator<<(std::ostream& os, const FingerCase& c) {
+    return os << c.width << "x" << c.height;
+  }
+};
+
+class WindowFingers : public testing::TestWithParam<FingerCase> {};
+
+TEST_P(WindowFingers, LandOnTheSameScreenPointWhateverViewportDrawingLeft) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Runtime rt;
+  rt.CreateObject("Main Camera").AddComponent<Camera>().isMain = true;
+  Window::Settings settings;
+  settings.width = GetParam().width;
+  settings.height = GetParam().height;
+  settings.vsync = false;
+  std::string error;
+  auto window = Window::Open(rt, settings, error);
+  ASSERT_TRUE(window) << error;
+  const SDL_Rect area = window->ScreenArea();
+  int dw = 0, dh = 0;
+  SDL_GetRendererOutputSize(window->Renderer(), &dw, &dh);
+  // A point a fifth of the screen from its left and a quarter from its bottom.
+  const glm::vec2 screen(area.w * 0.2f, area.h * 0.25f);
+  for (int frames = 0; frames < 2; ++frames) {
+    if (frames) {
+      rt.Step(1.0f / 60);
+      window->Present();
+    }
+    // SDL's watchers rewrite a pushed event in place: a fresh one each time.
+    auto push = [&](Uint32 type) {
+      SDL_Event e{};
+      e.type = type;
+      e.tfinger.touchId = 1;
+      e.tfinger.fingerId = 10 + frames;
+      e.tfinger.x = (float(area.x) + screen.x) / float(dw);
+      e.tfinger.y = (float(area.y) + float(area.h) - screen.y) / float(dh);
+      e.tfinger.windowID = SDL_GetWindowID(window->Handle());
+      SDL_PushEvent(&e);
+    };
+    push(SDL_FINGERDOWN);
+    ASSERT_TRUE(window->PumpEvents());
+    rt.Step(1.0f / 60);
+    Input& input = rt.Service<Input>();
+    ASSERT_EQ(input.TouchCount(), 1) << frames << " frames drawn";
+    EXPECT_NEAR(input.GetTouch(0).position.x, screen.x, 1) << frames << " frames drawn";
+    EXPECT_NEAR(input.GetTouch(0).position.y, screen.y, 1) << frames << " frames drawn";
+    EXPECT_TRUE(input.TouchSupported());
+    push(SDL_FINGERUP);
+    window->PumpEvents();
+    rt.Step(1.0f / 60);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowFingers,
+                         testing::Values(FingerCase{540, 960}, FingerCase{390, 844}, FingerCase{900, 700},
+                                         FingerCase{1170, 2532}));
 
 }  // namespace
 }  // namespace engine

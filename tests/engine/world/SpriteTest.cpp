@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/core/Runtime.h"
+#include "engine/world/PictureDecoder.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/SpriteLibrary.h"
 
@@ -112,9 +113,14 @@ TEST_F(SpriteLibraryTest, LoadsListedPicturesWithTheirSettings) {
   EXPECT_EQ(sprite->pivot, glm::vec2(0.5f, 0));
   EXPECT_EQ(sprite->SizeInUnits(), glm::vec2(2, 1));
   ASSERT_TRUE(sprite->texture);
+  // The size comes from the file's header; the pixels wait for the renderer.
+  EXPECT_EQ(sprite->texture->width, 64);
+  EXPECT_EQ(sprite->texture->height, 32);
+  EXPECT_EQ(sprite->texture->Surface(), nullptr);
+  ASSERT_TRUE(engine::PictureDecoder::DecodeNow(sprite->texture->file, *sprite->texture));
   ASSERT_NE(sprite->texture->Surface(), nullptr);
   EXPECT_EQ(sprite->texture->Surface()->format->format, SDL_PIXELFORMAT_RGBA32);
-  EXPECT_EQ(sprite->texture->width, 64);
+  EXPECT_TRUE(sprite->texture->opaque);
   EXPECT_EQ(library.Names(), (std::vector<std::string>{"units/maguro.png", "plate.png"}));
   EXPECT_EQ(library.Get("nothing"), nullptr);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
+#include "engine/window/Window.h"
 #include "game/ads/AdsFolder.h"
 #include "game/ads/GoogleMobileAdsBanner.h"
 #include "game/data/QuestDataCell.h"
@@ -218,6 +222,68 @@ TEST(PlayResumeNotice, AResumeWithoutAPauseBeforeItOpensNothing) {
   EXPECT_FALSE(w.MenuOpen(Menu::Resume));
   EXPECT_FALSE(w.MenuOpen(Menu::Pause));
 }
+
+// The resume menu's Continue answers a finger on it in a window of every shape: letterboxed above and
+// below as on a tall phone, at the sides, or not at all. The finger goes the whole way a device's does:
+// an SDL event in window coordinates, the window's mapping into the screen, the UI hit test.
+struct WindowShape {
+  int width, height;
+  friend std::ostream& operator<<(std::ostream& os, const WindowShape& s) {
+    return os << s.width << "x" << s.height;
+  }
+};
+
+class ResumeTap : public ::testing::TestWithParam<WindowShape> {};
+
+TEST_P(ResumeTap, ContinueAnswersAFingerThroughTheWindow) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  PlayWorld w;
+  engine::Window::Settings settings;
+  settings.width = GetParam().width;
+  settings.height = GetParam().height;
+  settings.vsync = false;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(w.rt, settings, error);
+  ASSERT_TRUE(window) << error;
+  auto frame = [&] {
+    ASSERT_TRUE(window->PumpEvents());
+    w.Frames(1);
+    window->Present();
+  };
+  frame();
+  w.StartPlay();
+  for (int i = 0; i < 60 * 10 && w.State() != "Game"; ++i) frame();
+  ASSERT_EQ(w.State(), "Game");
+  w.rt.NotifyApplicationPause(true);
+  w.rt.NotifyApplicationPause(false);
+  ASSERT_TRUE(w.MenuOpen(Menu::Resume));
+  frame();
+
+  const engine::Rect r =
+      engine::RectTransform::Of(w.MenuButton(Menu::Resume, "Continue").Object()).ScreenRect();
+  const SDL_Rect area = window->ScreenArea();
+  int dw = 0, dh = 0;
+  SDL_GetRendererOutputSize(window->Renderer(), &dw, &dh);
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    // SDL's watchers rewrite the pushed event in place: a fresh one each time.
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.windowID = SDL_GetWindowID(window->Handle());
+    e.tfinger.x = (float(area.x) + r.x + r.width / 2) / float(dw);
+    e.tfinger.y = (float(area.y) + float(area.h) - (r.y + r.height / 2)) / float(dh);
+    SDL_PushEvent(&e);
+    frame();
+  }
+  EXPECT_FALSE(w.MenuOpen(Menu::Resume));
+  EXPECT_EQ(w.rt.time.timeScale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResumeTap,
+                         ::testing::Values(WindowShape{360, 640}, WindowShape{390, 844},
+                                           WindowShape{900, 700}, WindowShape{540, 1400},
+                                           WindowShape{1170, 2532}));
 
 }  // namespace
 }  // namespace play_flow_test

@@ -19,6 +19,7 @@
 #include "game/sound/ControlSound.h"
 #include "game/sound/ControlSoundCell.h"
 #include "support/LogGuard.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -293,9 +294,8 @@ TEST_F(SoundController, PlayRandomDrawsFromTheWholeListOnly) {
 }
 
 TEST(ShippedSoundController, MissingSoundFileLeavesThatSoundSilent) {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "sushi-sound-missing";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
+  const test_support::TempFolder folder;
+  const std::filesystem::path& root = folder.Dir();
   for (const char* folder : {"sound", "tables"})
     std::filesystem::copy(std::filesystem::path(content::AssetFolder()) / folder, root / folder,
                           std::filesystem::copy_options::recursive);
@@ -323,7 +323,6 @@ TEST(ShippedSoundController, MissingSoundFileLeavesThatSoundSilent) {
     EXPECT_TRUE(effects.Object().GetChild(N(SE::OK))->GetComponent<engine::AudioSource>()->IsPlaying());
   }
   engine::Assets::SetRoot(content::AssetFolder());
-  std::filesystem::remove_all(root);
 }
 
 // A controller whose second child is not a sound cell's name.

@@ -1,0 +1,117 @@
+#include "engine/render/PictureLoader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TextureCache.h"
+#include "engine/world/SpriteLibrary.h"
+
+namespace engine {
+
+PictureLoader::PictureLoader(Runtime& runtime) : runtime_(runtime) {}
+
+PictureLoader::~PictureLoader() = default;
+
+void PictureLoader::SetScene(const std::string& scene, Pictures pictures, std::vector<std::string> next) {
+  scenes_[scene] = SceneEntry{std::move(pictures), std::move(next)};
+  plannedFor_.clear();
+}
+
+void PictureLoader::Plan() {
+  // The scenes being loaded come first, then the loaded ones (pictures they show later), then what they
+  // lead to.
+  std::vector<std::string> order = runtime_.scenes.PendingNames();
+  const std::size_t pending = order.size();
+  for (int i = 0; i < runtime_.scenes.SceneCount(); ++i)
+    order.push_back(runtime_.scenes.GetSceneAt(i)->Name());
+  if (order == plannedFor_) return;
+  plannedFor_ = order;
+  const std::size_t current = order.size();
+  for (std::size_t i = pending; i < current; ++i)
+    if (auto it = scenes_.find(order[i]); it != scenes_.end())
+      order.insert(order.end(), it->second.next.begin(), it->second.next.end());
+  queue_.clear();
+  std::set<std::string> seenScenes, seenPictures;
+  for (const std::string& scene : order) {
+    auto it = scenes_.find(scene);
+    if (it == scenes_.end() || !seenScenes.insert(scene).second || !it->second.pictures) continue;
+    for (std::string& name : it->second.pictures())
+      if (seenPictures.insert(name).second) queue_.push_back(std::move(name));
+  }
+}
+
+bool PictureLoader::NextJob(TextureCache& cache, float scale) {
+  if (!soon_.empty()) {
+    job_ = std::move(soon_.front());
+    soon_.pop_front();
+  } else {
+    if (queue_.empty()) return false;
+    const std::string name = std::move(queue_.front());
+    queue_.pop_front();
+    std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+    if (!sprite || !sprite->texture || sprite->texture->file.empty()) return true;
+    const int level = TextureCache::LevelFor(*sprite->texture, scale * 100.0f / sprite->pixelsPerUnit);
+    // The smaller copies too, for pictures that grow into view; small pictures have none.
+    const int last = TextureCache::LevelFor(*sprite->texture, 0) > 0 ? TextureCache::kLevels - 1 : 0;
+    job_ = Job{sprite->texture, level, std::max(level, last)};
+  }
+  while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
+  if (job_.level > job_.lastLevel || job_.texture->file.empty()) {
+    job_ = {};
+    return true;
+  }
+  if (!job_.texture->Surface()) decoder_ = std::make_unique<PictureDecoder>(job_.texture->file);
+  return true;
+}
+
+void PictureLoader::EndJob() {
+  // The uploads are made: the decoded copy goes (another level decodes it again).
+  if (job_.texture && !job_.texture->file.empty()) job_.texture->pixels.reset();
+  job_ = {};
+  decoder_.reset();
+}
+
+void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point deadline) {
+  Plan();
+  while (Clock::now() < deadline) {
+    if (!job_.texture) {
+      if (!NextJob(cache, scale)) return;
+      continue;
+    }
+    if (decoder_) {
+      if (!decoder_->Step(deadline)) return;
+      const bool read = decoder_->Finish(*job_.texture);
+      decoder_.reset();
+      if (!read) {
+        job_ = {};  // left to the drawing, which says so
+        continue;
+      }
+      continue;  // the uploads wait for the next frame when the decoding used this one up
+    }
+    // One upload at a time, each within the frame's share.
+    cache.Get(job_.texture, job_.level++);
+    if (job_.level > job_.lastLevel) EndJob();
+  }
+}
+
+void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {
+  if (job_.texture == texture && job_.level <= level && level <= job_.lastLevel) return;
+  for (const Job& job : soon_)
+    if (job.texture == texture && job.level == level) return;
+  soon_.push_back(Job{texture, level, level});
+}
+
+bool PictureLoader::Decode(Texture& texture) {
+  if (decoder_ && job_.texture.get() == &texture) {
+    while (!decoder_->Step(Clock::time_point::max())) {
+    }
+    const bool read = decoder_->Finish(texture);
+    decoder_.reset();
+    return read;
+  }
+  return !texture.file.empty() && PictureDecoder::DecodeNow(texture.file, texture);
+}
+
+}  // namespace engine

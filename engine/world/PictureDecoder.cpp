@@ -1,0 +1,211 @@
+#include "engine/world/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#ifdef SUSHI_LIBPNG
+#include <png.h>
+#endif
+
+#include "engine/Sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool RowOpaque(const Uint8* row, int width) {
+  for (int x = 0; x < width; ++x)
+    if (row[4 * x + 3] != 255) return false;  // RGBA32 keeps alpha in the fourth byte
+  return true;
+}
+
+#ifdef SUSHI_LIBPNG
+void IgnoreWarning(png_structp, png_const_charp) {}
+void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Reads the header and asks for 8-bit RGBA rows. libpng leaves by longjmp on an error, so only plain
+// values live in this frame and in PngRows.
+bool PngHeader(png_structp png, png_infop info, std::FILE* file, int* width, int* height, int* passes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (transparentColour) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !transparentColour) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  *passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  *width = static_cast<int>(png_get_image_width(png, info));
+  *height = static_cast<int>(png_get_image_height(png, info));
+  return *width > 0 && *height > 0 && png_get_rowbytes(png, info) == std::size_t(*width) * 4;
+}
+
+// Reads rows until every pass is done (1) or the deadline has passed (0); -1 on an error.
+int PngRows(png_structp png, png_infop info, SDL_Surface* surface, int passes, int* pass, int* row,
+            bool* opaque, PictureDecoder::Clock::time_point deadline) {
+  if (setjmp(png_jmpbuf(png))) return -1;
+  while (*pass < passes) {
+    while (*row < surface->h) {
+      auto* line = static_cast<Uint8*>(surface->pixels) + std::size_t(*row) * std::size_t(surface->pitch);
+      png_read_row(png, line, nullptr);
+      // On the last pass each row is final once read.
+      if (*pass == passes - 1 && *opaque && !RowOpaque(line, surface->w)) *opaque = false;
+      ++*row;
+      if ((*row & 7) == 0 && PictureDecoder::Clock::now() >= deadline) return 0;
+    }
+    *row = 0;
+    ++*pass;
+  }
+  png_read_end(png, info);
+  return 1;
+}
+#endif
+
+}  // namespace
+
+#ifdef SUSHI_LIBPNG
+struct PictureDecoder::Png {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  int passes = 1, pass = 0, row = 0;
+  ~Png() {
+    if (png) png_destroy_read_struct(&png, &info, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+#else
+struct PictureDecoder::Png {};
+#endif
+
+std::mutex& PictureDecoder::SurfaceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<void> PictureDecoder::Own(SDL_Surface* surface) {
+  return std::shared_ptr<void>(surface, [](void* s) {
+    std::lock_guard lock(SurfaceMutex());
+    SDL_FreeSurface(static_cast<SDL_Surface*>(s));
+  });
+}
+
+PictureDecoder::PictureDecoder(std::string path) : path_(std::move(path)) {}
+
+PictureDecoder::~PictureDecoder() {
+  png_.reset();
+  if (surface_) {
+    std::lock_guard lock(SurfaceMutex());
+    SDL_FreeSurface(surface_);
+  }
+}
+
+bool PictureDecoder::StepWhole() {
+  done_ = true;
+  std::lock_guard lock(SurfaceMutex());
+  SDL_Surface* decoded = IMG_Load(path_.c_str());
+  if (decoded) {
+    surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+  }
+  failed_ = !surface_;
+  if (surface_)
+    for (int y = 0; y < surface_->h && opaque_; ++y)
+      opaque_ = RowOpaque(static_cast<const Uint8*>(surface_->pixels) + std::size_t(y) * surface_->pitch,
+                          surface_->w);
+  return true;
+}
+
+bool PictureDecoder::Step(Clock::time_point deadline) {
+  if (done_) return true;
+#ifdef SUSHI_LIBPNG
+  if (!png_) {
+    auto png = std::make_unique<Png>();
+    png->file = std::fopen(path_.c_str(), "rb");
+    std::array<unsigned char, 8> signature{};
+    const bool isPng =
+        png->file && std::fread(signature.data(), 1, 8, png->file) == 8 && signature == kPngSignature;
+    if (!isPng) return StepWhole();  // another format, or missing (IMG_Load says so the same way)
+    png->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+    if (png->png) png->info = png_create_info_struct(png->png);
+    int width = 0, height = 0;
+    if (png->info) png_set_sig_bytes(png->png, 8);
+    if (!png->info || !PngHeader(png->png, png->info, png->file, &width, &height, &png->passes)) {
+      done_ = failed_ = true;
+      return true;
+    }
+    {
+      std::lock_guard lock(SurfaceMutex());
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (!surface_) {
+      done_ = failed_ = true;
+      return true;
+    }
+    png_ = std::move(png);
+  }
+  const int result =
+      PngRows(png_->png, png_->info, surface_, png_->passes, &png_->pass, &png_->row, &opaque_, deadline);
+  if (result == 0) return false;
+  png_.reset();
+  done_ = true;
+  failed_ = result < 0;
+  return true;
+#else
+  (void)deadline;
+  return StepWhole();
+#endif
+}
+
+bool PictureDecoder::Finish(Texture& texture) {
+  if (!done_ || failed_ || !surface_) return false;
+  texture.width = surface_->w;
+  texture.height = surface_->h;
+  texture.opaque = opaque_;
+  texture.pixels = Own(surface_);
+  surface_ = nullptr;
+  return true;
+}
+
+bool PictureDecoder::ReadSize(const std::string& path, int& width, int& height) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::array<unsigned char, 24> head{};
+  const bool read = std::fread(head.data(), 1, head.size(), file) == head.size();
+  std::fclose(file);
+  // The first chunk of a PNG is its header: width and height big-endian after the chunk's type.
+  if (read && std::memcmp(head.data(), kPngSignature.data(), 8) == 0 &&
+      std::memcmp(&head[12], "IHDR", 4) == 0) {
+    auto at = [&](int i) {
+      return int((unsigned(head[i]) << 24) | (unsigned(head[i + 1]) << 16) | (unsigned(head[i + 2]) << 8) |
+                 unsigned(head[i + 3]));
+    };
+    width = at(16);
+    height = at(20);
+    return width > 0 && height > 0;
+  }
+  Texture probe;
+  if (!DecodeNow(path, probe)) return false;
+  width = probe.width;
+  height = probe.height;
+  return true;
+}
+
+bool PictureDecoder::DecodeNow(const std::string& path, Texture& texture) {
+  PictureDecoder decoder(path);
+  while (!decoder.Step(Clock::time_point::max())) {
+  }
+  return decoder.Finish(texture);
+}
+
+}  // namespace engine

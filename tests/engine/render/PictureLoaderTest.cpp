@@ -1,0 +1,169 @@
+// Pictures decoded and uploaded ahead of their scenes: the decoding spread over steps gives the pixels of a
+// whole decode; pictures of a coming scene are uploaded without being drawn and their decoded copies let
+// go; what is drawn is the same with or without the work ahead, also when a picture is drawn at another
+// size than it was prepared for.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/render/PictureLoader.h"
+#include "engine/render/RenderTestSupport.h"
+#include "engine/world/PictureDecoder.h"
+#include "engine/world/SpriteLibrary.h"
+
+namespace engine::render_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureAssets : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("picture_loader_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "sprites");
+    previousRoot_ = Assets::Root();
+    Assets::SetRoot(root_.string());
+    // A gradient, half of it see-through, and a plain opaque one.
+    WritePng("glass.png", 300, 260, 128);
+    WritePng("wall.png", 64, 40, 255);
+    std::ofstream(root_ / "sprites" / "sprites.txt") << "glass.png,100,0.5,0.5\nwall.png,10,0.5,0.5\n";
+  }
+  void TearDown() override {
+    Assets::SetRoot(previousRoot_);
+    fs::remove_all(root_);
+  }
+  void WritePng(const std::string& name, int w, int h, int rightAlpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+      auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < w; ++x) {
+        row[4 * x] = Uint8(x * 255 / w);
+        row[4 * x + 1] = Uint8(y * 255 / h);
+        row[4 * x + 2] = Uint8((x + y) % 256);
+        row[4 * x + 3] = Uint8(x < w / 2 ? 255 : rightAlpha);
+      }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, Path(name).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  std::string Path(const std::string& name) const { return (root_ / "sprites" / name).string(); }
+
+  fs::path root_;
+  std::string previousRoot_;
+};
+
+bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+using PictureDecoding = PictureAssets;
+
+TEST_F(PictureDecoding, SpreadOverStepsItGivesTheWholeDecodeAndItsOpacity) {
+  const struct {
+    const char* file;
+    bool opaque;
+  } cases[] = {{"glass.png", false}, {"wall.png", true}};
+  for (const auto& c : cases) {
+    PictureDecoder decoder(Path(c.file));
+    int steps = 1;
+    // A deadline already passed still decodes a few rows each step.
+    while (!decoder.Step(PictureDecoder::Clock::now())) ++steps;
+    Texture spread;
+    ASSERT_TRUE(decoder.Finish(spread)) << c.file;
+    Texture whole;
+    ASSERT_TRUE(PictureDecoder::DecodeNow(Path(c.file), whole));
+    SDL_Surface* loaded = IMG_Load(Path(c.file).c_str());
+    SDL_Surface* reference = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_TRUE(SamePixels(spread.Surface(), reference)) << c.file;
+    EXPECT_TRUE(SamePixels(whole.Surface(), reference)) << c.file;
+    SDL_FreeSurface(reference);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(spread.opaque, c.opaque) << c.file;
+    EXPECT_GT(steps, 1) << c.file;
+  }
+  Texture none;
+  EXPECT_FALSE(PictureDecoder::DecodeNow(Path("absent.png"), none));
+  int w = 0, h = 0;
+  EXPECT_FALSE(PictureDecoder::ReadSize(Path("absent.png"), w, h));
+  ASSERT_TRUE(PictureDecoder::ReadSize(Path("glass.png"), w, h));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 260);
+}
+
+// A world of 100 x 100 pixels whose scene "Here" leads to "Next", which shows both pictures.
+struct AheadWorld {
+  explicit AheadWorld(bool ahead) {
+    rt.screen.Resize(100, 100);
+    rt.scenes.Register("Here", [](Scene&) {});
+    rt.scenes.LoadImmediately("Here");
+    SceneObject& cam = rt.CreateObject("Main Camera");
+    cam.transform.SetPosition({0, 0, -10});
+    auto& camera = cam.AddComponent<Camera>();
+    camera.isMain = true;
+    camera.orthographicSize = 5;
+    if (ahead) {
+      auto& loader = rt.Service<PictureLoader>();
+      loader.SetScene("Here", {}, {"Next"});
+      loader.SetScene("Next", [] { return std::vector<std::string>{"glass", "wall"}; });
+    }
+    EXPECT_TRUE(rt.Service<Renderer>().UseOffscreen());
+  }
+  // The glass at 4 times the size its screen suggests, so drawn from a larger copy than prepared.
+  void Show() {
+    for (const char* name : {"glass", "wall"}) {
+      SceneObject& o = rt.CreateObject(name);
+      if (std::string(name) == "glass") o.transform.SetLocalScale({4, 4, 1});
+      o.AddComponent<SpriteRenderer>().sprite = rt.Service<SpriteLibrary>().Get(name);
+    }
+  }
+  std::shared_ptr<Texture> Frame() {
+    rt.Step(1.0f / 60);
+    return rt.Service<Renderer>().ReadScreen();
+  }
+  Runtime rt;
+};
+
+using PicturesAhead = PictureAssets;
+
+TEST_F(PicturesAhead, ComingScenesArePreparedAndDrawnAsWithoutTheWorkAhead) {
+  AheadWorld ahead(true), plain(false);
+  for (int i = 0; i < 20; ++i) {
+    ahead.Frame();
+    plain.Frame();
+  }
+  EXPECT_TRUE(ahead.rt.Service<PictureLoader>().Queue().empty());
+  auto glass = ahead.rt.Service<SpriteLibrary>().Get("glass");
+  // Uploaded without being drawn, and the decoded copy gone.
+  EXPECT_EQ(glass->texture->Surface(), nullptr);
+  EXPECT_FALSE(glass->texture->file.empty());
+
+  ahead.Show();
+  plain.Show();
+  // The glass needs a larger copy than was prepared: a smaller one stands in, nothing is decoded in the
+  // frame, and the right one comes within a few frames.
+  ahead.Frame();
+  EXPECT_EQ(glass->texture->Surface(), nullptr);
+  std::shared_ptr<Texture> a, b;
+  for (int i = 0; i < 10; ++i) {
+    a = ahead.Frame();
+    b = plain.Frame();
+  }
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(SamePixels(a->Surface(), b->Surface()));
+  EXPECT_EQ(glass->texture->Surface(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::render_test
