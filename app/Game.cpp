@@ -16,6 +16,7 @@
 #include "engine/Analytics.h"
 #include "engine/FrameStats.h"
 #include "engine/Log.h"
+#include "engine/LogService.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/AdSettings.h"
@@ -134,7 +135,7 @@ Game::Game(Options options) : options_(std::move(options)) {
       engine::Log::Error(options_.replay + ": the ad settings: " + *error);
   } else {
     runtime_->SetPrefStore(engine::OpenPrefStore(options_.dataDir));
-    ads = engine::AdSettings::FromDataFolder(options_.dataDir);
+    ads = engine::AdSettings::FromDataFolder(options_.dataDir, runtime_->Service<engine::LogService>());
     if (!options_.ads.empty()) ads.ApplyFlag(options_.ads);
     runtime_->Service<engine::Analytics>().SetFile(options_.dataDir + "/analytics.jsonl");
   }

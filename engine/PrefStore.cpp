@@ -201,6 +201,7 @@ void SqlitePrefStore::SetInt(const std::string& key, std::int64_t value) {
     unsaved_.erase(key);
   else
     unsaved_[key] = value;
+  if (saved) WriteBackUnsaved();
 }
 
 void SqlitePrefStore::DeleteKey(const std::string& key) {
@@ -217,6 +218,31 @@ void SqlitePrefStore::DeleteKey(const std::string& key) {
     unsaved_.erase(key);
   else
     unsaved_[key] = std::nullopt;
+  if (saved) WriteBackUnsaved();
+}
+
+void SqlitePrefStore::WriteBackUnsaved() {
+  if (unsaved_.empty() && !clearedUnsaved_) return;
+  // The file takes again: what it refused earlier goes in now, all of it or none.
+  if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) return;
+  bool ok = !clearedUnsaved_ || Exec("DELETE FROM prefs") == SQLITE_OK;
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    sqlite3_stmt* write = it->second ? set_ : del_;
+    sqlite3_reset(write);
+    sqlite3_bind_text(write, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    if (it->second) sqlite3_bind_int64(write, 2, *it->second);
+    ok = sqlite3_step(write) == SQLITE_DONE;
+    sqlite3_reset(write);
+  }
+  if (!ok || Exec("COMMIT") != SQLITE_OK) {
+    Exec("ROLLBACK");
+    return;
+  }
+  Persist();
+  unsaved_.clear();
+  clearedUnsaved_ = false;
+  failureSaid_ = false;
+  Log::Info("Preference store " + path_ + ": the results kept in memory are saved now");
 }
 
 void SqlitePrefStore::DeleteAll() {

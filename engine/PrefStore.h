@@ -39,7 +39,8 @@ class MemoryPrefStore : public PrefStore {
 };
 
 /// SQLite in write-ahead-log mode: a write is in the log when SetInt returns. Writes the file does not take
-/// (a full disk, a read-only file) are kept in memory for the rest of the run, said once in the log.
+/// (a full disk, a read-only file) are kept in memory, said once in the log, and go to the file with the
+/// next write it takes (the disk has room again).
 class SqlitePrefStore : public PrefStore {
  public:
   struct OpenSettings {
@@ -77,6 +78,8 @@ class SqlitePrefStore : public PrefStore {
   std::optional<std::int64_t> Stored(const std::string& key) const;
   /// Notes a write the file did not take; the first one is said in the log.
   void KeepInMemory(const std::string& what);
+  /// After a write the file took: the writes kept in memory, in one transaction.
+  void WriteBackUnsaved();
 
   std::string path_;
   sqlite3* db_ = nullptr;

@@ -7,8 +7,9 @@ build="$1"
 seconds="$2"
 declare -A seeds=([Tables]="$root/fuzz/seeds/tables" [RichText]="$root/fuzz/seeds/richtext"
                   [AdsIni]="$root/fuzz/seeds/ads" [CommandLine]="$root/fuzz/seeds/commandline")
-# Labels are short: longer markup only spends the time laying out more of the same.
-declare -A maxlen=([Tables]=4096 [RichText]=1024 [AdsIni]=4096 [CommandLine]=1024)
+# Labels are short: longer markup only spends the time laying out more of the same. An ads.ini with every key
+# is under 500 bytes, and its lines are read one by one: a longer file only repeats lines.
+declare -A maxlen=([Tables]=4096 [RichText]=1024 [AdsIni]=1024 [CommandLine]=1024)
 pids=()
 for target in Tables RichText AdsIni CommandLine; do
   mkdir -p "$build/corpus/$target" "$build/crashes/$target"

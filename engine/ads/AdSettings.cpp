@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/LogService.h"
 
 namespace engine {
 namespace {
@@ -152,7 +152,7 @@ std::optional<std::string> AdSettings::ApplyFlag(std::string_view text) {
   return std::nullopt;
 }
 
-bool AdSettings::ApplyFile(const std::string& path) {
+bool AdSettings::ApplyFile(const std::string& path, LogService& log) {
   // Only a regular file: opening a pipe or a device could wait for ever.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -160,11 +160,11 @@ bool AdSettings::ApplyFile(const std::string& path) {
   if (!in) return false;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  ApplyText(text, path);
+  ApplyText(text, path, log);
   return true;
 }
 
-void AdSettings::ApplyText(std::string_view text, const std::string& source) {
+void AdSettings::ApplyText(std::string_view text, const std::string& source, LogService& log) {
   int lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
@@ -173,34 +173,35 @@ void AdSettings::ApplyText(std::string_view text, const std::string& source) {
     start = end + 1;
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
-    std::string where = source + ":" + std::to_string(lineNumber) + ": ";
+    // Named only on the lines that need it: most lines are good.
+    auto where = [&] { return source + ":" + std::to_string(lineNumber) + ": "; };
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
-      Log::Error(where + "expected key=value, not '" + std::string(line) + "'");
+      log.Error(where() + "expected key=value, not '" + std::string(line) + "'");
       continue;
     }
     std::string_view key = Trim(line.substr(0, eq));
     if (!IsKnownKey(key)) {
-      Log::Warning(where + "unknown setting '" + std::string(key) + "' is ignored");
+      log.Warning(where() + "unknown setting '" + std::string(key) + "' is ignored");
       continue;
     }
     if (auto error = Set(key, Trim(line.substr(eq + 1))))
-      Log::Error(where + *error + "; the setting keeps its value");
+      log.Error(where() + *error + "; the setting keeps its value");
   }
 }
 
-AdSettings AdSettings::FromDataFolder(const std::string& dataDir) {
+AdSettings AdSettings::FromDataFolder(const std::string& dataDir, LogService& log) {
   AdSettings settings;
   std::string path = (std::filesystem::path(dataDir) / kFileName).string();
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return settings;
   if (ec)
-    Log::Error("Cannot look for the ad settings " + path + " (" + ec.message() + "); the defaults apply");
+    log.Error("Cannot look for the ad settings " + path + " (" + ec.message() + "); the defaults apply");
   else if (status.type() != std::filesystem::file_type::regular)
-    Log::Error("The ad settings " + path + " are not a regular file; the defaults apply");
-  else if (!settings.ApplyFile(path))
-    Log::Error("Cannot read the ad settings " + path + "; the defaults apply");
+    log.Error("The ad settings " + path + " are not a regular file; the defaults apply");
+  else if (!settings.ApplyFile(path, log))
+    log.Error("Cannot read the ad settings " + path + "; the defaults apply");
   return settings;
 }
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class LogService;
+
 struct AdSettings {
   static constexpr const char* kFileName = "ads.ini";
 
@@ -42,13 +44,13 @@ struct AdSettings {
   /// "key=value,key=value" as given to --ads. On an error nothing changes and the reason comes back.
   std::optional<std::string> ApplyFlag(std::string_view text);
   /// key=value lines; blank lines and lines starting with '#' are skipped. An unknown key writes one warning
-  /// line, a bad line or value one error line with the file, the line number and the reason, and that key
-  /// keeps its value. False when the file cannot be read (a missing file is not an error).
-  bool ApplyFile(const std::string& path);
+  /// line to `log`, a bad line or value one error line with the file, the line number and the reason, and
+  /// that key keeps its value. False when the file cannot be read (a missing file is not an error).
+  bool ApplyFile(const std::string& path, LogService& log);
   /// The lines of an ads.ini given as text; `source` names it in the log lines.
-  void ApplyText(std::string_view text, const std::string& source);
+  void ApplyText(std::string_view text, const std::string& source, LogService& log);
   /// The defaults, then the data folder's settings file if there is one.
-  static AdSettings FromDataFolder(const std::string& dataDir);
+  static AdSettings FromDataFolder(const std::string& dataDir, LogService& log);
 };
 
 }  // namespace engine

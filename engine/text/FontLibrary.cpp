@@ -77,10 +77,10 @@ FontLibrary::FontLibrary(std::string fontFile) : fontFile_(std::move(fontFile)) 
 
 FontLibrary::~FontLibrary() {
   images_.clear();
-  for (auto& [size, face] : faces_) {
-    if (face != nullptr) TTF_CloseFont(face);
+  for (auto& size : sizes_) {
+    if (size && size->face != nullptr) TTF_CloseFont(size->face);
   }
-  faces_.clear();
+  sizes_.clear();
   if (ttfReady_) TTF_Quit();
 }
 
@@ -148,39 +148,57 @@ const std::string& FontLibrary::FontFile() {
 
 int FontLibrary::ClampSize(int pixelSize) { return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize); }
 
+FontLibrary::SizeCache& FontLibrary::AtSize(int pixelSize) {
+  const auto index = static_cast<std::size_t>(ClampSize(pixelSize));
+  if (sizes_.size() <= index) sizes_.resize(index + 1);
+  if (!sizes_[index]) sizes_[index] = std::make_unique<SizeCache>();
+  return *sizes_[index];
+}
+
 TTF_Font* FontLibrary::Face(int pixelSize) {
   pixelSize = ClampSize(pixelSize);
-  if (auto found = faces_.find(pixelSize); found != faces_.end()) return found->second;
-  TTF_Font* face = nullptr;
+  SizeCache& cache = AtSize(pixelSize);
+  if (cache.opened) return cache.face;
+  cache.opened = true;
   if (ttfReady_ && !openFailed_ && !FontFile().empty()) {
     // SDL_ttf's default 72 dpi makes the point size the em in pixels.
-    face = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-    if (face == nullptr) {
+    cache.face = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (cache.face == nullptr) {
       openFailed_ = true;
       Log("FontLibrary: cannot open " + fontFile_ + ": " + SDL_GetError());
     }
   }
-  faces_.emplace(pixelSize, face);
-  return face;
+  return cache.face;
 }
 
 FontLibrary::FaceMetrics FontLibrary::Metrics(int pixelSize) {
-  pixelSize = ClampSize(pixelSize);
-  if (auto found = faceMetrics_.find(pixelSize); found != faceMetrics_.end()) return found->second;
-  FaceMetrics metrics;
+  SizeCache& cache = AtSize(pixelSize);
+  if (cache.metricsKnown) return cache.metrics;
   if (TTF_Font* face = Face(pixelSize)) {
-    metrics.ascent = TTF_FontAscent(face);
-    metrics.descent = -TTF_FontDescent(face);
-    metrics.lineSkip = TTF_FontLineSkip(face);
+    cache.metrics.ascent = TTF_FontAscent(face);
+    cache.metrics.descent = -TTF_FontDescent(face);
+    cache.metrics.lineSkip = TTF_FontLineSkip(face);
   }
-  faceMetrics_.emplace(pixelSize, metrics);
-  return metrics;
+  cache.metricsKnown = true;
+  return cache.metrics;
 }
 
 FontLibrary::GlyphMetrics FontLibrary::Metrics(char32_t codePoint, int pixelSize) {
-  pixelSize = ClampSize(pixelSize);
-  const uint64_t key = Key(codePoint, pixelSize);
-  if (auto found = glyphMetrics_.find(key); found != glyphMetrics_.end()) return found->second;
+  SizeCache& cache = AtSize(pixelSize);
+  if (codePoint < cache.ascii.size()) {
+    if (!cache.asciiKnown[codePoint]) {
+      cache.ascii[codePoint] = LoadMetrics(codePoint, pixelSize);
+      cache.asciiKnown[codePoint] = true;
+    }
+    return cache.ascii[codePoint];
+  }
+  if (auto found = cache.glyphs.find(codePoint); found != cache.glyphs.end()) return found->second;
+  const GlyphMetrics metrics = LoadMetrics(codePoint, pixelSize);
+  cache.glyphs.emplace(codePoint, metrics);
+  return metrics;
+}
+
+FontLibrary::GlyphMetrics FontLibrary::LoadMetrics(char32_t codePoint, int pixelSize) {
   GlyphMetrics metrics;
   if (TTF_Font* face = Face(pixelSize)) {
     metrics.provided = TTF_GlyphIsProvided32(face, codePoint) != 0;
@@ -189,7 +207,6 @@ FontLibrary::GlyphMetrics FontLibrary::Metrics(char32_t codePoint, int pixelSize
       metrics = GlyphMetrics{};
     }
   }
-  glyphMetrics_.emplace(key, metrics);
   return metrics;
 }
 

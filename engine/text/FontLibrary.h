@@ -2,11 +2,13 @@
 // One font face for all the game's text (Japanese and English), opened at whatever pixel sizes
 // labels ask for. Owns TTF_Init/TTF_Quit; needs no video subsystem, so it works headless.
 // Main thread only, like the rest of drawing.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -82,6 +84,19 @@ class FontLibrary {
   static uint64_t Key(char32_t codePoint, int pixelSize) {
     return (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
   }
+  // What is known of the face at one pixel size. Layout asks for metrics once per character and per
+  // size tried, so the sizes are indexed directly and ASCII has a table of its own.
+  struct SizeCache {
+    bool opened = false;
+    TTF_Font* face = nullptr;
+    bool metricsKnown = false;
+    FaceMetrics metrics;
+    std::array<bool, 128> asciiKnown{};
+    std::array<GlyphMetrics, 128> ascii{};
+    std::unordered_map<char32_t, GlyphMetrics> glyphs;  // beyond ASCII
+  };
+  SizeCache& AtSize(int pixelSize);
+  GlyphMetrics LoadMetrics(char32_t codePoint, int pixelSize);
   void Log(const std::string& line) const;
 
   std::string fontFile_;
@@ -89,9 +104,7 @@ class FontLibrary {
   bool resolved_ = false;
   bool openFailed_ = false;
   LogCallback log_;
-  std::unordered_map<int, TTF_Font*> faces_;
-  std::unordered_map<int, FaceMetrics> faceMetrics_;
-  std::unordered_map<uint64_t, GlyphMetrics> glyphMetrics_;
+  std::vector<std::unique_ptr<SizeCache>> sizes_;  // by clamped pixel size, made on first use
   std::unordered_map<uint64_t, CachedImage> images_;
 };
 

@@ -69,21 +69,19 @@ TextLayout::Result TextLayout::Layout(const RichText& text, const Options& optio
   const int low = static_cast<int>(std::ceil(floorSize));
   const int top = static_cast<int>(std::ceil(asked)) - 1;
   if (low > top) return LayoutAt(text, options, floorSize);
-  Result best = LayoutAt(text, options, static_cast<float>(low));
-  if (!best.fits) return floorSize < low ? LayoutAt(text, options, floorSize) : best;
+  // The trials only measure; the glyphs are placed once, at the size chosen.
+  const Result lowest = LayoutAt(text, options, static_cast<float>(low), false);
+  if (!lowest.fits) return LayoutAt(text, options, floorSize < low ? floorSize : static_cast<float>(low));
   int good = low;
   int bad = top + 1;
   while (bad - good > 1) {
     const int mid = good + (bad - good) / 2;
-    Result trial = LayoutAt(text, options, static_cast<float>(mid));
-    if (trial.fits) {
+    if (LayoutAt(text, options, static_cast<float>(mid), false).fits)
       good = mid;
-      best = std::move(trial);
-    } else {
+    else
       bad = mid;
-    }
   }
-  return best;
+  return LayoutAt(text, options, static_cast<float>(good));
 }
 
 void TextLayout::Resolve(const RichText& text, const Options& options, float baseSize) {
@@ -128,21 +126,14 @@ void TextLayout::Resolve(const RichText& text, const Options& options, float bas
   }
 }
 
-bool TextLayout::CanBreakBefore(size_t index, size_t lineBegin, size_t& breakAt) const {
+bool TextLayout::CanBreakBefore(size_t index, size_t previous) const {
+  if (previous == kNone) return false;
   const Resolved& next = resolved_[index];
-  size_t previous = index;
-  while (previous > lineBegin) {
-    --previous;
-    if (resolved_[previous].kind != RichText::Kind::Glyph) continue;
-    const Resolved& before = resolved_[previous];
-    // Spacing tags between the two characters move with the character after the break.
-    breakAt = previous + 1;
-    if (before.whitespace) return !next.whitespace;
-    if (next.whitespace) return false;
-    if (!IsCjk(before.codePoint) && !IsCjk(next.codePoint)) return false;
-    return !NoBreakBefore(next.codePoint) && !NoBreakAfter(before.codePoint);
-  }
-  return false;
+  const Resolved& before = resolved_[previous];
+  if (before.whitespace) return !next.whitespace;
+  if (next.whitespace) return false;
+  if (!IsCjk(before.codePoint) && !IsCjk(next.codePoint)) return false;
+  return !NoBreakBefore(next.codePoint) && !NoBreakAfter(before.codePoint);
 }
 
 void TextLayout::WrapInto(size_t begin, size_t end, size_t styleIndex, float width, bool wrap) {
@@ -152,18 +143,20 @@ void TextLayout::WrapInto(size_t begin, size_t end, size_t styleIndex, float wid
     if (wrap) {
       float pen = 0;
       size_t lastBreak = kNone;
+      size_t previousGlyph = kNone;  // of this line
       for (size_t k = lineBegin; k < end; ++k) {
         const Resolved& r = resolved_[k];
         if (r.kind == RichText::Kind::Space) {
           pen += r.offset;
           continue;
         }
-        size_t breakAt = kNone;
-        if (CanBreakBefore(k, lineBegin, breakAt)) lastBreak = breakAt;
+        // Spacing tags between the two characters move with the character after the break.
+        if (CanBreakBefore(k, previousGlyph)) lastBreak = previousGlyph + 1;
         if (!r.whitespace && pen + r.advance > width + kFitSlack && lastBreak != kNone) {
           lineEnd = lastBreak;
           break;
         }
+        previousGlyph = k;
         pen += r.advance + r.cspace;
       }
     }
@@ -189,7 +182,8 @@ void TextLayout::BreakLines(float width, bool wrap) {
   WrapInto(begin, resolved_.size(), resolved_.size() - 1, width, wrap);
 }
 
-TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& options, float baseSize) {
+TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& options, float baseSize,
+                                        bool place) {
   Resolve(text, options, baseSize);
   const float width = std::max(options.width, 0.0f);
   const float height = std::max(options.height, 0.0f);
@@ -207,6 +201,9 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
     float step = 0;
   };
   std::vector<LineBox> boxes(lines_.size());
+  // Runs of one size are the rule: look the face up once per run.
+  int faceSize = 0;
+  FontLibrary::FaceMetrics face;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     LineBox& box = boxes[i];
@@ -219,7 +216,10 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
         pen += r.offset;
         continue;
       }
-      const FontLibrary::FaceMetrics face = fonts_.Metrics(r.pixelSize);
+      if (r.pixelSize != faceSize) {
+        faceSize = r.pixelSize;
+        face = fonts_.Metrics(faceSize);
+      }
       box.ascent = std::max(box.ascent, static_cast<float>(face.ascent));
       box.descent = std::max(box.descent, static_cast<float>(face.descent));
       naturalStep = std::max(naturalStep, static_cast<float>(face.lineSkip));
@@ -230,10 +230,10 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
     }
     const Resolved& styled = resolved_[line.styleIndex];
     if (!anyGlyph) {
-      const FontLibrary::FaceMetrics face = fonts_.Metrics(styled.pixelSize);
-      box.ascent = static_cast<float>(face.ascent);
-      box.descent = static_cast<float>(face.descent);
-      naturalStep = static_cast<float>(face.lineSkip);
+      const FontLibrary::FaceMetrics styledFace = fonts_.Metrics(styled.pixelSize);
+      box.ascent = static_cast<float>(styledFace.ascent);
+      box.descent = static_cast<float>(styledFace.descent);
+      naturalStep = static_cast<float>(styledFace.lineSkip);
     }
     box.step =
         (styled.lineHeight >= 0 ? styled.lineHeight : naturalStep) + options.lineSpacing / 100.0f * baseSize;
@@ -247,11 +247,14 @@ TextLayout::Result TextLayout::LayoutAt(const RichText& text, const Options& opt
   result.fits = (options.width <= 0 || result.contentWidth <= width + kFitSlack) &&
                 (options.height <= 0 || result.contentHeight <= height + kFitSlack);
 
+  if (!place) return result;
+
   float top = 0;
   if (options.vertical == VerticalAlign::Middle) top = 0.5f * (height - result.contentHeight);
   if (options.vertical == VerticalAlign::Bottom) top = height - result.contentHeight;
 
   bool anyBounds = false;
+  result.glyphs.reserve(resolved_.size());
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     float pen = 0;

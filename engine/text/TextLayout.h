@@ -82,11 +82,13 @@ class TextLayout {
     size_t styleIndex = 0;  // the item whose style sets the step to the next line
   };
 
-  Result LayoutAt(const RichText& text, const Options& options, float baseSize);
+  /// Without `place`, only the measures: sizes, line count and whether it fits, but no glyphs.
+  Result LayoutAt(const RichText& text, const Options& options, float baseSize, bool place = true);
   void Resolve(const RichText& text, const Options& options, float baseSize);
   void BreakLines(float width, bool wrap);
   void WrapInto(size_t begin, size_t end, size_t styleIndex, float width, bool wrap);
-  bool CanBreakBefore(size_t index, size_t lineBegin, size_t& breakAt) const;
+  /// Whether a line may break between the glyphs at `previous` (none: the largest size_t) and `index`.
+  bool CanBreakBefore(size_t index, size_t previous) const;
 
   FontLibrary& fonts_;
   std::vector<Resolved> resolved_;  // reused between calls

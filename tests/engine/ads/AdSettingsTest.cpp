@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/LogService.h"
 #include "engine/ads/AdSettings.h"
+#include "engine/core/Runtime.h"
 #include "support/LogGuard.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +69,9 @@ class AdsSettingsFileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   void Write(const std::string& text) { std::ofstream(dir / engine::AdSettings::kFileName) << text; }
+  engine::LogService& Log() { return rt.Service<engine::LogService>(); }
   fs::path dir;
+  engine::Runtime rt;
 };
 
 TEST_F(AdsSettingsFileTest, FileLinesApplyUnknownKeysWarnAndBadValuesKeepTheDefaults) {
@@ -85,7 +89,7 @@ TEST_F(AdsSettingsFileTest, FileLinesApplyUnknownKeysWarnAndBadValuesKeepTheDefa
   testing_support::ExpectLogError(path + ":6: expected key=value, not 'just a line'");
   testing_support::ExpectLogError(path + ":8: rewarded_unit: expected an ad unit identifier");
   engine::LogCapture log;
-  engine::AdSettings s = engine::AdSettings::FromDataFolder(dir.string());
+  engine::AdSettings s = engine::AdSettings::FromDataFolder(dir.string(), Log());
   engine::AdSettings defaults;
   EXPECT_DOUBLE_EQ(s.fill, 0.5);
   EXPECT_EQ(s.interstitialUnit, "/123/456");
@@ -103,12 +107,12 @@ TEST_F(AdsSettingsFileTest, FileLinesApplyUnknownKeysWarnAndBadValuesKeepTheDefa
 
 TEST_F(AdsSettingsFileTest, NoFileGivesTheDefaultsSilentlyAndTheFlagOverridesTheFile) {
   engine::LogCapture log;
-  engine::AdSettings s = engine::AdSettings::FromDataFolder(dir.string());
+  engine::AdSettings s = engine::AdSettings::FromDataFolder(dir.string(), Log());
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(s.rewardedUnit, engine::AdSettings().rewardedUnit);
 
   Write("fill=0.5\nlatency=3\n");
-  s = engine::AdSettings::FromDataFolder(dir.string());
+  s = engine::AdSettings::FromDataFolder(dir.string(), Log());
   ASSERT_EQ(s.ApplyFlag("latency=0"), std::nullopt);
   EXPECT_DOUBLE_EQ(s.fill, 0.5);
   EXPECT_DOUBLE_EQ(s.latency, 0);
@@ -143,7 +147,7 @@ TEST_F(AdsSettingsFileTest, OnlyARegularFileIsReadAndAFolderThatCannotBeLookedIn
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::LogCapture log;
-    engine::AdSettings s = engine::AdSettings::FromDataFolder(c.folder(dir));
+    engine::AdSettings s = engine::AdSettings::FromDataFolder(c.folder(dir), Log());
     EXPECT_EQ(s.rewardedUnit, engine::AdSettings().rewardedUnit);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos);
@@ -171,3 +175,22 @@ TEST(AdsSettingsTest, EveryDefaultIdentifierPassesItsOwnCheck) {
 }
 
 }  // namespace
+
+TEST_F(AdsSettingsFileTest, ARuntimeWithABackendOfItsOwnLogsNothingToTheProcessLog) {
+  Write("fill=2\ncolour=red\njust a line\nlatency=1\n");
+  engine::CountingLogBackend counted;
+  Log().UseBackend(&counted);
+  engine::LogCapture process;
+  engine::AdSettings s = engine::AdSettings::FromDataFolder(dir.string(), Log());
+  EXPECT_DOUBLE_EQ(s.latency, 1);
+  EXPECT_EQ(counted.Count(engine::LogLevel::Error), 2u);
+  EXPECT_EQ(counted.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(process.Lines().empty());
+
+  Log().UseBackend(nullptr);
+  testing_support::ExpectLogError(":1: fill");
+  testing_support::ExpectLogError(":3: expected key=value");
+  s = engine::AdSettings::FromDataFolder(dir.string(), Log());
+  EXPECT_EQ(process.Lines().size(), 3u);
+  EXPECT_EQ(counted.Total(), 3u);
+}

@@ -214,6 +214,30 @@ TEST_F(PrefStoreTest, StoreThatCannotBeWrittenShowsProgressAndKeepsResultsInMemo
   }
 }
 
+TEST_F(PrefStoreTest, WritesTheFullDiskRefusedAreSavedWithTheNextWriteItTakes) {
+  MakeStore();
+  const int code = testing_support::RunInChild([&] {
+    int errors = 0;
+    int sink = engine::Log::AddSink(
+        [&](engine::LogLevel level, const std::string&) { errors += level == engine::LogLevel::Error; });
+    auto store = engine::OpenPrefStore(dir.string());
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    ::getrlimit(RLIMIT_FSIZE, &room);
+    const rlimit full{0, room.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    store->SetInt("HiScore1", 2000);
+    store->DeleteKey("Quest1");
+    ::setrlimit(RLIMIT_FSIZE, &room);
+    store->SetInt("PlayCount1", 1);
+    engine::Log::RemoveSink(sink);
+    return errors == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  auto store = engine::OpenPrefStore(dir.string());
+  EXPECT_EQ(store->All(), (std::map<std::string, std::int64_t>{{"HiScore1", 2000}, {"PlayCount1", 1}}));
+}
+
 TEST_F(PrefStoreTest, ValuesBeyondThirtyTwoBitsSurvive) {
   {
     auto store = engine::OpenPrefStore(dir.string());
