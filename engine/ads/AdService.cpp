@@ -10,6 +10,7 @@
 #include "engine/ads/NativeAdLoader.h"
 #include "engine/ads/RewardBasedVideoAd.h"
 #include "engine/input/Input.h"
+#include "engine/render/PictureLoader.h"
 
 namespace engine {
 namespace {
@@ -285,6 +286,18 @@ void AdService::DressLocked(AdPanel& panel, int n) const {
   panel.title = japanese_ && japanese_() ? creative.titleJapanese : creative.title;
 }
 
+void AdService::HandAhead() {
+  std::vector<std::shared_ptr<Texture>> textures;
+  {
+    std::lock_guard lock(mutex_);
+    if (aheadTextures_.empty()) return;
+    textures.swap(aheadTextures_);
+  }
+  // Without a renderer nothing is drawn, so nothing is prepared.
+  if (PictureLoader* loader = runtime_.FindService<PictureLoader>())
+    for (const auto& texture : textures) loader->Ahead(texture, true);
+}
+
 bool AdService::CanCloseLocked() const {
   return fullScreen_ && (fullScreen_->rewarded || fullScreen_->remaining <= 0);
 }
@@ -416,16 +429,21 @@ void AdService::Step(Runtime& runtime) {
   ++deliveryFrame_;
   if (playback_) {
     PlayBackLocked(lock);
-    return;
+  } else {
+    inFrame_ = true;
+    if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
+    if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
   }
-  inFrame_ = true;
-  if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
-  if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+  lock.unlock();
+  HandAhead();
 }
 
 void AdService::FrameEnd::Step(Runtime&) {
-  std::lock_guard lock(service.mutex_);
-  service.inFrame_ = false;
+  {
+    std::lock_guard lock(service.mutex_);
+    service.inFrame_ = false;
+  }
+  service.HandAhead();
 }
 
 void AdService::Worker() {
