@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kAdTitle = "[AD] House ad";
-constexpr int kDrawSteps = 1 << 20;  // draws in [0, 1) so that a chance of 1 always and 0 never happens
+constexpr int kMostEventsPerStep = 64;  // far more than a frame's real chain (loaded, opening, started)
+constexpr int kDrawSteps = 1 << 20;     // draws in [0, 1) so that a chance of 1 always and 0 never happens
 
 bool Contains(const Rect& r, glm::vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
@@ -381,7 +382,9 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
 }
 
 bool AdService::IsRunnableLocked(const Job& job) const {
-  if (playback_ || !delivering_) return false;
+  // Without sync, what handlers ask for at once comes within the same step; a handler that asks again on
+  // every failure must not hold the frame for ever, so the rest waits for the next step.
+  if (playback_ || !delivering_ || deliveredThisStep_ >= kMostEventsPerStep) return false;
   return job.due <= now_ && (!settings_.sync || job.postedTick < tick_);
 }
 
@@ -412,6 +415,7 @@ void AdService::Step(Runtime& runtime) {
   // The game reads what the handlers leave anywhere in its frame, so they run only here, with the frame
   // waiting: every event then reaches the game at this step, and a recording of it is exact.
   delivering_ = true;
+  deliveredThisStep_ = 0;
   if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
   idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
   delivering_ = false;
@@ -431,6 +435,7 @@ void AdService::Worker() {
     jobs_.erase(next);
     if (recording_)
       deliveries_.push_back({deliveryFrame_, job.what, job.answer ? job.error.value_or("") : ""});
+    ++deliveredThisStep_;
     busy_ = true;
     lock.unlock();
     Run(job);

@@ -158,6 +158,7 @@ class AdService : public FrameSystem {
   bool busy_ = false;
   bool stopping_ = false;
   bool delivering_ = false;  // the service's step is waiting for the worker to raise what has come due
+  int deliveredThisStep_ = 0;
   bool recording_ = false;
   long deliveryFrame_ = 0;  // frame steps since the recording or playback began
   std::vector<AdDelivery> deliveries_;

@@ -317,6 +317,19 @@ TEST_F(AdsServiceTest, WithoutSyncEventsComeOnlyAtTheStepAndWhatTheyCauseWithinI
   EXPECT_EQ(recorder.Take(), Events{"closed"});
 }
 
+TEST_F(AdsServiceTest, WithoutSyncAHandlerThatAsksAgainOnEveryFailureDoesNotHoldTheFrame) {
+  Service("sync=0,fill=1,fail=1");
+  int failures = 0;
+  auto again = video.onAdFailedToLoad.Subscribe([&](const engine::AdFailedToLoadEventArgs&) {
+    ++failures;
+    video.LoadAd(request, "/1/2");
+  });
+  video.LoadAd(request, "/1/2");
+  Frames(2);
+  EXPECT_GT(failures, 1) << "asked again within the step";
+  EXPECT_LE(failures, 2 * 64) << "each step ends, with the rest waiting for the next";
+}
+
 TEST_F(AdsServiceTest, EndedSubscriptionsHearNothing) {
   Service("");
   auto subscriptions = Watch(video, recorder);
