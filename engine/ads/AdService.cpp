@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kAdTitle = "[AD] House ad";
-constexpr int kDrawSteps = 1 << 20;  // draws in [0, 1) so that a chance of 1 always and 0 never happens
+constexpr int kMostEventsPerStep = 64;  // far more than a frame's real chain (loaded, opening, started)
+constexpr int kDrawSteps = 1 << 20;     // draws in [0, 1) so that a chance of 1 always and 0 never happens
 
 bool Contains(const Rect& r, glm::vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
@@ -59,8 +60,6 @@ AdService::AdService(Runtime& runtime)
   rewarded_ = std::shared_ptr<RewardBasedVideoAd>(new RewardBasedVideoAd(*this));
   runtime_.AddSystem(FramePhase::Input, *this);
   inputFilter_ = runtime_.Service<Input>().AddFilter([this](InputFrame& frame) { FilterInput(frame); });
-  // After the input's step: the frame's input phase is over.
-  runtime_.AddSystem(FramePhase::Input, frameEnd_);
   worker_ = std::thread([this] { Worker(); });
 }
 
@@ -85,10 +84,6 @@ void AdService::FilterInput(InputFrame& frame) {
     }
     frame.keysDown[back] = frame.keysHeld[back] = frame.keysUp[back] = false;
   }
-  {
-    std::unique_lock lock(mutex_);
-    if (playback_) PlayBackLocked(lock);
-  }
   if (fullScreen) {
     frame.mouseDown = {};
     frame.mouseHeld = {};
@@ -100,7 +95,6 @@ void AdService::FilterInput(InputFrame& frame) {
 }
 
 AdService::~AdService() {
-  runtime_.RemoveSystem(frameEnd_);
   runtime_.RemoveSystem(*this);
   if (Input* input = runtime_.FindService<Input>()) input->RemoveFilter(inputFilter_);
   {
@@ -221,8 +215,6 @@ void AdService::PlayBack(std::vector<AdDelivery> deliveries) {
 }
 
 void AdService::PlayBackLocked(std::unique_lock<std::mutex>& lock) {
-  // Run at the frame's step and again after its input: an event of the frame whose request the input
-  // makes waits for the second.
   for (std::size_t i = 0; i < playback_->size() && (*playback_)[i].frame <= deliveryFrame_;) {
     const AdDelivery d = (*playback_)[i];
     auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.what == d.what; });
@@ -403,7 +395,9 @@ std::vector<AdPanel> AdService::PanelsLocked() const {
 }
 
 bool AdService::IsRunnableLocked(const Job& job) const {
-  if (playback_) return false;
+  // Without sync, what handlers ask for at once comes within the same step; a handler that asks again on
+  // every failure must not hold the frame for ever, so the rest waits for the next step.
+  if (playback_ || !delivering_ || deliveredThisStep_ >= kMostEventsPerStep) return false;
   return job.due <= now_ && (!settings_.sync || job.postedTick < tick_);
 }
 
@@ -430,20 +424,16 @@ void AdService::Step(Runtime& runtime) {
   if (playback_) {
     PlayBackLocked(lock);
   } else {
-    inFrame_ = true;
+    // The game reads what the handlers leave anywhere in its frame, so they run only here, with the frame
+    // waiting: every event then reaches the game at this step, and a recording of it is exact.
+    delivering_ = true;
+    deliveredThisStep_ = 0;
     if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
-    if (settings_.sync) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+    idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+    delivering_ = false;
   }
   lock.unlock();
   HandAhead();
-}
-
-void AdService::FrameEnd::Step(Runtime&) {
-  {
-    std::lock_guard lock(service.mutex_);
-    service.inFrame_ = false;
-  }
-  service.HandAhead();
 }
 
 void AdService::Worker() {
@@ -459,8 +449,8 @@ void AdService::Worker() {
     Job job = std::move(*next);
     jobs_.erase(next);
     if (recording_)
-      deliveries_.push_back(
-          {deliveryFrame_ + (inFrame_ ? 0 : 1), job.what, job.answer ? job.error.value_or("") : ""});
+      deliveries_.push_back({deliveryFrame_, job.what, job.answer ? job.error.value_or("") : ""});
+    ++deliveredThisStep_;
     busy_ = true;
     lock.unlock();
     Run(job);

@@ -4,10 +4,10 @@
 //
 // Requests are answered on the service's own thread after the configured latency, with fill and failure
 // drawn from the service's own seeded generator, and every SDK event is raised on that thread. Time is the
-// main loop's unscaled time, which the service's input-phase step hands to its thread each frame; with
-// `sync` set that step also waits until the events that have come due are raised, so a run repeats exactly.
-// With `sync`, events from requests made during a frame come due at the next frame's step at the earliest;
-// without it they may come at any moment, as a real SDK's do.
+// main loop's unscaled time, which the service's input-phase step hands to its thread each frame. The thread
+// raises events only while that step waits for it, so every event reaches the game at a frame's step.
+// With `sync`, events posted during a step (by a handler) wait for the next one, so a run repeats exactly
+// whatever the machine; without it they follow within the same step, as a fast SDK's would.
 //
 // The visible part is a small model: banners with their rectangles and visibility, and at most one
 // full-screen ad with its countdown (in unscaled time) and close control. Panels() is its snapshot.
@@ -92,14 +92,12 @@ class AdService : public FrameSystem {
   std::thread::id WorkerThreadId() const { return worker_.get_id(); }
 
   /// Notes every event from here on with the frame step it reached: the steps after this one are 1, 2 and
-  /// so on. Without `sync`, an event raised during the frame's input phase counts for that frame, one raised
-  /// later for the next frame's step (the per-frame hooks that read it come after the input phase): exact
-  /// unless an event comes while the hooks run, before the one that reads it.
+  /// so on.
   void RecordDeliveries();
   std::vector<AdDelivery> Deliveries() const;
-  /// From here on the service answers nothing by itself: each delivery runs at its frame's step, or after
-  /// the frame's input when that makes its request, as the first waiting event of its name (an answer with
-  /// the recorded error), on the main thread. The full-screen model and the game's requests go on as usual.
+  /// From here on the service answers nothing by itself: each delivery runs at its frame's step as the
+  /// first waiting event of its name (an answer with the recorded error), on the main thread. The
+  /// full-screen model and the game's requests go on as usual.
   void PlayBack(std::vector<AdDelivery> deliveries);
 
   void Step(Runtime& runtime) override;
@@ -160,13 +158,8 @@ class AdService : public FrameSystem {
   long tick_ = 0;
   bool busy_ = false;
   bool stopping_ = false;
-  bool inFrame_ = false;  // from the service's step to the end of the frame's input phase
-  struct FrameEnd : FrameSystem {
-    explicit FrameEnd(AdService& s) : service(s) {}
-    void Step(Runtime&) override;
-    AdService& service;
-  };
-  FrameEnd frameEnd_{*this};
+  bool delivering_ = false;  // the service's step is waiting for the worker to raise what has come due
+  int deliveredThisStep_ = 0;
   bool recording_ = false;
   long deliveryFrame_ = 0;  // frame steps since the recording or playback began
   std::vector<AdDelivery> deliveries_;

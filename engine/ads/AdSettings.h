@@ -16,7 +16,7 @@ struct AdSettings {
   double fill = 1;       // chance that a request that did not fail gets an ad
   double fail = 0;       // chance that a request fails with a network error
   double latency = 0.5;  // seconds from a request to its answer, in the main loop's unscaled time
-  bool sync = true;      // each frame waits for the events that have come due, so runs repeat exactly
+  bool sync = true;      // events a handler posts wait for the next frame's step rather than follow at once
   uint64_t seed = 1;     // the service's own random generator
   double rewardedSeconds = 5;
   double interstitialSeconds = 3;

@@ -139,40 +139,45 @@ TEST(ReplayTest, APlayThatLoggedAnErrorLogsItAgainOnReplay) {
 }
 
 TEST(ReplayTest, AdsAnswerAsTheyDidWhateverTheServiceWouldSayNow) {
-  // Plays recorded with ads that often fail or do not fill, slowly; played back with a service set never
-  // to fill, the recorded answers still reach the play on their frames.
-  app::Options o;
-  o.headless = true;
-  o.autoplay = true;
-  o.plays = 3;
-  o.seed = 7;
-  o.lang = engine::SystemLanguage::English;
-  o.ads = "fill=0.5,fail=0.2,latency=0.7,seed=9";
-  o.dataDir = (fs::temp_directory_path() / ("sushi_ads_" + std::to_string(::getpid()))).string();
-  fs::remove_all(o.dataDir);
-  std::vector<std::string> files;
-  {
-    app::Game game(o);
-    ASSERT_EQ(game.Run(), 0);
-    files = game.WrittenReplays();
+  // Plays recorded with ads that often fail or do not fill, slowly, and with events that follow one another
+  // at once (no sync); played back with a service set never to fill, the recorded answers still reach the
+  // play on their frames.
+  for (const char* ads :
+       {"fill=0.5,fail=0.2,latency=0.7,seed=9", "fill=0.5,fail=0.2,latency=0.7,seed=9,sync=0"}) {
+    SCOPED_TRACE(ads);
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.plays = 3;
+    o.seed = 7;
+    o.lang = engine::SystemLanguage::English;
+    o.ads = ads;
+    o.dataDir = (fs::temp_directory_path() / ("sushi_ads_" + std::to_string(::getpid()))).string();
+    fs::remove_all(o.dataDir);
+    std::vector<std::string> files;
+    {
+      app::Game game(o);
+      ASSERT_EQ(game.Run(), 0);
+      files = game.WrittenReplays();
+    }
+    ASSERT_EQ(files.size(), 3u);
+    std::set<std::string> answers;  // the rewarded video's, as the plays got them
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file);
+      std::string error;
+      std::optional<engine::Replay> replay = engine::Replay::Load(file, error);
+      ASSERT_TRUE(replay) << error;
+      for (const auto& event : replay->events)
+        if (event.what == "rewarded answer") answers.insert(event.detail.empty() ? "an ad" : event.detail);
+      for (auto& [key, value] : replay->settings)
+        if (key == "ads") value = "fill=0,latency=0.1,seed=1";
+      ASSERT_TRUE(replay->Save(file, error)) << error;
+      app::Game played(ReplayOptions(file));
+      EXPECT_EQ(played.Run(), 0) << played.ReplayDifference().value_or("");
+    }
+    EXPECT_EQ(answers, (std::set<std::string>{"an ad", "Network error"}));
+    fs::remove_all(o.dataDir);
   }
-  ASSERT_EQ(files.size(), 3u);
-  std::set<std::string> answers;  // the rewarded video's, as the plays got them
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    std::string error;
-    std::optional<engine::Replay> replay = engine::Replay::Load(file, error);
-    ASSERT_TRUE(replay) << error;
-    for (const auto& event : replay->events)
-      if (event.what == "rewarded answer") answers.insert(event.detail.empty() ? "an ad" : event.detail);
-    for (auto& [key, value] : replay->settings)
-      if (key == "ads") value = "fill=0,latency=0.1,seed=1";
-    ASSERT_TRUE(replay->Save(file, error)) << error;
-    app::Game played(ReplayOptions(file));
-    EXPECT_EQ(played.Run(), 0) << played.ReplayDifference().value_or("");
-  }
-  EXPECT_EQ(answers, (std::set<std::string>{"an ad", "Network error"}));
-  fs::remove_all(o.dataDir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -302,6 +303,37 @@ TEST_F(AdsServiceTest, EveryEventComesFromTheServiceThread) {
     EXPECT_EQ(recorder.threads[i], service.WorkerThreadId()) << recorder.events[i];
     EXPECT_NE(recorder.threads[i], std::this_thread::get_id()) << recorder.events[i];
   }
+}
+
+TEST_F(AdsServiceTest, WithoutSyncEventsComeOnlyAtTheStepAndWhatTheyCauseWithinIt) {
+  // The game reads what its handlers leave anywhere in its frame: an event between two steps would reach
+  // it on a frame no recording can tell.
+  Service("sync=0");
+  auto subscriptions = Watch(video, recorder);
+  auto showWhenLoaded = video.onAdLoaded.Subscribe([this] { video.Show(); });
+  video.LoadAd(request, "/1/2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(recorder.Take(), Events{}) << "an answer due at once waits for the step";
+  Frames(1);
+  EXPECT_EQ(recorder.Take(), (Events{"loaded", "opening", "started"}));
+  EXPECT_TRUE(service.ClickClose());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(recorder.Take(), Events{});
+  Frames(1);
+  EXPECT_EQ(recorder.Take(), Events{"closed"});
+}
+
+TEST_F(AdsServiceTest, WithoutSyncAHandlerThatAsksAgainOnEveryFailureDoesNotHoldTheFrame) {
+  Service("sync=0,fill=1,fail=1");
+  int failures = 0;
+  auto again = video.onAdFailedToLoad.Subscribe([&](const engine::AdFailedToLoadEventArgs&) {
+    ++failures;
+    video.LoadAd(request, "/1/2");
+  });
+  video.LoadAd(request, "/1/2");
+  Frames(2);
+  EXPECT_GT(failures, 1) << "asked again within the step";
+  EXPECT_LE(failures, 2 * 64) << "each step ends, with the rest waiting for the next";
 }
 
 TEST_F(AdsServiceTest, EndedSubscriptionsHearNothing) {

@@ -10,7 +10,7 @@ namespace {
 using ads_test::World;
 using Names = std::vector<std::string>;
 
-// Without sync the service raises its events whenever its thread gets to them, while the main loop steps on.
+// Without sync the service's thread raises the events that follow one another at once, within one step.
 TEST(AdsThreadTest, EventsFromTheServiceThreadReachTheGameOnlyInItsFrameStep) {
   World world("sync=0,rewarded_seconds=0.05");
   world.LoadPlay();
