@@ -10,6 +10,7 @@
 #include "engine/ads/NativeAdLoader.h"
 #include "engine/ads/RewardBasedVideoAd.h"
 #include "engine/input/Input.h"
+#include "engine/render/PictureLoader.h"
 
 namespace engine {
 namespace {
@@ -277,6 +278,18 @@ void AdService::DressLocked(AdPanel& panel, int n) const {
   panel.title = japanese_ && japanese_() ? creative.titleJapanese : creative.title;
 }
 
+void AdService::HandAhead() {
+  std::vector<std::shared_ptr<Texture>> textures;
+  {
+    std::lock_guard lock(mutex_);
+    if (aheadTextures_.empty()) return;
+    textures.swap(aheadTextures_);
+  }
+  // Without a renderer nothing is drawn, so nothing is prepared.
+  if (PictureLoader* loader = runtime_.FindService<PictureLoader>())
+    for (const auto& texture : textures) loader->Ahead(texture, true);
+}
+
 bool AdService::CanCloseLocked() const {
   return fullScreen_ && (fullScreen_->rewarded || fullScreen_->remaining <= 0);
 }
@@ -410,15 +423,17 @@ void AdService::Step(Runtime& runtime) {
   ++deliveryFrame_;
   if (playback_) {
     PlayBackLocked(lock);
-    return;
+  } else {
+    // The game reads what the handlers leave anywhere in its frame, so they run only here, with the frame
+    // waiting: every event then reaches the game at this step, and a recording of it is exact.
+    delivering_ = true;
+    deliveredThisStep_ = 0;
+    if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
+    idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
+    delivering_ = false;
   }
-  // The game reads what the handlers leave anywhere in its frame, so they run only here, with the frame
-  // waiting: every event then reaches the game at this step, and a recording of it is exact.
-  delivering_ = true;
-  deliveredThisStep_ = 0;
-  if (HasRunnableLocked()) wake_.notify_all();  // the worker sleeps until a job is due
-  idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasRunnableLocked()); });
-  delivering_ = false;
+  lock.unlock();
+  HandAhead();
 }
 
 void AdService::Worker() {

@@ -39,6 +39,7 @@ struct InputFrame;
 class InterstitialAd;
 class NativeAdLoader;
 class RewardBasedVideoAd;
+struct Texture;
 
 /// An ad event as it reached the game: the frame step it was delivered at (counted from the start of the
 /// recording), what it was ("rewarded answer", "interstitial /unit closed") and, for the answer to a
@@ -174,6 +175,10 @@ class AdService : public FrameSystem {
   int shows_ = 0;
   /// Fills the panel's title and picture from the kind's creative number `n` (in turn).
   void DressLocked(AdPanel& panel, int n) const;
+  // Pictures of native ads just loaded, to be prepared ahead of their drawing: handed to the picture loader
+  // on the main thread.
+  std::vector<std::shared_ptr<Texture>> aheadTextures_;
+  void HandAhead();
   std::thread worker_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/Assets.h"
 #include "engine/ads/AdService.h"
-#include "engine/world/SpriteLibrary.h"
+#include "engine/world/PictureDecoder.h"
 
 namespace engine {
 namespace {
@@ -16,6 +16,16 @@ constexpr const char* kPlaceholderText = "A placeholder of the local ad service"
 constexpr const char* kSponsor = "House ad";
 constexpr int kImageWidth = 600;
 constexpr int kImageHeight = 314;
+
+// Only the size from the header: the pixels are decoded ahead on the main loop once the ads are in, or
+// when first drawn.
+std::shared_ptr<Texture> Picture(const std::string& path) {
+  auto texture = std::make_shared<Texture>();
+  texture->name = path;
+  if (!PictureDecoder::ReadSize(path, texture->width, texture->height)) return nullptr;
+  texture->file = path;
+  return texture;
+}
 
 }  // namespace
 
@@ -62,12 +72,17 @@ void NativeAdLoader::LoadAds(int count) {
             const Text& text = texts[std::size_t(i) % texts.size()];
             title = text.title;
             description = text.description;
-            if (!text.picture.empty()) image = SpriteLibrary::LoadTexture(text.picture);
+            if (!text.picture.empty()) image = Picture(text.picture);
           }
           if (!image)
             image = std::make_shared<Texture>(
                 Texture{"house-ad-" + std::to_string(i + 1), kImageWidth, kImageHeight, nullptr});
           ads.push_back(std::make_shared<NativeAd>(title, description, kSponsor, std::move(image)));
+        }
+        {
+          std::lock_guard lock(service->mutex_);
+          for (const auto& ad : ads)
+            if (!ad->Image()->file.empty()) service->aheadTextures_.push_back(ad->Image());
         }
         self->onAdsLoaded.Raise(ads);
       });

@@ -46,6 +46,9 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
   if (!soon_.empty()) {
     job_ = std::move(soon_.front());
     soon_.pop_front();
+  } else if (!ahead_.empty()) {
+    job_ = std::move(ahead_.front());
+    ahead_.pop_front();
   } else {
     if (queue_.empty()) return false;
     const std::string name = std::move(queue_.front());
@@ -112,6 +115,12 @@ void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {
   for (const Job& job : soon_)
     if (job.texture == texture && job.level == level) return;
   soon_.push_back(Job{texture, level, level});
+}
+
+void PictureLoader::Ahead(const std::shared_ptr<Texture>& texture, bool smaller) {
+  if (!texture || texture->file.empty()) return;
+  const int last = smaller && TextureCache::LevelFor(*texture, 0) > 0 ? TextureCache::kLevels - 1 : 0;
+  ahead_.push_back(Job{texture, 0, last});
 }
 
 bool PictureLoader::Decode(Texture& texture) {

@@ -41,6 +41,9 @@ class PictureLoader {
   void KeepPixels(const std::shared_ptr<Texture>& texture);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
+  /// Prepares a picture that no scene lists (an ad's, once the ad is loaded) after those asked for Soon
+  /// and before the scenes' own: its full size, and its smaller copies too when `smaller`.
+  void Ahead(const std::shared_ptr<Texture>& texture, bool smaller);
   /// The sprites still to prepare, in order, once the next Step has planned.
   std::vector<std::string> Queue() const { return {queue_.begin(), queue_.end()}; }
 
@@ -63,6 +66,7 @@ class PictureLoader {
   std::vector<std::string> plannedFor_;  // the scenes the queue was made for
   std::deque<std::string> queue_;
   std::deque<Job> soon_;
+  std::deque<Job> ahead_;
   Job job_;                                  // no texture: none
   std::unique_ptr<PictureDecoder> decoder_;  // while its pixels are being decoded
 };

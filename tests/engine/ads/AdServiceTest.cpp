@@ -1,9 +1,13 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/InterstitialAd.h"
@@ -13,6 +17,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputDriver.h"
+#include "engine/render/PictureLoader.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -478,3 +484,35 @@ TEST_F(AdsServiceTest, HouseAdCreativesDressThePanelsInTurnInTheGamesLanguage) {
 }
 
 }  // namespace
+
+TEST_F(AdsServiceTest, NativeAdPicturesArriveWithTheirSizeAndAreDecodedOnlyWhenDrawnOrAhead) {
+  // Decoding at the answer would hold up the frame that waits for it.
+  test_support::TempFolder folder;
+  std::filesystem::create_directories(folder.Dir() / "sprites");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(IMG_SavePNG(s, (folder.Dir() / "sprites" / "pic.png").string().c_str()), 0);
+  SDL_FreeSurface(s);
+  const std::string previousRoot = engine::Assets::Root();
+  engine::Assets::SetRoot(folder.Path());
+  Service("fill=1,fail=0");
+  rt.Service<engine::PictureLoader>();
+  service.SetNativeCreatives({{"pic", "A", "あ", "about A", "あのこと"}});
+  auto loader = service.CreateNativeAdLoader("1", "2", "3");
+  engine::NativeAdLoader::AdList ads;
+  auto loaded = loader->onAdsLoaded.Subscribe([&](const engine::NativeAdLoader::AdList& list) {
+    std::lock_guard lock(recorder.mutex);
+    ads = list;
+  });
+  loader->LoadAds(2);
+  Frames(2);
+  engine::Assets::SetRoot(previousRoot);
+  std::lock_guard lock(recorder.mutex);
+  ASSERT_EQ(ads.size(), 2u);
+  for (const auto& ad : ads) {
+    const engine::Texture& picture = *ad->Image();
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 32);
+    EXPECT_FALSE(picture.file.empty());
+    EXPECT_EQ(picture.Surface(), nullptr) << "nothing draws here, so nothing decoded it";
+  }
+}
