@@ -35,13 +35,6 @@ std::string WithoutExtension(const std::string& file) {
 
 SpriteLibrary::SpriteLibrary(Runtime&) {}
 
-std::shared_ptr<Texture> SpriteLibrary::LoadTexture(const std::string& path) {
-  auto texture = std::make_shared<Texture>();
-  texture->name = path;
-  if (!PictureDecoder::DecodeNow(path, *texture)) return nullptr;
-  return texture;
-}
-
 void SpriteLibrary::Load(const std::string& listPath) {
   loaded_ = true;
   entries_.clear();

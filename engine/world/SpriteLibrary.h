@@ -32,9 +32,6 @@ class SpriteLibrary {
   /// Listed file names in list order.
   std::vector<std::string> Names();
 
-  /// Decodes an image file into a texture holding an RGBA32 surface; null when it cannot be read.
-  static std::shared_ptr<Texture> LoadTexture(const std::string& path);
-
  private:
   struct Entry {
     std::string file;  // as listed
