@@ -14,6 +14,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TurnedCopy.h"
+#include "engine/world/PictureDecoder.h"
 #include "engine/world/SpriteLibrary.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct Light {
     content::RegisterContent(rt);
     auto sprite = rt.Service<engine::SpriteLibrary>().Get("fever_light");
     picture = sprite ? sprite->texture : nullptr;
+    // Sprites come without pixels; the game decodes them ahead of drawing, the benchmark here.
+    if (picture && !engine::PictureDecoder::DecodeNow(picture->file, *picture)) picture = nullptr;
     target = engine::OffscreenTarget::Create(width, width * 16 / 9);
     const float half = 0.5f * 1700 * float(width) / 1080, angle = 30 * 3.14159265f / 180;
     const float cx = 0.5f * float(width), cy = 0.5f * float(width * 16 / 9) - 150 * float(width) / 1080;
