@@ -46,6 +46,8 @@ class PictureLoader {
   /// Prepares a picture that no scene lists (an ad's, once the ad is loaded) after those asked for Soon
   /// and before the scenes' own: its full size, and its smaller copies too when `smaller`.
   void Ahead(const std::shared_ptr<Texture>& texture, bool smaller);
+  /// The sprites listed for a scene (asked for now); none for a scene without a list.
+  std::vector<std::string> Listed(const std::string& scene) const;
   /// The sprites still to prepare, in order, once the next Step has planned.
   std::vector<std::string> Queue() const { return {queue_.begin(), queue_.end()}; }
 
