@@ -8,7 +8,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Sprite.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TurnedCopy.h"
 
 namespace engine {
@@ -173,6 +175,30 @@ TEST(TurnedCopy, LeavesWhatItCannotCopy) {
   EXPECT_FALSE(TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, turned, kUv,
                                              {255, 255, 255, 255}, SDL_BLENDMODE_NONE));
   EXPECT_EQ(TurnedCopy::Premultiply(rgb.get()), nullptr);
+}
+
+TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostTwoPixels) {
+  const struct {
+    bool soft;
+    int size;
+    float scale;  // screen pixels per texel
+    int halvings;
+  } cases[] = {
+      {true, 1024, 1.66f, 0},  // the fever light at 1080 x 1920: halved, a texel would cover 3.3 pixels
+      {true, 1024, 0.83f, 1},  // at 540 x 960
+      {true, 1024, 1.0f, 1},   // exactly two pixels a texel once halved
+      {true, 1024, 0.3f, 2},   // halved twice would still be under two, three times over
+      {true, 1024, 0.01f, 3},  // no more halvings than the cache keeps levels
+      {true, 1, 0.1f, 0},      // nothing left to halve
+      {false, 1024, 0.5f, 0},  // a sharp picture keeps every texel
+  };
+  for (const auto& c : cases) {
+    Texture texture;
+    texture.width = texture.height = c.size;
+    texture.soft = c.soft;
+    EXPECT_EQ(TextureCache::TurnedHalvingsFor(texture, c.scale), c.halvings)
+        << (c.soft ? "soft " : "sharp ") << c.size << " at " << c.scale;
+  }
 }
 
 }  // namespace
