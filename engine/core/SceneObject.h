@@ -33,6 +33,38 @@ class SceneObject : public Tracked {
   int ChildCount() const;
   SceneObject* GetChild(int index) const;
   std::vector<SceneObject*> Children() const;
+  /// The children as Children() lists them, walked in place without a copy: the children must not be
+  /// added, removed or re-parented while the walk lasts (use Children() for that).
+  class ChildWalk {
+   public:
+    using Owned = std::vector<std::unique_ptr<SceneObject>>;
+    class Iterator {
+     public:
+      Iterator(Owned::const_iterator at, Owned::const_iterator end) : at_(at), end_(end) { Skip(); }
+      SceneObject* operator*() const { return at_->get(); }
+      Iterator& operator++() {
+        ++at_;
+        Skip();
+        return *this;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      void Skip() {
+        while (at_ != end_ && (*at_)->pendingDestroy_) ++at_;
+      }
+      Owned::const_iterator at_, end_;
+    };
+    explicit ChildWalk(const Owned& children) : children_(children) {}
+    Iterator begin() const { return {children_.begin(), children_.end()}; }
+    Iterator end() const { return {children_.end(), children_.end()}; }
+
+   private:
+    const Owned& children_;
+  };
+  ChildWalk WalkChildren() const { return ChildWalk(children_); }
+  /// Children() into `out` (emptied first), for a caller that keeps its buffer.
+  void GetChildren(std::vector<SceneObject*>& out) const;
   /// Direct child by name, or a path of names separated by '/'.
   SceneObject* FindChild(std::string_view path) const;
   SceneObject& AddChild(std::string childName);
@@ -76,6 +108,24 @@ class SceneObject : public Tracked {
         if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
+  /// The same into `out` (emptied first), for a caller that keeps its buffer.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+  }
+  /// Calls fn(T&) on each T here, in order and in place (fn must not add or remove components of this
+  /// object); stops at the first call that returns true, and says whether one did.
+  template <class T, class Fn>
+  bool AnyComponent(Fn&& fn) const {
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = ComponentCast<T>(c.get()))
+          if (fn(*t)) return true;
+    return false;
+  }
   /// First T on this object or below, depth first; inactive objects only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -91,6 +141,12 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  /// The same into `out` (emptied first), so that a caller that asks every frame keeps its buffer.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
   }
   /// First T on this object or its ancestors.
   template <class T>
@@ -112,7 +168,9 @@ class SceneObject : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& child : children_)
       if (!child->pendingDestroy_) child->CollectInChildren<T>(out, includeInactive);
   }
