@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
@@ -33,16 +34,25 @@ class SceneObject : public Tracked {
   int ChildCount() const;
   SceneObject* GetChild(int index) const;
   std::vector<SceneObject*> Children() const;
-  /// The children as Children() lists them, walked in place without a copy: the children must not be
-  /// added, removed or re-parented while the walk lasts (use Children() for that).
+  /// The children as Children() lists them, walked in place without a copy. Adding, removing or
+  /// re-parenting a child of this object during the walk is a misuse: it is checked, and ends the walk.
   class ChildWalk {
    public:
     using Owned = std::vector<std::unique_ptr<SceneObject>>;
     class Iterator {
      public:
-      Iterator(Owned::const_iterator at, Owned::const_iterator end) : at_(at), end_(end) { Skip(); }
-      SceneObject* operator*() const { return at_->get(); }
+      Iterator(const Owned& children, std::size_t at)
+          : children_(&children), at_(at), size_(children.size()) {
+        Skip();
+      }
+      SceneObject* operator*() const { return (*children_)[at_].get(); }
       Iterator& operator++() {
+        if (children_->size() != size_) [[unlikely]] {
+          ENGINE_CHECK(children_->size() == size_,
+                       "the children changed during WalkChildren(); walk a copy (Children()) to change them");
+          at_ = size_;
+          return *this;
+        }
         ++at_;
         Skip();
         return *this;
@@ -51,13 +61,14 @@ class SceneObject : public Tracked {
 
      private:
       void Skip() {
-        while (at_ != end_ && (*at_)->pendingDestroy_) ++at_;
+        while (at_ < size_ && (*children_)[at_]->pendingDestroy_) ++at_;
       }
-      Owned::const_iterator at_, end_;
+      const Owned* children_;
+      std::size_t at_, size_;
     };
     explicit ChildWalk(const Owned& children) : children_(children) {}
-    Iterator begin() const { return {children_.begin(), children_.end()}; }
-    Iterator end() const { return {children_.end(), children_.end()}; }
+    Iterator begin() const { return {children_, 0}; }
+    Iterator end() const { return {children_, children_.size()}; }
 
    private:
     const Owned& children_;
@@ -116,14 +127,23 @@ class SceneObject : public Tracked {
       if (!c->pendingDestroy_)
         if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
-  /// Calls fn(T&) on each T here, in order and in place (fn must not add or remove components of this
-  /// object); stops at the first call that returns true, and says whether one did.
+  /// Calls fn(T&) on each T here, in order and in place; stops at the first call that returns true, and
+  /// says whether one did. Adding or removing a component of this object in fn is a misuse: it is
+  /// checked, and ends the walk.
   template <class T, class Fn>
   bool AnyComponent(Fn&& fn) const {
-    for (auto& c : components_)
-      if (!c->pendingDestroy_)
-        if (auto* t = ComponentCast<T>(c.get()))
-          if (fn(*t)) return true;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i].get();
+      if (c->pendingDestroy_) continue;
+      if (auto* t = ComponentCast<T>(c))
+        if (fn(*t)) return true;
+      if (components_.size() != n) [[unlikely]] {
+        ENGINE_CHECK(components_.size() == n,
+                     "the components changed during AnyComponent(); change them after it");
+        return false;
+      }
+    }
     return false;
   }
   /// First T on this object or below, depth first; inactive objects only when asked.
