@@ -6,9 +6,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TurnedCopy.h"
 #include "engine/world/SpriteLibrary.h"
 
 namespace engine {
+namespace {
+bool TurnedWanted(const Texture& texture) {
+  return texture.drawnTurned && (!texture.turned || texture.turned->halvings != texture.turnedHalvings);
+}
+}  // namespace
 
 PictureLoader::PictureLoader(Runtime& runtime) : runtime_(runtime) {}
 
@@ -17,6 +23,11 @@ PictureLoader::~PictureLoader() = default;
 void PictureLoader::SetScene(const std::string& scene, Pictures pictures, std::vector<std::string> next) {
   scenes_[scene] = SceneEntry{std::move(pictures), std::move(next)};
   plannedFor_.clear();
+}
+
+std::vector<std::string> PictureLoader::Listed(const std::string& scene) const {
+  auto it = scenes_.find(scene);
+  return it != scenes_.end() && it->second.pictures ? it->second.pictures() : std::vector<std::string>{};
 }
 
 void PictureLoader::Plan() {
@@ -61,7 +72,7 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
     job_ = Job{sprite->texture, level, std::max(level, last)};
   }
   while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
-  const bool decodeOnly = job_.texture->keepPixels && !job_.texture->Surface();
+  const bool decodeOnly = TurnedWanted(*job_.texture);
   if ((job_.level > job_.lastLevel && !decodeOnly) || job_.texture->file.empty()) {
     job_ = {};
     return true;
@@ -71,8 +82,11 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
 }
 
 void PictureLoader::EndJob() {
+  Texture* texture = job_.texture.get();
+  if (texture && TurnedWanted(*texture) && texture->Surface())
+    texture->turned = TurnedCopy::Premultiply(texture->Surface(), texture->turnedHalvings);
   // The uploads are made: the decoded copy goes (another level decodes it again).
-  if (job_.texture && !job_.texture->file.empty() && !job_.texture->keepPixels) job_.texture->pixels.reset();
+  if (texture && !texture->file.empty()) texture->pixels.reset();
   job_ = {};
   decoder_.reset();
 }
@@ -104,10 +118,13 @@ void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point dea
   }
 }
 
-void PictureLoader::KeepPixels(const std::shared_ptr<Texture>& texture) {
-  if (!texture || texture->keepPixels || texture->file.empty()) return;
-  texture->keepPixels = true;
-  if (!texture->Surface()) soon_.push_back(Job{texture, 0, 0});
+void PictureLoader::PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings) {
+  // Pictures made in code keep their pixels, which the filler reads as they are.
+  if (!texture || texture->file.empty() || (texture->drawnTurned && texture->turnedHalvings == halvings))
+    return;
+  texture->drawnTurned = true;
+  texture->turnedHalvings = halvings;
+  soon_.push_back(Job{texture, 0, 0});
 }
 
 void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {
