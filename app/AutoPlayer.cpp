@@ -63,9 +63,11 @@ std::optional<glm::vec2> Reachable(engine::Runtime& runtime, engine::Button* con
   return at;
 }
 
-bool VisibleBounds(const engine::SceneObject& unit, engine::Bounds& out) {
+bool VisibleBounds(const engine::SceneObject& unit, std::vector<engine::SpriteRenderer*>& renderers,
+                   engine::Bounds& out) {
   bool any = false;
-  for (engine::SpriteRenderer* r : unit.GetComponentsInChildren<engine::SpriteRenderer>()) {
+  unit.GetComponentsInChildren(renderers);
+  for (engine::SpriteRenderer* r : renderers) {
     if (!r->Enabled() || !r->sprite) continue;
     engine::Bounds b = r->WorldBounds();
     out = any ? engine::Bounds::FromMinMax(glm::min(out.Min(), b.Min()), glm::max(out.Max(), b.Max())) : b;
@@ -126,11 +128,11 @@ void AutoPlayer::LookAtConveyors(ControlSequence& play) {
   LaneFolder* lanes = play.laneFolder.Get();
   if (!camera || !lanes) return;
   const glm::vec2 low = camera->ViewMin(), high = camera->ViewMax();
-  for (engine::SceneObject* lane : lanes->Object().Children()) {
+  for (engine::SceneObject* lane : lanes->Object().WalkChildren()) {
     if (!lane->GetComponent<LaneMain>() || !lane->ActiveInHierarchy()) continue;
-    for (engine::SceneObject* unit : lane->Children()) {
+    for (engine::SceneObject* unit : lane->WalkChildren()) {
       engine::Bounds bounds;
-      if (!unit->GetComponent<UnitSushi>() || !VisibleBounds(*unit, bounds)) continue;
+      if (!unit->GetComponent<UnitSushi>() || !VisibleBounds(*unit, renderers_, bounds)) continue;
       const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
       if (lo.x < low.x || lo.y < low.y || hi.x > high.x || hi.y > high.y) continue;
       seen_.push_back({unit, bounds.center});

@@ -24,7 +24,8 @@ class UnitSushi;
 
 namespace engine {
 class ScriptedInputSource;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace app {
 
@@ -91,6 +92,7 @@ class AutoPlayer {
 
   std::vector<Seen> seen_;
   std::vector<Seen> previous_;
+  std::vector<engine::SpriteRenderer*> renderers_;  // kept for the look of every frame
   Phase phase_ = Phase::Look;
   int wait_ = 0;
   int frame_ = 0;

@@ -22,6 +22,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/Handle.h"
 
@@ -96,17 +97,24 @@ T* ComponentCast(Component* component) {
     return component;
   } else {
     if (!component) return nullptr;
-    constexpr std::size_t kSlots = 32;
-    thread_local detail::CastSlot slots[kSlots];
+    // Two ways to a set, the newer first: two dynamic types that share a set do not push each other out.
+    constexpr std::size_t kSets = 32;
+    thread_local detail::CastSlot slots[kSets][2];
     const std::type_info* type = &typeid(*component);
-    detail::CastSlot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-    if (slot.type != type) {
-      T* cast = dynamic_cast<T*>(component);
-      slot.type = type;
-      slot.match = cast != nullptr;
-      slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+    const std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    detail::CastSlot* set = slots[(hash >> 59) % kSets];
+    if (set[0].type != type) {
+      if (set[1].type == type) {
+        std::swap(set[0], set[1]);
+      } else {
+        T* cast = dynamic_cast<T*>(component);
+        set[1] = set[0];
+        set[0].type = type;
+        set[0].match = cast != nullptr;
+        set[0].offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+      }
     }
-    return slot.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + slot.offset) : nullptr;
+    return set[0].match ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + set[0].offset) : nullptr;
   }
 }
 template <class T>

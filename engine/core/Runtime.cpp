@@ -15,12 +15,21 @@ Runtime::~Runtime() {
   while (!serviceOrder_.empty()) {
     auto service = serviceOrder_.back();
     serviceOrder_.pop_back();
+    std::erase_if(servicesByInfo_, [&](auto& entry) { return entry.second == service.get(); });
     for (auto it = services_.begin(); it != services_.end(); ++it)
       if (it->second == service) {
         services_.erase(it);
         break;
       }
   }
+}
+
+void* Runtime::LookUpService(const std::type_info& type) {
+  if (auto it = servicesByInfo_.find(&type); it != servicesByInfo_.end()) return it->second;
+  auto it = services_.find(type);
+  if (it == services_.end()) return nullptr;
+  servicesByInfo_.emplace(&type, it->second.get());
+  return it->second.get();
 }
 
 void Runtime::AddSystem(FramePhase phase, FrameSystem& system) { systems_.emplace_back(phase, &system); }
@@ -269,24 +278,26 @@ void Runtime::Teardown(SceneObject& object) {
 }
 
 void Runtime::ProcessDestruction() {
+  // The lists below keep their room from frame to frame: most frames destroy something.
   if (!delayed_.empty()) {
-    std::vector<Delayed> waiting;
-    std::vector<SceneObject*> due;
-    for (auto& d : delayed_) {
+    std::size_t waiting = 0;
+    dueNow_.clear();
+    for (Delayed& d : delayed_) {
       SceneObject* o = d.object.Get();
       if (!o) continue;
       if (d.due <= time.time)
-        due.push_back(o);
+        dueNow_.push_back(o);
       else
-        waiting.push_back(d);
+        delayed_[waiting++] = d;
     }
-    delayed_ = std::move(waiting);
-    for (SceneObject* o : due) Destroy(o);
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(waiting), delayed_.end());
+    for (SceneObject* o : dueNow_) Destroy(o);
+    dueNow_.clear();
   }
   // Hooks of the destroyed may destroy more; repeat until nothing is due.
   while (!dueObjects_.empty() || !dueComponents_.empty()) {
-    auto components = std::move(dueComponents_);
-    dueComponents_.clear();
+    std::vector<Ref<Component>>& components = destroyingComponents_;
+    components.swap(dueComponents_);
     for (auto& ref : components) {
       Component* c = ref.Get();
       if (!c) continue;
@@ -298,14 +309,16 @@ void Runtime::ProcessDestruction() {
       auto& list = c->object_->components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });
     }
-    auto objects = std::move(dueObjects_);
-    dueObjects_.clear();
+    components.clear();
+    std::vector<Ref<SceneObject>>& objects = destroyingObjects_;
+    objects.swap(dueObjects_);
     for (auto& ref : objects) {
       SceneObject* o = ref.Get();
       if (!o) continue;
       Teardown(*o);
       if (o->parent_ || o->scene_) o->DetachFromOwner();
     }
+    objects.clear();
   }
   if (dispatchHoles_) {
     auto compact = [](std::vector<Component*>& list, int Component::*index) {

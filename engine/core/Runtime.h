@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -70,8 +71,7 @@ class Runtime {
   /// A service of type S (constructed from this runtime on first use, destroyed with it, last first).
   template <class S>
   S& Service() {
-    auto it = services_.find(typeid(S));
-    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    if (void* found = LookUpService(typeid(S))) return *static_cast<S*>(found);
     auto owned = std::make_shared<S>(*this);
     S& ref = *owned;
     services_[typeid(S)] = owned;
@@ -80,8 +80,7 @@ class Runtime {
   }
   template <class S>
   S* FindService() {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return static_cast<S*>(LookUpService(typeid(S)));
   }
   void AddSystem(FramePhase phase, FrameSystem& system);
   void RemoveSystem(FrameSystem& system);
@@ -149,7 +148,12 @@ class Runtime {
   std::unique_ptr<SceneObject> NewDetached(std::string name);
 
   std::unique_ptr<PrefStore> prefs_;
+  void* LookUpService(const std::type_info& type);
+
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  // By the address of the type's info, which hashes without reading the type's name (as a type_index
+  // does); filled from services_ on first use and emptied of each service as it goes.
+  std::unordered_map<const std::type_info*, void*> servicesByInfo_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
   // Awoken components; Update and LateUpdate lists drop those whose hook is the base's empty one.
@@ -165,6 +169,10 @@ class Runtime {
   std::vector<Delayed> delayed_;
   std::vector<Ref<SceneObject>> dueObjects_;
   std::vector<Ref<Component>> dueComponents_;
+  // Working lists of ProcessDestruction.
+  std::vector<SceneObject*> dueNow_;
+  std::vector<Ref<Component>> destroyingComponents_;
+  std::vector<Ref<SceneObject>> destroyingObjects_;
   std::size_t liveObjects_ = 0;
   int frameWalk_ = 0;
 };

@@ -54,6 +54,12 @@ std::vector<SceneObject*> SceneObject::Children() const {
   return out;
 }
 
+void SceneObject::GetChildren(std::vector<SceneObject*>& out) const {
+  out.clear();
+  for (auto& c : children_)
+    if (!c->pendingDestroy_) out.push_back(c.get());
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const {
   const SceneObject* current = this;
   while (!path.empty()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
@@ -33,6 +34,48 @@ class SceneObject : public Tracked {
   int ChildCount() const;
   SceneObject* GetChild(int index) const;
   std::vector<SceneObject*> Children() const;
+  /// The children as Children() lists them, walked in place without a copy. Adding, removing or
+  /// re-parenting a child of this object during the walk is a misuse: it is checked, and ends the walk.
+  class ChildWalk {
+   public:
+    using Owned = std::vector<std::unique_ptr<SceneObject>>;
+    class Iterator {
+     public:
+      Iterator(const Owned& children, std::size_t at)
+          : children_(&children), at_(at), size_(children.size()) {
+        Skip();
+      }
+      SceneObject* operator*() const { return (*children_)[at_].get(); }
+      Iterator& operator++() {
+        if (children_->size() != size_) [[unlikely]] {
+          ENGINE_CHECK(children_->size() == size_,
+                       "the children changed during WalkChildren(); walk a copy (Children()) to change them");
+          at_ = size_;
+          return *this;
+        }
+        ++at_;
+        Skip();
+        return *this;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      void Skip() {
+        while (at_ < size_ && (*children_)[at_]->pendingDestroy_) ++at_;
+      }
+      const Owned* children_;
+      std::size_t at_, size_;
+    };
+    explicit ChildWalk(const Owned& children) : children_(children) {}
+    Iterator begin() const { return {children_, 0}; }
+    Iterator end() const { return {children_, children_.size()}; }
+
+   private:
+    const Owned& children_;
+  };
+  ChildWalk WalkChildren() const { return ChildWalk(children_); }
+  /// Children() into `out` (emptied first), for a caller that keeps its buffer.
+  void GetChildren(std::vector<SceneObject*>& out) const;
   /// Direct child by name, or a path of names separated by '/'.
   SceneObject* FindChild(std::string_view path) const;
   SceneObject& AddChild(std::string childName);
@@ -76,6 +119,33 @@ class SceneObject : public Tracked {
         if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
+  /// The same into `out` (emptied first), for a caller that keeps its buffer.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+  }
+  /// Calls fn(T&) on each T here, in order and in place; stops at the first call that returns true, and
+  /// says whether one did. Adding or removing a component of this object in fn is a misuse: it is
+  /// checked, and ends the walk.
+  template <class T, class Fn>
+  bool AnyComponent(Fn&& fn) const {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i].get();
+      if (c->pendingDestroy_) continue;
+      if (auto* t = ComponentCast<T>(c))
+        if (fn(*t)) return true;
+      if (components_.size() != n) [[unlikely]] {
+        ENGINE_CHECK(components_.size() == n,
+                     "the components changed during AnyComponent(); change them after it");
+        return false;
+      }
+    }
+    return false;
+  }
   /// First T on this object or below, depth first; inactive objects only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -91,6 +161,12 @@ class SceneObject : public Tracked {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
+  }
+  /// The same into `out` (emptied first), so that a caller that asks every frame keeps its buffer.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
   }
   /// First T on this object or its ancestors.
   template <class T>
@@ -112,7 +188,9 @@ class SceneObject : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->pendingDestroy_)
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& child : children_)
       if (!child->pendingDestroy_) child->CollectInChildren<T>(out, includeInactive);
   }

@@ -27,29 +27,39 @@ Canvas* Canvas::RootCanvas() {
   return root;
 }
 
-Rect Canvas::PixelRect() const {
-  if (Camera* c = GetCamera()) return c->PixelRect();
-  return {0, 0, float(Rt().screen.width), float(Rt().screen.height)};
+namespace {
+Rect PixelRectOf(const Canvas& canvas, const Camera* camera) {
+  if (camera) return camera->PixelRect();
+  return {0, 0, float(canvas.Rt().screen.width), float(canvas.Rt().screen.height)};
 }
 
-float Canvas::ScaleFactor() const {
-  Rect px = PixelRect();
-  if (px.width <= 0 || px.height <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  float logW = std::log2(px.width / referenceResolution.x);
-  float logH = std::log2(px.height / referenceResolution.y);
-  return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+float ScaleFactorFor(const Canvas& canvas, Rect px) {
+  const glm::vec2 reference = canvas.referenceResolution;
+  if (px.width <= 0 || px.height <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  float logW = std::log2(px.width / reference.x);
+  float logH = std::log2(px.height / reference.y);
+  return std::exp2(logW + (logH - logW) * canvas.matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::Size() const {
-  Rect px = PixelRect();
-  return glm::vec2(px.width, px.height) / ScaleFactor();
+glm::vec2 SizeFor(const Canvas& canvas, Rect px) {
+  return glm::vec2(px.width, px.height) / ScaleFactorFor(canvas, px);
 }
+
+float WorldPerUnitFor(const Camera* camera, glm::vec2 size) {
+  if (!camera || size.y <= 0) return 1;
+  return 2 * camera->orthographicSize / size.y;
+}
+}  // namespace
+
+Rect Canvas::PixelRect() const { return PixelRectOf(*this, GetCamera()); }
+
+float Canvas::ScaleFactor() const { return ScaleFactorFor(*this, PixelRect()); }
+
+glm::vec2 Canvas::Size() const { return SizeFor(*this, PixelRect()); }
 
 float Canvas::WorldPerUnit() const {
   Camera* c = GetCamera();
-  glm::vec2 size = Size();
-  if (!c || size.y <= 0) return 1;
-  return 2 * c->orthographicSize / size.y;
+  return WorldPerUnitFor(c, SizeFor(*this, PixelRectOf(*this, c)));
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screen) const {
@@ -65,17 +75,18 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvas) const {
 void Canvas::Refresh() const {
   if (!IsRootCanvas()) return;
   RectTransform& rt = RectTransform::Of(Object());
-  glm::vec2 size = Size();
-  if (rt.SizeDelta() != size) rt.SetSizeDelta(size);
+  // Runs before every UI query: the camera is looked up and the scale worked out once here.
   Camera* camera = GetCamera();
+  const Rect px = PixelRectOf(*this, camera);
+  const glm::vec2 size = SizeFor(*this, px);
+  if (rt.SizeDelta() != size) rt.SetSizeDelta(size);
   if (!camera) return;
-  Rect px = camera->PixelRect();
   glm::vec2 pivot = rt.Pivot();
   Transform& t = Object().transform;
   t.SetPosition(
       camera->ScreenToWorldPoint({px.x + pivot.x * px.width, px.y + pivot.y * px.height, planeDistance}));
   t.SetRotation(camera->GetTransform().Rotation());
-  float s = WorldPerUnit();
+  float s = WorldPerUnitFor(camera, size);
   glm::vec3 scale(s);
   if (Transform* parent = t.Parent()) {
     glm::vec3 ps = parent->LossyScale();

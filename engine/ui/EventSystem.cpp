@@ -26,8 +26,11 @@ EventSystem::~EventSystem() {
   runtime_.RemoveSystem(*this);
 }
 
-void EventSystem::CanvasRefresh::Step(Runtime&) {
-  for (Canvas* canvas : events.CanvasesFrontFirst()) canvas->Refresh();
+void EventSystem::CanvasRefresh::Step(Runtime&) { events.RefreshCanvases(); }
+
+void EventSystem::RefreshCanvases() {
+  CanvasesFrontFirst(refreshing_);
+  for (Canvas* canvas : refreshing_) canvas->Refresh();
 }
 
 void EventSystem::AddCanvas(Canvas& canvas) {
@@ -38,27 +41,41 @@ void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas);
 
 std::vector<Canvas*> EventSystem::CanvasesFrontFirst() const {
   std::vector<Canvas*> out;
+  CanvasesFrontFirst(out);
+  return out;
+}
+
+void EventSystem::CanvasesFrontFirst(std::vector<Canvas*>& out) const {
+  out.clear();
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
     if ((*it)->IsActiveAndEnabled() && (*it)->IsRootCanvas()) out.push_back(*it);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+  auto before = [](Canvas* a, Canvas* b) {
     int la = SortingLayers::Index(a->sortingLayerName), lb = SortingLayers::Index(b->sortingLayerName);
     if (la != lb) return la > lb;
     return a->sortingOrder > b->sortingOrder;
-  });
-  return out;
+  };
+  // A stable insertion sort: there are few canvases, and std::stable_sort takes a buffer from the heap.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Canvas* canvas = out[i];
+    std::size_t j = i;
+    for (; j > 0 && before(canvas, out[j - 1]); --j) out[j] = out[j - 1];
+    out[j] = canvas;
+  }
 }
 
 namespace {
 void Collect(SceneObject& object, Canvas& canvas, glm::vec2 screen, int& depth,
              std::vector<UiRaycastResult>& out) {
   if (!object.ActiveInHierarchy()) return;
-  for (Graphic* g : object.GetComponents<Graphic>()) {
+  // A hit test changes nothing in the tree, so the components and children are walked in place.
+  object.AnyComponent<Graphic>([&](Graphic& g) {
     int at = depth++;
-    if (!g->AcceptsHits()) continue;
-    RectTransform* rt = g->GetRectTransform();
-    if (rt && rt->ContainsScreenPoint(screen)) out.push_back({g, &canvas, at, screen});
-  }
-  for (SceneObject* child : object.Children()) Collect(*child, canvas, screen, depth, out);
+    if (!g.AcceptsHits()) return false;
+    RectTransform* rt = g.GetRectTransform();
+    if (rt && rt->ContainsScreenPoint(screen)) out.push_back({&g, &canvas, at, screen});
+    return false;
+  });
+  for (SceneObject* child : object.WalkChildren()) Collect(*child, canvas, screen, depth, out);
 }
 }  // namespace
 
@@ -160,7 +177,7 @@ void EventSystem::Release(int pointerId, glm::vec2 screen, bool click) {
 }
 
 void EventSystem::Step(Runtime&) {
-  for (Canvas* canvas : CanvasesFrontFirst()) canvas->Refresh();
+  RefreshCanvases();
   if (input_.TouchSupported()) {
     for (const Touch& t : input_.Touches()) {
       if (t.phase == TouchPhase::Began)

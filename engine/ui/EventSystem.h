@@ -59,6 +59,7 @@ class EventSystem : public FrameSystem {
   bool IsPointerOverUi(glm::vec2 screen);
   /// The enabled root canvases, front first.
   std::vector<Canvas*> CanvasesFrontFirst() const;
+  void CanvasesFrontFirst(std::vector<Canvas*>& out) const;
   /// The button that a hit reaches: the first active and enabled button on its object or above.
   static Button* ButtonOf(const UiRaycastResult& hit);
   /// The drag handler that a hit reaches: the first active and enabled one on its object or above.
@@ -83,6 +84,7 @@ class EventSystem : public FrameSystem {
   void Move(int pointerId, glm::vec2 screen);
   void Release(int pointerId, glm::vec2 screen, bool click);
   Button* ButtonAt(glm::vec2 screen);
+  void RefreshCanvases();
   static DragHandler* Handler(const PressState& state);
 
   // Lays the canvases over their cameras again just before drawing, after this frame's camera moves.
@@ -95,7 +97,8 @@ class EventSystem : public FrameSystem {
   Runtime& runtime_;
   Input& input_;
   CanvasRefresh refresh_{*this};
-  std::vector<Canvas*> canvases_;  // in the order they were enabled
+  std::vector<Canvas*> canvases_;    // in the order they were enabled
+  std::vector<Canvas*> refreshing_;  // RefreshCanvases' list, kept from frame to frame
   std::map<int, PressState> pressed_;
   std::vector<UiRaycastResult> scratch_;
 };

@@ -6,9 +6,8 @@ namespace engine {
 namespace {
 template <class Fn>
 bool Walk(const SceneObject& object, Fn&& fn) {
-  for (RichTextLabel* label : object.GetComponents<RichTextLabel>())
-    if (fn(*label)) return true;
-  for (SceneObject* child : object.Children())
+  if (object.AnyComponent<RichTextLabel>(fn)) return true;
+  for (SceneObject* child : object.WalkChildren())
     if (child->ActiveSelf() && Walk(*child, fn)) return true;
   return false;
 }

@@ -28,7 +28,7 @@ void LaneMain::Move(float runSpeed) {
   if (Object().ChildCount() == 0) runSpeed = endDist;
   const glm::vec3 d = GetTransform().Rotation() * glm::vec3(runSpeed, 0, 0);
   const glm::vec2 start(startPos);
-  for (engine::SceneObject* unit : Object().Children()) {
+  for (engine::SceneObject* unit : Object().WalkChildren()) {
     const glm::vec3 p = unit->transform.Position() + d;
     const float dist = glm::distance(start, glm::vec2(p));
     if (dist < endDist)

@@ -114,7 +114,8 @@ void LaneNext::Update() {
   }
 
   const float timeScale = Rt().time.timeScale;
-  const std::vector<engine::SceneObject*> queue = Object().Children();
+  std::vector<engine::SceneObject*>& queue = queue_;
+  Object().GetChildren(queue);
   for (int i = 0; i < static_cast<int>(queue.size()); ++i) {
     auto* unit = queue[i]->GetComponent<UnitSushi>();
     if (!unit) continue;

@@ -78,4 +78,5 @@ class LaneNext : public LaneBase {
 
   engine::Ref<MyInput> _input;
   engine::Ref<engine::SceneObject> frontUnit_;  // the front unit the drag state belongs to
+  std::vector<engine::SceneObject*> queue_;     // Update's list of the units, filled anew each frame
 };

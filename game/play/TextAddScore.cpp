@@ -58,38 +58,53 @@ bool BesideItsUnit(const engine::SceneObject& popup) {
   return false;
 }
 
+using Standing = TextAddScore::Standing;
+
+/// The older pop-ups standing by their units near `x`, from the lowest up, into `others`.
+void StandingNear(const engine::SceneObject& popup, const engine::SceneObject& parent, float x,
+                  std::vector<Standing>& others) {
+  others.clear();
+  for (engine::SceneObject* child : parent.WalkChildren()) {
+    if (child == &popup) break;  // the newer pop-ups make way for this one
+    if (child->IsPendingDestroy() || !BesideItsUnit(*child)) continue;
+    const glm::vec3 p = child->transform.Position();
+    if (std::abs(p.x - x) < TextAddScore::kStackReach) others.push_back({p.y, LineHeight(*child)});
+  }
+  std::sort(others.begin(), others.end(), [](Standing a, Standing b) { return a.y < b.y; });
+}
+
+float LiftAmong(const std::vector<Standing>& others, float mine, float y) {
+  float lift = 0;
+  for (const Standing& other : others) {
+    const float gap = 0.5f * (other.height + mine);
+    if (std::abs(other.y - (y + lift)) < gap) lift = other.y - y + gap;
+  }
+  return lift;
+}
+
 }  // namespace
 
-float TextAddScore::FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift) {
+float TextAddScore::FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift,
+                               std::vector<Standing>& others) {
+  // The three places tried below share their column, so the pop-ups beside them are gathered once.
+  const engine::SceneObject* parent = popup.Parent();
+  others.clear();
+  if (parent) StandingNear(popup, *parent, place.x, others);
+  const float mine = parent ? LineHeight(popup) : 0;
   // Up at once, so that nothing is covered; back down gently where the way down is clear.
-  const float needed = StackLift(popup, place);
+  const float needed = LiftAmong(others, mine, place.y);
   if (needed >= lift) return needed;
-  if (const float more = StackLift(popup, {place.x, place.y + lift}); more > 0) return lift + more;
+  if (const float more = LiftAmong(others, mine, place.y + lift); more > 0) return lift + more;
   const float eased = lift + (needed - lift) * 0.15f;
-  return StackLift(popup, {place.x, place.y + eased}) > 0 ? lift : eased;
+  return LiftAmong(others, mine, place.y + eased) > 0 ? lift : eased;
 }
 
 float TextAddScore::StackLift(const engine::SceneObject& popup, glm::vec2 place) {
   const engine::SceneObject* parent = popup.Parent();
   if (!parent) return 0;
-  struct Standing {
-    float y, height;
-  };
-  std::vector<Standing> others;  // the pop-ups standing near the place, from the lowest up
-  for (engine::SceneObject* child : parent->Children()) {
-    if (child == &popup) break;  // the newer pop-ups make way for this one
-    if (child->IsPendingDestroy() || !BesideItsUnit(*child)) continue;
-    const glm::vec3 p = child->transform.Position();
-    if (std::abs(p.x - place.x) < kStackReach) others.push_back({p.y, LineHeight(*child)});
-  }
-  std::sort(others.begin(), others.end(), [](Standing a, Standing b) { return a.y < b.y; });
-  const float mine = LineHeight(popup);
-  float lift = 0;
-  for (const Standing& other : others) {
-    const float gap = 0.5f * (other.height + mine);
-    if (std::abs(other.y - (place.y + lift)) < gap) lift = other.y - place.y + gap;
-  }
-  return lift;
+  std::vector<Standing> others;
+  StandingNear(popup, *parent, place.x, others);
+  return LiftAmong(others, LineHeight(popup), place.y);
 }
 
 void TextAddScore::AddScore() {
@@ -105,7 +120,7 @@ void TextAddScore::Follow() {
   UnitSushi* unit = unitSushi.Get();
   if (!useSushiPos || !unit) return;
   glm::vec3 at = unit->Object().transform.Position();
-  lift_ = FollowLift(Object(), {at.x, at.y + kHeightOverUnit}, lift_);
+  lift_ = FollowLift(Object(), {at.x, at.y + kHeightOverUnit}, lift_, standing_);
   glm::vec2 point(at.x, at.y + kHeightOverUnit + lift_);
   if (engine::RectTransform* rect = rectTransform.Get())
     rect->SetWorldPosition(point);

@@ -1,6 +1,8 @@
 #pragma once
 // The pop-up with the points of one join: it floats over the joined unit, flies to the score label, and
 // adds its points to the play's score when its flight ends.
+#include <vector>
+
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/TextBase.h"
@@ -21,8 +23,14 @@ class TextAddScore : public TextBase {
   /// still stand by their units beside it: each stays readable in a long chain of quick joins, also while
   /// the units of the two belts pass each other.
   static float StackLift(const engine::SceneObject& popup, glm::vec2 place);
-  /// The lift of a pop-up that follows its unit to `place`, from the lift it had.
-  static float FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift);
+  /// A pop-up standing by its unit: its height, and the height of one line of its label (world units).
+  struct Standing {
+    float y = 0, height = 0;
+  };
+  /// The lift of a pop-up that follows its unit to `place`, from the lift it had. `scratch` is the
+  /// caller's buffer, kept so that following every frame takes nothing from the heap.
+  static float FollowLift(const engine::SceneObject& popup, glm::vec2 place, float lift,
+                          std::vector<Standing>& scratch);
 
   engine::Ref<UnitSushi> unitSushi;
   engine::Ref<engine::RectTransform> rectTransform;
@@ -41,4 +49,5 @@ class TextAddScore : public TextBase {
   // Taken at the join, so that the points still arrive when the unit has left before the flight ends.
   engine::Ref<ControlSequence> _controlSequence;
   float lift_ = 0;  // world units above the usual place
+  std::vector<Standing> standing_;
 };

@@ -29,7 +29,7 @@ void TextCombo::Follow() {
   UnitSushi* unit = unitSushi.Get();
   if (!unit) return;
   glm::vec3 at = unit->Object().transform.Position();
-  lift_ = TextAddScore::FollowLift(Object(), {at.x, at.y - kHeightUnderUnit}, lift_);
+  lift_ = TextAddScore::FollowLift(Object(), {at.x, at.y - kHeightUnderUnit}, lift_, standing_);
   glm::vec2 point(at.x, at.y - kHeightUnderUnit + lift_);
   if (engine::RectTransform* rect = rectTransform.Get())
     rect->SetWorldPosition(point);

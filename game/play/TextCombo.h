@@ -1,9 +1,11 @@
 #pragma once
 // The pop-up with the play's chain, under the unit that was just joined.
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
+#include "game/play/TextAddScore.h"
 #include "game/play/TextBase.h"
 
 class UnitSushi;
@@ -27,4 +29,5 @@ class TextCombo : public TextBase {
  private:
   void Follow();
   float lift_ = 0;  // world units above the usual place, clear of the pop-ups beside it
+  std::vector<TextAddScore::Standing> standing_;
 };

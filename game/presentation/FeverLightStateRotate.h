@@ -2,6 +2,7 @@
 // Turns the light spots of the fever light's image: each entry's spot goes once round its circle per loop
 // of the state, from its own phase, written to the material as "_CircleCenter1", "_CircleCenter2", ...
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/anim/StateBehaviour.h"
@@ -17,4 +18,7 @@ class FeverLightStateRotate : public engine::StateBehaviour {
   float rad = 0.1f;
 
   void OnStateUpdate(engine::StateMachine& machine, const engine::StateInfo& state) override;
+
+ private:
+  std::vector<std::string> names_;  // the material's names of the spots, by index
 };

@@ -166,4 +166,30 @@ TEST(Tree, ComponentLookupMatchesBaseClassesAndSkipsInactiveUnlessAsked) {
   EXPECT_EQ(root.FindChild("on"), &on);
 }
 
+// The in-place walks see what the copies see, and a change of the walked list is caught, not undefined.
+TEST(Destroy, InPlaceWalksLeaveOutThePendingAndCatchAChangeOfTheList) {
+  Runtime rt;
+  SceneObject& parent = rt.CreateObject("parent");
+  for (const char* name : {"a", "b", "c", "d"}) parent.AddChild(name);
+  rt.Destroy(parent.GetChild(1));
+  rt.Destroy(parent.GetChild(2));  // "d": the list already leaves "b" out
+  std::vector<SceneObject*> walked;
+  for (SceneObject* child : parent.WalkChildren()) walked.push_back(child);
+  EXPECT_EQ(walked, parent.Children());
+  ASSERT_EQ(walked.size(), 2u);
+  EXPECT_EQ(walked[1]->name, "c");
+
+  EXPECT_DEBUG_DEATH(
+      {
+        for (SceneObject* child : parent.WalkChildren()) child->Parent()->AddChild("more");
+      },
+      "the children changed during WalkChildren");
+  parent.AddComponent<engine::Camera>();
+  EXPECT_DEBUG_DEATH(parent.AnyComponent<engine::Component>([&](engine::Component&) {
+    parent.AddComponent<engine::Camera>();
+    return false;
+  }),
+                     "the components changed during AnyComponent");
+}
+
 }  // namespace
