@@ -120,8 +120,10 @@ glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm
 
 Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
   runtime_.AddSystem(FramePhase::Render, *this);
-  textures_.SetDecoder(
-      [this](Texture& texture) { return runtime_.Service<PictureLoader>().Decode(texture); });
+  textures_.SetDecoder([this](Texture& texture) {
+    ++stats_.decodes;
+    return runtime_.Service<PictureLoader>().Decode(texture);
+  });
   textures_.SetLater([this](const std::shared_ptr<Texture>& texture, int level) {
     runtime_.Service<PictureLoader>().Soon(texture, level);
   });
@@ -192,12 +194,21 @@ void Renderer::Step(Runtime&) {
   if (!target_) return;
   const auto start = std::chrono::steady_clock::now();
   DrawFrame();
-  // The rest of the frame's share goes to the pictures of the scenes to come; the reference screen is
-  // 1920 pixels high.
-  runtime_.Service<PictureLoader>().Step(textures_, batch_.Software() ? float(screenArea_.h) / 1920.0f : 1.0f,
+  // The rest of the frame's share goes to the pictures of the scenes to come.
+  runtime_.Service<PictureLoader>().Step(textures_, AheadScale(),
                                          std::chrono::steady_clock::now() + kAheadBudget);
   if (auto* stats = runtime_.FindService<FrameStats>())
     stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+float Renderer::AheadScale() const {
+  // The reference screen is 1920 pixels high.
+  return batch_.Software() ? float(screenArea_.h) / 1920.0f : 1.0f;
+}
+
+void Renderer::PrepareFirstFrame() {
+  if (!target_) return;
+  runtime_.Service<PictureLoader>().PrepareLoaded(textures_, AheadScale());
 }
 
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
@@ -393,9 +404,36 @@ void Renderer::DrawAdText(const std::string& text, SDL_FRect box, float size, SD
   textDraw_->Draw(result, box.x + 4, box.y + 4, params);
 }
 
+void Renderer::KeepAdPictures(const AdService& ads, const std::vector<AdPanel>& panels) {
+  ads.UpcomingPictures(upcoming_);
+  for (const AdPanel& panel : panels)
+    if (!panel.picture.empty() &&
+        std::find(upcoming_.begin(), upcoming_.end(), panel.picture) == upcoming_.end())
+      upcoming_.push_back(panel.picture);
+  std::erase_if(adPictures_, [this](const auto& pair) {
+    return std::find(upcoming_.begin(), upcoming_.end(), pair.first) == upcoming_.end();
+  });
+  for (const std::string& name : upcoming_) {
+    if (adPictures_.contains(name)) continue;
+    std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+    if (!sprite || !sprite->texture || sprite->texture->file.empty()) continue;
+    auto picture = std::make_shared<Texture>();
+    picture->name = sprite->texture->name;
+    picture->width = sprite->texture->width;
+    picture->height = sprite->texture->height;
+    picture->file = sprite->texture->file;
+    adPictures_.emplace(name, picture);
+    // Drawn at their own size or less, from the full picture only.
+    runtime_.Service<PictureLoader>().Ahead(picture, false);
+  }
+}
+
 bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
-  SDL_Texture* texture = sprite && sprite->texture ? textures_.Get(sprite->texture) : nullptr;
+  auto held = adPictures_.find(name);
+  std::shared_ptr<Texture> picture = held != adPictures_.end() ? held->second : nullptr;
+  if (!picture && sprite) picture = sprite->texture;
+  SDL_Texture* texture = picture ? textures_.Get(picture) : nullptr;
   if (!texture || sprite->region.width <= 0 || sprite->region.height <= 0) return false;
   // Cover the panel, cropping the picture's overflow evenly (regions count from the bottom left).
   const Rect& r = sprite->region;
@@ -412,6 +450,7 @@ void Renderer::DrawAdPanels() {
   AdService* ads = runtime_.FindService<AdService>();
   if (!ads || !textDraw_) return;
   std::vector<AdPanel> panels = ads->Panels();
+  KeepAdPictures(*ads, panels);
   if (panels.empty()) return;
   batch_.Flush();
   if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
