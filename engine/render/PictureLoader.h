@@ -41,7 +41,7 @@ class PictureLoader {
   void KeepPixels(const std::shared_ptr<Texture>& texture);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
-  /// Prepares a picture that no scene lists (an ad's, once the ad is loaded) after those asked for Soon
+  /// Prepares a picture that no scene lists (an ad's, while the ad loads) after those asked for Soon
   /// and before the scenes' own: its full size, and its smaller copies too when `smaller`. A picture that
   /// nothing else holds by the time its turn comes is left alone.
   void Ahead(const std::shared_ptr<Texture>& texture, bool smaller);

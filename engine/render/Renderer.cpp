@@ -179,6 +179,7 @@ void Renderer::Detach() {
   textures_.SetRenderer(nullptr);
   ClearTargets();
   labels_.clear();
+  adPictures_.clear();  // prepared again for the next output
   target_ = nullptr;
   offscreen_.reset();
   screenArea_ = {0, 0, 0, 0};
@@ -431,9 +432,7 @@ void Renderer::KeepAdPictures(const AdService& ads, const std::vector<AdPanel>& 
 bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
   auto held = adPictures_.find(name);
-  std::shared_ptr<Texture> picture = held != adPictures_.end() ? held->second : nullptr;
-  if (!picture && sprite) picture = sprite->texture;
-  SDL_Texture* texture = picture ? textures_.Get(picture) : nullptr;
+  SDL_Texture* texture = sprite && held != adPictures_.end() ? textures_.Get(held->second) : nullptr;
   if (!texture || sprite->region.width <= 0 || sprite->region.height <= 0) return false;
   // Cover the panel, cropping the picture's overflow evenly (regions count from the bottom left).
   const Rect& r = sprite->region;

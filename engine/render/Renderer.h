@@ -109,7 +109,8 @@ class Renderer : public FrameSystem {
   void Step(Runtime& runtime) override;
 
  private:
-  /// The ad service's house-ad panels, over everything else.
+  /// The ad service's house-ad panels, over everything else. Their pictures are prepared while their ads
+  /// load, in textures of their own that go with the ads.
   void DrawAdPanels();
   void DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color);
   /// The named picture covering `box`; false when there is no such picture.
