@@ -35,6 +35,10 @@ constexpr SDL_FPoint kFullUv[4] = {
     {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 constexpr long kPruneEvery = 120;
 constexpr auto kAheadBudget = std::chrono::milliseconds(4);
+// The work ahead takes spare time: less once the drawing has used this much of the frame, though always a
+// little, so that it goes on where every frame is slow.
+constexpr auto kDrawingShare = std::chrono::milliseconds(10);
+constexpr auto kLeastAhead = std::chrono::milliseconds(1);
 
 float MaterialAlpha(const Material* m) {
   if (!m) return 1;
@@ -195,9 +199,11 @@ void Renderer::Step(Runtime&) {
   if (!target_) return;
   const auto start = std::chrono::steady_clock::now();
   DrawFrame();
-  // The rest of the frame's share goes to the pictures of the scenes to come.
-  runtime_.Service<PictureLoader>().Step(textures_, AheadScale(),
-                                         std::chrono::steady_clock::now() + kAheadBudget);
+  // The rest of the frame's share goes to the pictures of the scenes (and ads) to come.
+  const auto now = std::chrono::steady_clock::now();
+  runtime_.Service<PictureLoader>().Step(
+      textures_, AheadScale(),
+      std::max(now + kLeastAhead, std::min(now + kAheadBudget, start + kDrawingShare)));
   if (auto* stats = runtime_.FindService<FrameStats>())
     stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
@@ -463,9 +469,14 @@ void Renderer::DrawAdPanels() {
     SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
     if (full) fill = {16, 18, 30, 245};
     if (close) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    // An opaque picture that is ready covers the whole panel: nothing under it would show.
+    auto held = close || panel.picture.empty() ? adPictures_.end() : adPictures_.find(panel.picture);
+    const bool covered = held != adPictures_.end() && held->second->opaque && textures_.Has(held->second, 0);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
-    SDL_RenderFillRectF(target_, &box);
+    if (!covered) {
+      SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
+      SDL_RenderFillRectF(target_, &box);
+    }
     const bool pictured = !close && !panel.picture.empty() && DrawAdPicture(panel.picture, box);
     SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
     for (float inset = 0; inset < 3; ++inset) {
