@@ -14,15 +14,24 @@
 //    `switches` counts the thread's context switches a frame (getrusage).
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
-//    recorded calls straight to SDL; `ratio` is the renderer's time over the replay's.
+//    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
+//    (engine::TurnedCopy::Draw, the fever light) are recorded too (that call is linked through a recorder
+//    as well) and replayed twice: through the same TurnedCopy::Draw, and as plain SDL would draw them, with
+//    SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture). `ratio` is
+//    the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over the replay
+//    through SDL_RenderGeometry. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three frames there
+//    (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the same.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -35,6 +44,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TurnedCopy.h"
 
 namespace {
 
@@ -55,7 +65,8 @@ struct Call {
     CopyExF,
     TextureBlend,
     TextureColor,
-    TextureAlpha
+    TextureAlpha,
+    Turned  // engine::TurnedCopy::Draw
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -65,8 +76,12 @@ struct Call {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   double angle = 0;
   SDL_RendererFlip flip = SDL_FLIP_NONE;
-  std::vector<SDL_Vertex> vertices{};
+  std::vector<SDL_Vertex> vertices{};  // for Turned, the quad as SDL_RenderGeometry draws it
   std::vector<int> indices{};
+  SDL_Surface* pixels = nullptr;  // Turned: the target's pixels, the picture's, its corners and uv
+  const SDL_Surface* source = nullptr;
+  SDL_FPoint corners[4]{};
+  SDL_FPoint uv[4]{};
 };
 
 std::size_t allocations = 0;  // operator new calls so far (the benchmarks run on one thread)
@@ -104,6 +119,11 @@ int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const
 int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
 int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
+
+// engine::TurnedCopy::Draw by its linker name.
+bool __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
+    SDL_Surface*, const SDL_Rect&, const SDL_Surface*, const SDL_FPoint*, const SDL_FPoint*, SDL_Color,
+    SDL_BlendMode);
 
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
@@ -181,11 +201,76 @@ int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* t, Uint8 ca) {
   Record({.kind = Call::TextureAlpha, .texture = t, .c = {0, 0, 0, ca}});
   return __real_SDL_SetTextureAlphaMod(t, ca);
 }
+bool __wrap__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
+    SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source, const SDL_FPoint* corners,
+    const SDL_FPoint* uv, SDL_Color color, SDL_BlendMode blend) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
+          target, viewport, source, corners, uv, color, blend);
+  // What it declines the renderer draws otherwise, through the calls recorded above.
+  if (recording && drawn) {
+    Call call{.kind = Call::Turned,
+              .rect = viewport,
+              .c = {color.r, color.g, color.b, color.a},
+              .blend = blend,
+              .pixels = target,
+              .source = source};
+    std::copy(corners, corners + 4, call.corners);
+    std::copy(uv, uv + 4, call.uv);
+    calls.push_back(std::move(call));
+  }
+  return drawn;
+}
 }
 
 namespace {
 
-void Replay(SDL_Renderer* r) {
+// The point at (s, t) of the quad whose corners go around as 0 (s 0, t 0), 1 (0, 1), 2 (1, 1), 3 (1, 0).
+SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
+  return {(p[0].x * (1 - t) + p[1].x * t) * (1 - s) + (p[3].x * (1 - t) + p[2].x * t) * s,
+          (p[0].y * (1 - t) + p[1].y * t) * (1 - s) + (p[3].y * (1 - t) + p[2].y * t) * s};
+}
+
+// Plain SDL draws the recorded turned quads with SDL_RenderGeometry, from textures of their pictures; its
+// software filler reads outside the texture once pixel area times texture size passes about 2^29, so large
+// quads go as a grid of smaller ones (as the renderer's own geometry does).
+std::map<const SDL_Surface*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
+  constexpr double kSoftwareLimit = double(1 << 27);
+  std::map<const SDL_Surface*, SDL_Texture*> textures;
+  for (Call& k : calls) {
+    if (k.kind != Call::Turned) continue;
+    if (!textures.count(k.source))
+      textures[k.source] = SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(k.source));
+    float x0 = k.corners[0].x, x1 = x0, y0 = k.corners[0].y, y1 = y0;
+    for (const SDL_FPoint& p : k.corners) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    const double load = double(x1 - x0) * double(y1 - y0) * std::max(k.source->w, k.source->h);
+    const int cuts =
+        load > kSoftwareLimit ? static_cast<int>(std::ceil(std::sqrt(load / kSoftwareLimit))) : 1;
+    const SDL_Color color{k.c[0], k.c[1], k.c[2], k.c[3]};
+    for (int i = 0; i <= cuts; ++i)
+      for (int j = 0; j <= cuts; ++j) {
+        const float s = float(i) / float(cuts), t = float(j) / float(cuts);
+        k.vertices.push_back(SDL_Vertex{Bilinear(k.corners, s, t), color, Bilinear(k.uv, s, t)});
+      }
+    for (int i = 0; i < cuts; ++i)
+      for (int j = 0; j < cuts; ++j) {
+        const int a = i * (cuts + 1) + j;
+        for (int v : {a, a + 1, a + cuts + 2, a, a + cuts + 2, a + cuts + 1}) k.indices.push_back(v);
+      }
+  }
+  return textures;
+}
+
+// How a replay draws the turned quads: through engine::TurnedCopy::Draw as the renderer does, or as plain
+// SDL would, with SDL_RenderGeometry.
+enum class Turned { Copy, Geometry };
+
+void Replay(SDL_Renderer* r, Turned turned, const std::map<const SDL_Surface*, SDL_Texture*>& textures) {
   for (const Call& k : calls) {
     switch (k.kind) {
       case Call::Target:
@@ -232,6 +317,19 @@ void Replay(SDL_Renderer* r) {
         break;
       case Call::TextureAlpha:
         __real_SDL_SetTextureAlphaMod(k.texture, k.c[3]);
+        break;
+      case Call::Turned:
+        if (turned == Turned::Copy) {
+          // What SDL has queued lands first, as in the renderer.
+          SDL_RenderFlush(r);
+          __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
+              k.pixels, k.rect, k.source, k.corners, k.uv, {k.c[0], k.c[1], k.c[2], k.c[3]}, k.blend);
+        } else {
+          SDL_Texture* texture = textures.at(k.source);
+          __real_SDL_SetTextureBlendMode(texture, k.blend);
+          __real_SDL_RenderGeometry(r, texture, k.vertices.data(), static_cast<int>(k.vertices.size()),
+                                    k.indices.data(), static_cast<int>(k.indices.size()));
+        }
         break;
     }
   }
@@ -360,26 +458,50 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   recording = true;
   renderer.DrawFrame();
   recording = false;
-  std::vector<double> ours, raw;
+  const std::map<const SDL_Surface*, SDL_Texture*> textures = PrepareTurnedGeometry(renderer.Target());
+  std::vector<double> ours, raw, rawGeometry;
   using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
     auto t0 = Clock::now();
     renderer.DrawFrame();
     SDL_RenderFlush(renderer.Target());
     auto t1 = Clock::now();
-    Replay(renderer.Target());
+    Replay(renderer.Target(), Turned::Copy, textures);
     auto t2 = Clock::now();
-    ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    raw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    Replay(renderer.Target(), Turned::Geometry, textures);
+    auto t3 = Clock::now();
+    ours.push_back(ms(t1 - t0));
+    raw.push_back(ms(t2 - t1));
+    rawGeometry.push_back(ms(t3 - t2));
   }
+  if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
+    const std::string name =
+        std::string(folder) + "/against_raw_fever" + std::to_string(state.range(0)) + "_";
+    auto save = [&](const char* what) {
+      if (std::shared_ptr<engine::Texture> screen = renderer.ReadScreen())
+        IMG_SavePNG(screen->Surface(), (name + what + ".png").c_str());
+    };
+    renderer.DrawFrame();
+    save("ours");
+    Replay(renderer.Target(), Turned::Copy, textures);
+    save("raw");
+    Replay(renderer.Target(), Turned::Geometry, textures);
+    save("raw_sdl_geometry");
+  }
+  for (auto& [source, texture] : textures) SDL_DestroyTexture(texture);
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
   state.counters["ours_ms"] = median(ours);
   state.counters["raw_ms"] = median(raw);
+  state.counters["raw_sdl_geometry_ms"] = median(rawGeometry);
   state.counters["ratio"] = median(ours) / median(raw);
+  state.counters["ratio_sdl_geometry"] = median(ours) / median(rawGeometry);
   state.counters["sdl_calls"] = static_cast<double>(calls.size());
+  state.counters["turned_copies"] = static_cast<double>(
+      std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Turned; }));
 }
 BENCHMARK(BM_PlayFrameAgainstRawSdl)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 

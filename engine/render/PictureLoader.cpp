@@ -19,6 +19,11 @@ void PictureLoader::SetScene(const std::string& scene, Pictures pictures, std::v
   plannedFor_.clear();
 }
 
+std::vector<std::string> PictureLoader::Listed(const std::string& scene) const {
+  auto it = scenes_.find(scene);
+  return it != scenes_.end() && it->second.pictures ? it->second.pictures() : std::vector<std::string>{};
+}
+
 void PictureLoader::Plan() {
   // The scenes being loaded come first, then the loaded ones (pictures they show later), then what they
   // lead to.

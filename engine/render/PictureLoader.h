@@ -48,6 +48,8 @@ class PictureLoader {
   /// Prepares the pictures of the loaded scenes at once, as Step would: for the first frame, which would
   /// otherwise decode what it shows itself.
   void PrepareLoaded(TextureCache& cache, float scale);
+  /// The sprites listed for a scene (asked for now); none for a scene without a list.
+  std::vector<std::string> Listed(const std::string& scene) const;
   /// The sprites still to prepare, in order, once the next Step has planned.
   std::vector<std::string> Queue() const { return {queue_.begin(), queue_.end()}; }
 

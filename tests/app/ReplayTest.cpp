@@ -3,7 +3,6 @@
 // frames they changed on) that were recorded. After a change that alters gameplay on purpose,
 // tools/record-replays records them again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "app/Game.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "support/TempFolder.h"
 #include "tests/support/LogGuard.h"
 
 namespace {
@@ -28,11 +28,12 @@ std::vector<fs::path> RecordedReplays() {
   return files;
 }
 
-app::Options ReplayOptions(const fs::path& file) {
+/// A replay played back on a data folder of its own (not made: a replay writes nothing) inside `folder`.
+app::Options ReplayOptions(const fs::path& file, const test_support::TempFolder& folder) {
   app::Options o;
   o.headless = true;
   o.replay = file.string();
-  o.dataDir = (fs::temp_directory_path() / ("sushi_replay_" + std::to_string(::getpid()))).string();
+  o.dataDir = (folder.Dir() / "replayed").string();
   return o;
 }
 
@@ -43,9 +44,10 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
   bool extraGame = false;
   bool interstitial = false;  // the count of plays since the last one came with the play
   bool wrongDrop = false;     // the chain fell back
+  test_support::TempFolder folder;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    app::Game game(ReplayOptions(file));
+    app::Game game(ReplayOptions(file, folder));
     EXPECT_EQ(game.Run(), 0);
     std::optional<std::string> difference = game.ReplayDifference();
     EXPECT_FALSE(difference) << file.filename().string() << " " << difference.value_or("");
@@ -65,7 +67,7 @@ TEST(ReplayTest, RecordedPlaysGoAsRecorded) {
   EXPECT_TRUE(extraGame);
   EXPECT_TRUE(interstitial);
   EXPECT_TRUE(wrongDrop);
-  EXPECT_FALSE(fs::exists(ReplayOptions(files[0]).dataDir)) << "a replay writes nothing";
+  EXPECT_FALSE(fs::exists(ReplayOptions(files[0], folder).dataDir)) << "a replay writes nothing";
 }
 
 TEST(ReplayTest, ChangedInputNamesTheFirstFrameThePlayDiverges) {
@@ -82,12 +84,12 @@ TEST(ReplayTest, ChangedInputNamesTheFirstFrameThePlayDiverges) {
       break;
     }
   ASSERT_GE(changed, 0);
-  fs::path edited = fs::temp_directory_path() / ("sushi_edited_" + std::to_string(::getpid()) + ".replay");
+  test_support::TempFolder folder;
+  fs::path edited = folder.Dir() / "edited.replay";
   ASSERT_TRUE(replay->Save(edited.string(), error)) << error;
-  app::Game game(ReplayOptions(edited));
+  app::Game game(ReplayOptions(edited, folder));
   EXPECT_EQ(game.Run(), 3);
   std::optional<std::string> difference = game.ReplayDifference();
-  fs::remove(edited);
   ASSERT_TRUE(difference);
   std::string text = *difference;
   ASSERT_NE(text.find("first at frame "), std::string::npos) << text;
@@ -106,8 +108,8 @@ TEST(ReplayTest, APlayThatLoggedAnErrorLogsItAgainOnReplay) {
   o.plays = 2;
   o.seed = 4;
   o.lang = engine::SystemLanguage::English;
-  o.dataDir = (fs::temp_directory_path() / ("sushi_fault_" + std::to_string(::getpid()))).string();
-  fs::remove_all(o.dataDir);
+  test_support::TempFolder folder;
+  o.dataDir = (folder.Dir() / "data").string();
   std::string file;
   std::vector<std::string> recordedErrors;
   {
@@ -131,11 +133,10 @@ TEST(ReplayTest, APlayThatLoggedAnErrorLogsItAgainOnReplay) {
   ASSERT_EQ(recordedErrors.size(), 1u);
   EXPECT_NE(recordedErrors[0].find("Exception in "), std::string::npos) << recordedErrors[0];
 
-  app::Game replay(ReplayOptions(file));
+  app::Game replay(ReplayOptions(file, folder));
   EXPECT_EQ(replay.Run(), 0) << replay.ReplayDifference().value_or("");
   ASSERT_TRUE(replay.ReplayedPlay());
   EXPECT_EQ(replay.ReplayedPlay()->errors, recordedErrors) << "the same line on the same frame of the play";
-  fs::remove_all(o.dataDir);
 }
 
 TEST(ReplayTest, AdsAnswerAsTheyDidWhateverTheServiceWouldSayNow) {
@@ -152,8 +153,8 @@ TEST(ReplayTest, AdsAnswerAsTheyDidWhateverTheServiceWouldSayNow) {
     o.seed = 7;
     o.lang = engine::SystemLanguage::English;
     o.ads = ads;
-    o.dataDir = (fs::temp_directory_path() / ("sushi_ads_" + std::to_string(::getpid()))).string();
-    fs::remove_all(o.dataDir);
+    test_support::TempFolder folder;
+    o.dataDir = (folder.Dir() / "data").string();
     std::vector<std::string> files;
     {
       app::Game game(o);
@@ -172,11 +173,10 @@ TEST(ReplayTest, AdsAnswerAsTheyDidWhateverTheServiceWouldSayNow) {
       for (auto& [key, value] : replay->settings)
         if (key == "ads") value = "fill=0,latency=0.1,seed=1";
       ASSERT_TRUE(replay->Save(file, error)) << error;
-      app::Game played(ReplayOptions(file));
+      app::Game played(ReplayOptions(file, folder));
       EXPECT_EQ(played.Run(), 0) << played.ReplayDifference().value_or("");
     }
     EXPECT_EQ(answers, (std::set<std::string>{"an ad", "Network error"}));
-    fs::remove_all(o.dataDir);
   }
 }
 
