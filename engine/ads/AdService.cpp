@@ -295,7 +295,9 @@ void AdService::UpcomingPictures(std::vector<std::string>& out) const {
     if (auto banner = weak.lock(); banner && (banner->hasAd_ || banner->loading_) && !banner->destroyed_)
       add(PictureLocked(
           banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner, 0));
-  // Each show takes the next creative, so the one to come is known until another full-screen ad shows.
+  // Each show takes the next creative, so the one to come is known until another full-screen ad shows; while
+  // one shows, none can, and the next is prepared once it has gone (not in the busy frame it came up in).
+  if (fullScreen_) return;
   for (const auto& weak : interstitials_)
     if (auto ad = weak.lock(); ad && !ad->destroyed_ && (ad->loading_ || ad->loaded_)) {
       add(PictureLocked(AdPanelKind::Interstitial, shows_));

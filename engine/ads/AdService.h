@@ -75,7 +75,7 @@ class AdService : public FrameSystem {
   std::vector<AdPanel> Panels() const;
   /// The pictures (sprite names) that ads loading or loaded will show, for a renderer to prepare from the
   /// request on, as an ad may show the moment it arrives: each banner's as the only one up (the game shows
-  /// them in turn), and the next full-screen ad's of each kind.
+  /// them in turn), and the next full-screen ad's of each kind while none shows.
   void UpcomingPictures(std::vector<std::string>& out) const;
   /// The house ads a placement kind shows, taken in turn; without any, its panels are plain.
   void SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives);
