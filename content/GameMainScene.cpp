@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/anim/StateGraphBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/PictureLoader.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFeverLightOrder = -50;  // over the stage's background (-100), under the belts (0)
 constexpr float kFeverLightAlpha = 0.6f;
+constexpr float kFeverLightSize = 1700;
 
 }  // namespace
 
@@ -75,10 +78,21 @@ void BuildGameMainScene(engine::Scene& scene) {
   auto& back = backObj.AddComponent<engine::Canvas>();
   back.sortingLayerName = "Default";
   back.sortingOrder = kFeverLightOrder;
-  engine::RectTransform& lightRect = AddRect(backObj, "FeverLight", {0, 150}, {1700, 1700});
+  engine::RectTransform& lightRect =
+      AddRect(backObj, "FeverLight", {0, 150}, {kFeverLightSize, kFeverLightSize});
   engine::Image& light = AddImage(lightRect.Object(), "fever_light");
   light.material = std::make_shared<engine::Material>("UI/Additive");
   light.color = {1, 1, 1, kFeverLightAlpha};
+  // Drawn turned every frame of a fever: its copy for that is made while the play loads, not at the fever,
+  // at the size the screen shows it (the canvas is scaled to the screen's height).
+  if (light.sprite && light.sprite->texture) {
+    engine::Texture& picture = *light.sprite->texture;
+    picture.soft = true;
+    const float scale = kFeverLightSize * float(scene.Rt().screen.height) /
+                        float(engine::Screen::kReferenceHeight) / float(picture.width);
+    scene.Rt().Service<engine::PictureLoader>().PrepareTurned(
+        light.sprite->texture, engine::TextureCache::TurnedHalvingsFor(picture, scale));
+  }
   play.feverLightAnimator = &lightRect.Object().AddComponent<engine::StateMachine>(FeverLightGraph());
   lightRect.Object().SetActive(false);
 

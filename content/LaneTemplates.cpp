@@ -27,10 +27,9 @@ using Curve = engine::AnimationCurve;
 constexpr int kBeltOrder = 0;   // below the units (100)
 constexpr int kTrayOrder = 10;  // below the hand's units (500)
 constexpr int kGlowOrder = 490;
-// The belt picture is 2.56 wide; drawn 2 wide it repeats twice per spacing of 4, so it scrolls on
+// A belt tile is 2 wide, the picture's own width: it repeats twice per spacing of 4, so it scrolls on
 // without a jump when a unit enters.
 constexpr float kBeltTile = 2;
-constexpr float kBeltPictureWidth = 2.56f;
 constexpr int kBeltTiles = 10;
 
 std::function<void(LaneNextAdd&)> Adds(AppearRate rate) {
@@ -54,7 +53,6 @@ engine::TemplateRef MakeMainLaneTemplate() {
     belt.tileCount = kBeltTiles;
     belt.tileStep = kBeltTile;
     belt.tilePosition = {-kBeltHalfLength - 1.5f * kBeltTile, -0.1f, 0};
-    belt.tileScale = {kBeltTile / kBeltPictureWidth, 1, 1};
     belt.sortingOrder = kBeltOrder;
 
     root.AddComponent<engine::StateMachine>(MainLaneGraph());

@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+struct TurnedPicture;
+
 struct Texture {
   std::string name;  // file or description, for logs
   int width = 0;
@@ -22,8 +24,14 @@ struct Texture {
   std::string file{};
   /// Every pixel is fully opaque: drawn at full opacity it needs no blending (known once decoded).
   bool opaque = false;
-  /// Drawn turned onto a software screen, whose own filler reads the decoded pixels: they stay decoded.
-  bool keepPixels = false;
+  /// Drawn turned onto a software screen, whose own filler reads `turned`: the pixels with each colour
+  /// times its alpha, in the screen's byte order, made in spare time and kept with the texture;
+  /// `turnedHalvings` is the size it is (to be) made at.
+  bool drawnTurned = false;
+  int turnedHalvings = 0;
+  std::shared_ptr<const TurnedPicture> turned{};
+  /// A soft picture (a glow, a light) shows no loss when each of its texels covers up to two pixels.
+  bool soft = false;
 
   SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }
   bool IsEmpty() const { return width <= 0 || height <= 0; }

@@ -15,12 +15,13 @@
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
-//    (engine::TurnedCopy::Draw, the fever light) are recorded too (that call is linked through a recorder
-//    as well) and replayed twice: through the same TurnedCopy::Draw, and as plain SDL would draw them, with
-//    SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture). `ratio` is
-//    the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over the replay
-//    through SDL_RenderGeometry. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three frames there
-//    (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the same.
+//    (engine::TurnedCopy::Draw and DrawPremultiplied, the fever light) are recorded too (those calls are
+//    linked through recorders as well) and replayed twice: through the same call, and as plain SDL would draw
+//    them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture).
+//    `ratio` is the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over
+//    the replay through SDL_RenderGeometry. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
+//    frames there (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the
+//    same.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -66,7 +67,7 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned  // engine::TurnedCopy::Draw
+    Turned  // engine::TurnedCopy::Draw or DrawPremultiplied
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -80,6 +81,7 @@ struct Call {
   std::vector<int> indices{};
   SDL_Surface* pixels = nullptr;  // Turned: the target's pixels, the picture's, its corners and uv
   const SDL_Surface* source = nullptr;
+  const engine::TurnedPicture* premultiplied = nullptr;  // or its premultiplied copy
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
 };
@@ -95,13 +97,14 @@ void Record(Call call) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Neither inlined: g++ would otherwise see malloc and free meet new and delete and warn of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 extern "C" {
 int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
@@ -120,10 +123,13 @@ int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
 int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
 
-// engine::TurnedCopy::Draw by its linker name.
+// engine::TurnedCopy::Draw and DrawPremultiplied by their linker names.
 bool __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
     SDL_Surface*, const SDL_Rect&, const SDL_Surface*, const SDL_FPoint*, const SDL_FPoint*, SDL_Color,
     SDL_BlendMode);
+bool __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
+    SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
+    SDL_Color, SDL_BlendMode, int);
 
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
@@ -221,6 +227,25 @@ bool __wrap__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FP
   }
   return drawn;
 }
+bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
+    SDL_Surface* target, const SDL_Rect& viewport, const engine::TurnedPicture& source,
+    const SDL_FPoint* corners, const SDL_FPoint* uv, SDL_Color color, SDL_BlendMode blend, int widest) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
+          target, viewport, source, corners, uv, color, blend, widest);
+  if (recording && drawn) {
+    Call call{.kind = Call::Turned,
+              .rect = viewport,
+              .c = {color.r, color.g, color.b, color.a},
+              .blend = blend,
+              .pixels = target,
+              .premultiplied = &source};
+    std::copy(corners, corners + 4, call.corners);
+    std::copy(uv, uv + 4, call.uv);
+    calls.push_back(std::move(call));
+  }
+  return drawn;
+}
 }
 
 namespace {
@@ -233,14 +258,35 @@ SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
 
 // Plain SDL draws the recorded turned quads with SDL_RenderGeometry, from textures of their pictures; its
 // software filler reads outside the texture once pixel area times texture size passes about 2^29, so large
-// quads go as a grid of smaller ones (as the renderer's own geometry does).
-std::map<const SDL_Surface*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
+// quads go as a grid of smaller ones (as the renderer's own geometry does). A premultiplied copy goes to SDL
+// as the straight picture it was made from, as near as its bytes tell.
+SDL_Texture* StraightTexture(SDL_Renderer* r, const engine::TurnedPicture& p) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Uint32 t = p.texels[std::size_t(y) * std::size_t(p.pitch) + std::size_t(x)];
+      const Uint32 a = t >> 24;
+      auto straight = [a](Uint32 c) { return Uint8(a ? std::min<Uint32>(255, (c * 255 + a / 2) / a) : 0); };
+      Uint8* out = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+      out[0] = straight((t >> 16) & 0xFF), out[1] = straight((t >> 8) & 0xFF), out[2] = straight(t & 0xFF);
+      out[3] = Uint8(a);
+    }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  return texture;
+}
+
+std::map<const void*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
   constexpr double kSoftwareLimit = double(1 << 27);
-  std::map<const SDL_Surface*, SDL_Texture*> textures;
+  std::map<const void*, SDL_Texture*> textures;
   for (Call& k : calls) {
     if (k.kind != Call::Turned) continue;
-    if (!textures.count(k.source))
-      textures[k.source] = SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(k.source));
+    const void* key = k.source ? static_cast<const void*>(k.source) : k.premultiplied;
+    if (!textures.count(key))
+      textures[key] = k.source ? SDL_CreateTextureFromSurface(r, const_cast<SDL_Surface*>(k.source))
+                               : StraightTexture(r, *k.premultiplied);
+    const int size = k.source ? std::max(k.source->w, k.source->h)
+                              : std::max(k.premultiplied->width, k.premultiplied->height);
     float x0 = k.corners[0].x, x1 = x0, y0 = k.corners[0].y, y1 = y0;
     for (const SDL_FPoint& p : k.corners) {
       x0 = std::min(x0, p.x);
@@ -248,7 +294,7 @@ std::map<const SDL_Surface*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r
       y0 = std::min(y0, p.y);
       y1 = std::max(y1, p.y);
     }
-    const double load = double(x1 - x0) * double(y1 - y0) * std::max(k.source->w, k.source->h);
+    const double load = double(x1 - x0) * double(y1 - y0) * size;
     const int cuts =
         load > kSoftwareLimit ? static_cast<int>(std::ceil(std::sqrt(load / kSoftwareLimit))) : 1;
     const SDL_Color color{k.c[0], k.c[1], k.c[2], k.c[3]};
@@ -270,7 +316,7 @@ std::map<const SDL_Surface*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r
 // SDL would, with SDL_RenderGeometry.
 enum class Turned { Copy, Geometry };
 
-void Replay(SDL_Renderer* r, Turned turned, const std::map<const SDL_Surface*, SDL_Texture*>& textures) {
+void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Texture*>& textures) {
   for (const Call& k : calls) {
     switch (k.kind) {
       case Call::Target:
@@ -322,10 +368,15 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const SDL_Surface*, S
         if (turned == Turned::Copy) {
           // What SDL has queued lands first, as in the renderer.
           SDL_RenderFlush(r);
-          __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
-              k.pixels, k.rect, k.source, k.corners, k.uv, {k.c[0], k.c[1], k.c[2], k.c[3]}, k.blend);
+          const SDL_Color color{k.c[0], k.c[1], k.c[2], k.c[3]};
+          if (k.source)
+            __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
+                k.pixels, k.rect, k.source, k.corners, k.uv, color, k.blend);
+          else
+            __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
+                k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.blend, 8);
         } else {
-          SDL_Texture* texture = textures.at(k.source);
+          SDL_Texture* texture = textures.at(k.source ? static_cast<const void*>(k.source) : k.premultiplied);
           __real_SDL_SetTextureBlendMode(texture, k.blend);
           __real_SDL_RenderGeometry(r, texture, k.vertices.data(), static_cast<int>(k.vertices.size()),
                                     k.indices.data(), static_cast<int>(k.indices.size()));
@@ -458,7 +509,7 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   recording = true;
   renderer.DrawFrame();
   recording = false;
-  const std::map<const SDL_Surface*, SDL_Texture*> textures = PrepareTurnedGeometry(renderer.Target());
+  const std::map<const void*, SDL_Texture*> textures = PrepareTurnedGeometry(renderer.Target());
   std::vector<double> ours, raw, rawGeometry;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };

@@ -27,14 +27,14 @@ struct Light {
   const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
   const SDL_Color color{255, 255, 255, 153};
 
-  explicit Light(int width) {
+  explicit Light(int width, float degrees = 30) {
     content::RegisterContent(rt);
     auto sprite = rt.Service<engine::SpriteLibrary>().Get("fever_light");
     picture = sprite ? sprite->texture : nullptr;
     // Sprites come without pixels; the game decodes them ahead of drawing, the benchmark here.
     if (picture && !engine::PictureDecoder::DecodeNow(picture->file, *picture)) picture = nullptr;
     target = engine::OffscreenTarget::Create(width, width * 16 / 9);
-    const float half = 0.5f * 1700 * float(width) / 1080, angle = 30 * 3.14159265f / 180;
+    const float half = 0.5f * 1700 * float(width) / 1080, angle = degrees * 3.14159265f / 180;
     const float cx = 0.5f * float(width), cy = 0.5f * float(width * 16 / 9) - 150 * float(width) / 1080;
     const float c = std::cos(angle), s = std::sin(angle);
     const float local[4][2] = {{-half, half}, {-half, -half}, {half, -half}, {half, half}};
@@ -54,6 +54,41 @@ void BM_FeverLightTurnedCopy(benchmark::State& state) {
                              light.uv, light.color, SDL_BLENDMODE_ADD);
 }
 BENCHMARK(BM_FeverLightTurnedCopy)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+void BM_FeverLightPremultiplied(benchmark::State& state) {
+  Light light(static_cast<int>(state.range(0)), float(state.range(1)));
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  auto premultiplied = engine::TurnedCopy::Premultiply(light.picture->Surface());
+  const SDL_Rect viewport{0, 0, light.target->Width(), light.target->Height()};
+  for (auto _ : state)
+    engine::TurnedCopy::DrawPremultiplied(light.target->Surface(), viewport, *premultiplied, light.corners,
+                                          light.uv, light.color, SDL_BLENDMODE_ADD);
+}
+BENCHMARK(BM_FeverLightPremultiplied)
+    ->ArgsProduct({{1080, 540}, {0, 30, 60, 90}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FeverLightPremultipliedHalf(benchmark::State& state) {
+  Light light(static_cast<int>(state.range(0)));
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_SetSurfaceBlendMode(light.picture->Surface(), SDL_BLENDMODE_NONE);
+  SDL_BlitScaled(light.picture->Surface(), nullptr, half, nullptr);
+  auto premultiplied = engine::TurnedCopy::Premultiply(half);
+  SDL_FreeSurface(half);
+  const SDL_Rect viewport{0, 0, light.target->Width(), light.target->Height()};
+  for (auto _ : state)
+    engine::TurnedCopy::DrawPremultiplied(light.target->Surface(), viewport, *premultiplied, light.corners,
+                                          light.uv, light.color, SDL_BLENDMODE_ADD);
+}
+BENCHMARK(BM_FeverLightPremultipliedHalf)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+void BM_PremultiplyTheLight(benchmark::State& state) {
+  Light light(540);
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  for (auto _ : state) benchmark::DoNotOptimize(engine::TurnedCopy::Premultiply(light.picture->Surface()));
+}
+BENCHMARK(BM_PremultiplyTheLight)->Unit(benchmark::kMillisecond);
 
 void BM_FeverLightSdlGeometry(benchmark::State& state) {
   Light light(static_cast<int>(state.range(0)));

@@ -75,7 +75,8 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
 }
 
 bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                               SDL_Color color, const SDL_Surface* pixels) {
+                               SDL_Color color, const SDL_Surface* pixels,
+                               const TurnedPicture* premultiplied) {
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1) return false;
@@ -84,18 +85,25 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   SDL_RenderFlush(renderer_);
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
-  if (!TurnedCopy::Draw(targetPixels_, viewport, pixels, corners, uv, color, blend)) return false;
+  if (!(premultiplied &&
+        TurnedCopy::DrawPremultiplied(targetPixels_, viewport, *premultiplied, corners, uv, color, blend)) &&
+      !(pixels && TurnedCopy::Draw(targetPixels_, viewport, pixels, corners, uv, color, blend)))
+    return false;
   ++turned_;
   return true;
 }
 
 bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
-                            const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels) {
+                            const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels,
+                            const TurnedPicture* premultiplied) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
   if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return false;
-  if (texture && pixels && targetPixels_ && CopyTurned(blend, corners, uv, color, pixels)) return false;
-  const bool wantedPixels = texture && !pixels && targetPixels_;
+  const bool wantedPixels =
+      texture && targetPixels_ && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
+  if (texture && (pixels || premultiplied) && targetPixels_ &&
+      CopyTurned(blend, corners, uv, color, pixels, premultiplied))
+    return wantedPixels;
   if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
   texture_ = texture;
   blend_ = blend;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct TurnedPicture;
+
 class GeometryBatch {
  public:
   void SetRenderer(SDL_Renderer* renderer);
@@ -21,10 +23,12 @@ class GeometryBatch {
   /// texture). The caller keeps them alive while set.
   void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = software_ ? pixels : nullptr; }
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
-  /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size. True when
-  /// the quad went to SDL for want of `pixels`: with them our own filler would copy it.
+  /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size, and
+  /// `premultiplied` a copy made by TurnedCopy::Premultiply. True for a turned quad, blended or added,
+  /// into known pixels: our own filler copies it, fastest from a premultiplied copy.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-               SDL_Color color, const SDL_Surface* pixels = nullptr);
+               SDL_Color color, const SDL_Surface* pixels = nullptr,
+               const TurnedPicture* premultiplied = nullptr);
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
@@ -51,7 +55,7 @@ class GeometryBatch {
   bool CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                        const SDL_FPoint uv[4], SDL_Color color);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
-                  const SDL_Surface* pixels);
+                  const SDL_Surface* pixels, const TurnedPicture* premultiplied);
 };
 
 }  // namespace engine

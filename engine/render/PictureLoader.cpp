@@ -6,9 +6,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TurnedCopy.h"
 #include "engine/world/SpriteLibrary.h"
 
 namespace engine {
+namespace {
+bool TurnedWanted(const Texture& texture) {
+  return texture.drawnTurned && (!texture.turned || texture.turned->halvings != texture.turnedHalvings);
+}
+}  // namespace
 
 PictureLoader::PictureLoader(Runtime& runtime) : runtime_(runtime) {}
 
@@ -76,7 +82,7 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
     if (!job_.texture) return true;
   }
   while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
-  const bool decodeOnly = job_.texture->keepPixels && !job_.texture->Surface();
+  const bool decodeOnly = TurnedWanted(*job_.texture);
   if ((job_.level > job_.lastLevel && !decodeOnly) || job_.texture->file.empty()) {
     job_ = {};
     return true;
@@ -86,8 +92,11 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
 }
 
 void PictureLoader::EndJob() {
+  Texture* texture = job_.texture.get();
+  if (texture && TurnedWanted(*texture) && texture->Surface())
+    texture->turned = TurnedCopy::Premultiply(texture->Surface(), texture->turnedHalvings);
   // The uploads are made: the decoded copy goes (another level decodes it again).
-  if (job_.texture && !job_.texture->file.empty() && !job_.texture->keepPixels) job_.texture->pixels.reset();
+  if (texture && !texture->file.empty()) texture->pixels.reset();
   job_ = {};
   decoder_.reset();
 }
@@ -120,24 +129,26 @@ void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point dea
 }
 
 void PictureLoader::PrepareLoaded(TextureCache& cache, float scale) {
+  if (job_.texture) return;  // only before the frames' own work begins
   for (int i = 0; i < runtime_.scenes.SceneCount(); ++i) {
     auto it = scenes_.find(runtime_.scenes.GetSceneAt(i)->Name());
     if (it == scenes_.end() || !it->second.pictures) continue;
     for (const std::string& name : it->second.pictures()) {
-      Job job = JobFor(name, scale);
-      if (!job.texture) continue;
-      const bool decoded = job.texture->Surface() != nullptr;
-      for (int level = job.level; level <= job.lastLevel; ++level) cache.Get(job.texture, level);
-      // As after a Step's uploads: the decoded copy goes unless it was there before or is kept.
-      if (!decoded && !job.texture->keepPixels && !job.texture->file.empty()) job.texture->pixels.reset();
+      job_ = JobFor(name, scale);
+      if (!job_.texture) continue;
+      for (int level = job_.level; level <= job_.lastLevel; ++level) cache.Get(job_.texture, level);
+      EndJob();
     }
   }
 }
 
-void PictureLoader::KeepPixels(const std::shared_ptr<Texture>& texture) {
-  if (!texture || texture->keepPixels || texture->file.empty()) return;
-  texture->keepPixels = true;
-  if (!texture->Surface()) soon_.push_back(Job{texture, 0, 0});
+void PictureLoader::PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings) {
+  // Pictures made in code keep their pixels, which the filler reads as they are.
+  if (!texture || texture->file.empty() || (texture->drawnTurned && texture->turnedHalvings == halvings))
+    return;
+  texture->drawnTurned = true;
+  texture->turnedHalvings = halvings;
+  soon_.push_back(Job{texture, 0, 0});
 }
 
 void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {

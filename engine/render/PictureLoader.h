@@ -37,8 +37,10 @@ class PictureLoader {
   /// Decodes the texture's pixels now, going on with its decoding if it was begun ahead; false when they
   /// cannot be read.
   bool Decode(Texture& texture);
-  /// Keeps the texture's decoded pixels from now on, decoding them again ahead when they are gone.
-  void KeepPixels(const std::shared_ptr<Texture>& texture);
+  /// Makes the texture's premultiplied copy for turned drawing (`Texture::turned`), halved `halvings`
+  /// times, in spare time, decoding it again if need be; pictures made in code are drawn turned from
+  /// their own pixels.
+  void PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings = 0);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
   /// Prepares a picture that no scene lists (an ad's, while the ad loads) after those asked for Soon

@@ -16,6 +16,7 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TurnedCopy.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextDraw.h"
 #include "engine/ui/Canvas.h"
@@ -602,9 +603,10 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   const int level = Level(*source, corners, q.uv);
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
-  if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr) &&
+  if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr,
+                     level == 0 ? source->turned.get() : nullptr) &&
       level == 0)
-    runtime_.Service<PictureLoader>().KeepPixels(source);
+    TurnedCopyWanted(source, corners, q.uv);
   ++stats_.sprites;
 }
 
@@ -673,20 +675,35 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (!texture) return;
     if (level == 0) pixels = source->Surface();
   }
-  if (batch_.AddQuad(texture, blend, corners, uv, color, pixels) && source && level == 0)
-    runtime_.Service<PictureLoader>().KeepPixels(source);
+  if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
+                     source && level == 0 ? source->turned.get() : nullptr) &&
+      source && level == 0)
+    TurnedCopyWanted(source, corners, uv);
 }
 
-int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {
-  if (!batch_.Software()) return 0;
-  // Pixels on screen per picture pixel, along the quad's two edges (corners go bottom-left, top-left,
-  // top-right, bottom-right).
+namespace {
+// Pixels on screen per picture pixel, along the quad's two edges (corners go bottom-left, top-left,
+// top-right, bottom-right); 0 for a quad of no size.
+float ScreenScale(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) {
   auto length = [](SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
   const float across = length(uv[1], uv[2]) * float(texture.width);
   const float up = length(uv[0], uv[1]) * float(texture.height);
   if (across <= 0 || up <= 0) return 0;
-  const float scale = std::max(length(corners[1], corners[2]) / across, length(corners[0], corners[1]) / up);
-  return TextureCache::LevelFor(texture, scale);
+  return std::max(length(corners[1], corners[2]) / across, length(corners[0], corners[1]) / up);
+}
+}  // namespace
+
+int Renderer::Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {
+  if (!batch_.Software()) return 0;
+  const float scale = ScreenScale(texture, corners, uv);
+  return scale > 0 ? TextureCache::LevelFor(texture, scale) : 0;
+}
+
+void Renderer::TurnedCopyWanted(const std::shared_ptr<Texture>& source, const SDL_FPoint corners[4],
+                                const SDL_FPoint uv[4]) {
+  const int halvings = TextureCache::TurnedHalvingsFor(*source, ScreenScale(*source, corners, uv));
+  if (!source->turned || source->turned->halvings != halvings)
+    runtime_.Service<PictureLoader>().PrepareTurned(source, halvings);
 }
 
 void Renderer::DrawGraphic(Graphic& graphic, const View& view, const glm::mat4& toPixel) {

@@ -182,6 +182,9 @@ class Renderer : public FrameSystem {
                 float x0, float y0, float x1, float y1, const SDL_FPoint uv[4], SDL_Color color);
   /// Which of the cache's copies of a picture to draw a quad from.
   int Level(const Texture& texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const;
+  /// Asks for the copy a turned quad of `source` is best drawn from, where it has not that one yet.
+  void TurnedCopyWanted(const std::shared_ptr<Texture>& source, const SDL_FPoint corners[4],
+                        const SDL_FPoint uv[4]);
   SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
   /// Screen pixels per picture pixel of a sprite of 100 pixels a unit, as the work ahead plans with.
   float AheadScale() const;

@@ -52,6 +52,15 @@ int TextureCache::LevelFor(const Texture& texture, float scale) {
   return level;
 }
 
+int TextureCache::TurnedHalvingsFor(const Texture& texture, float scale) {
+  int halvings = 0;
+  if (texture.soft)
+    while (halvings + 1 < kLevels && scale * float(2 << halvings) <= 2.001f &&
+           (texture.width >> (halvings + 1)) > 0 && (texture.height >> (halvings + 1)) > 0)
+      ++halvings;
+  return halvings;
+}
+
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
   // In the drawing targets' own layout, so that copies need no conversion of each pixel every frame.
   SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -140,8 +149,7 @@ void TextureCache::Prune() {
       continue;
     }
     if (!entry.uploadedSincePrune)
-      if (auto texture = entry.owner.lock(); texture && !texture->file.empty() && !texture->keepPixels)
-        texture->pixels.reset();
+      if (auto texture = entry.owner.lock(); texture && !texture->file.empty()) texture->pixels.reset();
     entry.uploadedSincePrune = false;
     ++it;
   }

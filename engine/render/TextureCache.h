@@ -48,6 +48,10 @@ class TextureCache {
   /// The level whose size is nearest above a picture shown `scale` times its size (0 at half size or more,
   /// and for small pictures).
   static int LevelFor(const Texture& texture, float scale);
+  /// How many times the premultiplied copy of a picture drawn turned at `scale` is halved: a soft picture
+  /// while each of its texels covers at most two pixels (it looks the same, and a light across the whole
+  /// screen reads a quarter of the memory or less), others never.
+  static int TurnedHalvingsFor(const Texture& texture, float scale);
   /// Frees the uploads of textures that are gone, and the decoded pixels of files uploaded before the
   /// last Prune and not since.
   void Prune();

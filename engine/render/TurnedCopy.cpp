@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TURNED_COPY_AVX2 1
+#endif
 
 namespace engine {
 namespace {
@@ -29,6 +33,12 @@ struct Source {
     return *reinterpret_cast<const uint32_t*>(rows + std::ptrdiff_t(v >> 16) * pitch +
                                               std::ptrdiff_t(u >> 16) * 4);
   }
+};
+
+struct Texels {
+  const uint8_t* rows;
+  int width, height;
+  int pitch;  // bytes
 };
 
 struct Span {
@@ -92,12 +102,16 @@ __m128i SwapRedBlue(__m128i x) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
 }
 
-int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode blend) {
+// Whether every pixel of the span reads inside the picture, unclamped.
+bool InsidePicture(const Span& s, const Source& src) {
   const int64_t lastU = s.u + int64_t(s.count - 1) * src.du, lastV = s.v + int64_t(s.count - 1) * src.dv;
   const int64_t endU = int64_t(src.maxU + 1) << 16, endV = int64_t(src.maxV + 1) << 16;
-  if (std::min<int64_t>(s.u, lastU) < 0 || std::max<int64_t>(s.u, lastU) >= endU ||
-      std::min<int64_t>(s.v, lastV) < 0 || std::max<int64_t>(s.v, lastV) >= endV)
-    return 0;
+  return std::min<int64_t>(s.u, lastU) >= 0 && std::max<int64_t>(s.u, lastU) < endU &&
+         std::min<int64_t>(s.v, lastV) >= 0 && std::max<int64_t>(s.v, lastV) < endV;
+}
+
+int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode blend) {
+  if (!InsidePicture(s, src)) return 0;
   const __m128i zero = _mm_setzero_si128();
   const __m128i tint = _mm_set_epi16(255, mod.r, mod.g, mod.b, 255, mod.r, mod.g, mod.b);  // lanes B, G, R, A
   const __m128i alphaMod = _mm_set1_epi16(mod.a);
@@ -139,18 +153,162 @@ int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode 
 }
 #endif
 
+// A premultiplied picture (ARGB8888, each colour already times its alpha), modulated: the colour by the
+// tint and then everything by the alpha, as the straight arithmetic above does, within a level or two.
+uint32_t Modulate(uint32_t x, uint32_t m) { return (x * m + 1 + ((x * m) >> 8)) >> 8; }
+
+void DrawPremultipliedSpan(const Span& s, const Source& src, const Layout& to, SDL_Color mod, bool add) {
+  int32_t u = s.u, v = s.v;
+  for (int i = 0; i < s.count; ++i, u += src.du, v += src.dv) {
+    const int32_t cu = std::clamp(u, 0, src.maxU << 16), cv = std::clamp(v, 0, src.maxV << 16);
+    const uint32_t texel = src.At(cu, cv);
+    if (texel == 0) continue;  // nothing at all: the glow's dark corners
+    const uint32_t a = Modulate(texel >> 24, mod.a);
+    const uint32_t r = Modulate(Modulate((texel >> 16) & 0xFF, mod.r), mod.a);
+    const uint32_t g = Modulate(Modulate((texel >> 8) & 0xFF, mod.g), mod.a);
+    const uint32_t b = Modulate(Modulate(texel & 0xFF, mod.b), mod.a);
+    uint32_t& d = s.out[i];
+    uint32_t dr = (d >> to.r) & 0xFF, dg = (d >> to.g) & 0xFF, db = (d >> to.b) & 0xFF;
+    uint32_t pixel;
+    if (add) {
+      pixel = (std::min(dr + r, 255u) << to.r) | (std::min(dg + g, 255u) << to.g) |
+              (std::min(db + b, 255u) << to.b);
+      if (to.alpha) pixel |= d & (0xFFu << to.a);
+    } else {
+      dr = r + (255 - a) * dr / 255;
+      dg = g + (255 - a) * dg / 255;
+      db = b + (255 - a) * db / 255;
+      pixel = (dr << to.r) | (dg << to.g) | (db << to.b);
+      if (to.alpha) pixel |= (a + (255 - a) * ((d >> to.a) & 0xFF) / 255) << to.a;
+    }
+    d = pixel;
+  }
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time into ARGB8888 or RGB888, whose bytes go as the picture's: B, G, R, A (or X).
+int DrawPremultipliedFour(const Span& s, const Source& src, SDL_Color mod, bool add) {
+  if (!InsidePicture(s, src)) return 0;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = _mm_set_epi16(255, mod.r, mod.g, mod.b, 255, mod.r, mod.g, mod.b);
+  const __m128i fade = _mm_set1_epi16(mod.a);
+  const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+  const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+  int32_t u = s.u, v = s.v;
+  int i = 0;
+  for (; i + 4 <= s.count; i += 4) {
+    const uint32_t t0 = src.At(u, v), t1 = src.At(u + src.du, v + src.dv),
+                   t2 = src.At(u + 2 * src.du, v + 2 * src.dv), t3 = src.At(u + 3 * src.du, v + 3 * src.dv);
+    u += 4 * src.du;
+    v += 4 * src.dv;
+    __m128i texels = _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
+    if (tinted || faded) {
+      __m128i c[2] = {_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero)};
+      for (__m128i& k : c) {
+        if (tinted) k = Div255(_mm_mullo_epi16(k, tint));
+        if (faded) k = Div255(_mm_mullo_epi16(k, fade));
+      }
+      texels = _mm_packus_epi16(c[0], c[1]);
+    }
+    auto* out = reinterpret_cast<__m128i*>(s.out + i);
+    __m128i d = _mm_loadu_si128(out);
+    if (add) {
+      d = _mm_adds_epu8(d, _mm_and_si128(texels, colourBytes));  // adding leaves the target's alpha
+    } else {
+      const __m128i full = _mm_set1_epi16(255);
+      const __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
+      const __m128i keepLo = _mm_sub_epi16(full, Broadcast3(lo)),
+                    keepHi = _mm_sub_epi16(full, Broadcast3(hi));
+      d = _mm_packus_epi16(_mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLo))),
+                           _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHi))));
+    }
+    _mm_storeu_si128(out, d);
+  }
+  return i;
+}
+#endif
+
+#if defined(TURNED_COPY_AVX2)
+// Eight pixels at a time where the processor has AVX2: the texel addresses are worked out together and
+// gathered, which is most of the cost of a turned picture.
+__attribute__((target("avx2"))) __m256i Div255x8(__m256i x) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) __m256i Alpha8(__m256i x) {  // each pixel's alpha lane into its four lanes
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+__attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const Source& src, SDL_Color mod,
+                                                           bool add) {
+  if (!InsidePicture(s, src)) return 0;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u = _mm256_add_epi32(_mm256_set1_epi32(s.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(src.du)));
+  __m256i v = _mm256_add_epi32(_mm256_set1_epi32(s.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(src.dv)));
+  const __m256i stepU = _mm256_set1_epi32(8 * src.du), stepV = _mm256_set1_epi32(8 * src.dv);
+  const __m256i rowTexels = _mm256_set1_epi32(src.pitch / 4);
+  const auto* texels0 = reinterpret_cast<const int*>(src.rows);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255, mod.b, mod.g,
+                                         mod.r, 255, mod.b, mod.g, mod.r, 255);
+  const __m256i fade = _mm256_set1_epi16(mod.a);
+  const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i full = _mm256_set1_epi16(255);
+  const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+  int i = 0;
+  for (; i + 8 <= s.count; i += 8) {
+    const __m256i at =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), rowTexels), _mm256_srli_epi32(u, 16));
+    __m256i texels = _mm256_i32gather_epi32(texels0, at, 4);
+    u = _mm256_add_epi32(u, stepU);
+    v = _mm256_add_epi32(v, stepV);
+    // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
+    if (_mm256_testz_si256(texels, texels)) continue;
+    if (tinted || faded) {
+      __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
+      if (tinted) {
+        lo = Div255x8(_mm256_mullo_epi16(lo, tint));
+        hi = Div255x8(_mm256_mullo_epi16(hi, tint));
+      }
+      if (faded) {
+        lo = Div255x8(_mm256_mullo_epi16(lo, fade));
+        hi = Div255x8(_mm256_mullo_epi16(hi, fade));
+      }
+      texels = _mm256_packus_epi16(lo, hi);
+    }
+    auto* out = reinterpret_cast<__m256i*>(s.out + i);
+    __m256i d = _mm256_loadu_si256(out);
+    if (add) {
+      d = _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes));
+    } else {
+      const __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
+      const __m256i keepLo = _mm256_sub_epi16(full, Alpha8(lo)), keepHi = _mm256_sub_epi16(full, Alpha8(hi));
+      d = _mm256_packus_epi16(
+          _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keepLo))),
+          _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keepHi))));
+    }
+    _mm256_storeu_si256(out, d);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 bool Near(float a, float b) { return std::abs(a - b) <= 0.5f; }
 
-}  // namespace
-
-bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
-                      const SDL_FPoint c[4], const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend) {
-  if (!target || !source || !source->pixels || SDL_MUSTLOCK(source)) return false;
-  if (target->format->BytesPerPixel != 4 || source->format->BytesPerPixel != 4) return false;
-  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD && blend != SDL_BLENDMODE_NONE) return false;
+// Walks the quad's pixels row by row inside the viewport, handing each run of pixels with its first texel
+// to `drawSpan(span, source)`. False when the quad is no parallelogram of the picture.
+template <typename DrawSpanFn>
+bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, const SDL_FPoint c[4],
+          const SDL_FPoint uv[4], DrawSpanFn&& drawSpan) {
   // Corners 0 (s 0, t 0), 1 (0, 1), 2 (1, 1), 3 (1, 0): a point is c0 + s (c3 - c0) + t (c1 - c0).
   if (!Near(c[0].x + c[2].x, c[1].x + c[3].x) || !Near(c[0].y + c[2].y, c[1].y + c[3].y)) return false;
-  const float tw = float(source->w), th = float(source->h);
+  const float tw = float(source.width), th = float(source.height);
   if (!Near((uv[0].x + uv[2].x) * tw, (uv[1].x + uv[3].x) * tw) ||
       !Near((uv[0].y + uv[2].y) * th, (uv[1].y + uv[3].y) * th))
     return false;
@@ -175,15 +333,10 @@ bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_S
   if (y0 >= y1 || left >= right) return true;
 
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  const Layout in(*source->format), to(*target->format);
-  const bool four = source->format->format == SDL_PIXELFORMAT_RGBA32 &&
-                    (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                     target->format->format == SDL_PIXELFORMAT_RGB888) &&
-                    blend != SDL_BLENDMODE_NONE;
-  const Source src{static_cast<const uint8_t*>(source->pixels),
-                   source->pitch,
-                   source->w - 1,
-                   source->h - 1,
+  const Source src{source.rows,
+                   source.pitch,
+                   source.width - 1,
+                   source.height - 1,
                    int32_t(std::lround(ux * 65536)),
                    int32_t(std::lround(vx * 65536))};
   // The pixels of a row whose centres have 0 <= q < 1, for q = qx x + qc (q being s or t).
@@ -234,19 +387,133 @@ bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_S
         const int x0 = std::max(row.x0, tile), x1 = std::min(row.x1, tile + kTileWidth);
         if (x0 >= x1) continue;
         const int skip = x0 - row.x0;
-        Span span{row.u + skip * src.du, row.v + skip * src.dv, row.out + x0, x1 - x0};
-#if defined(__SSE2__)
-        if (four) {
-          const int done = DrawSpanFour(span, src, color, blend);
-          span = {span.u + done * src.du, span.v + done * src.dv, span.out + done, span.count - done};
-        }
-#endif
-        DrawSpan(span, src, in, to, color, blend);
+        drawSpan(Span{row.u + skip * src.du, row.v + skip * src.dv, row.out + x0, x1 - x0}, src);
       }
     }
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return true;
+}
+
+// The span drawn four pixels at a time where `four` can, the rest one at a time.
+template <typename FourFn, typename OneFn>
+void Split(Span span, const Source& src, bool four, FourFn&& drawFour, OneFn&& drawOne) {
+#if defined(__SSE2__)
+  if (four) {
+    const int done = drawFour(span, src);
+    span = {span.u + done * src.du, span.v + done * src.dv, span.out + done, span.count - done};
+  }
+#else
+  (void)four;
+  (void)drawFour;
+#endif
+  drawOne(span, src);
+}
+
+bool ScreenFormat(const SDL_Surface& target) {
+  return target.format->format == SDL_PIXELFORMAT_ARGB8888 || target.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
+bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
+                      const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                      SDL_BlendMode blend) {
+  if (!target || !source || !source->pixels || SDL_MUSTLOCK(source)) return false;
+  if (target->format->BytesPerPixel != 4 || source->format->BytesPerPixel != 4) return false;
+  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD && blend != SDL_BLENDMODE_NONE) return false;
+  const Layout in(*source->format), to(*target->format);
+  const bool four = source->format->format == SDL_PIXELFORMAT_RGBA32 && ScreenFormat(*target) &&
+                    blend != SDL_BLENDMODE_NONE;
+  const Texels texels{static_cast<const uint8_t*>(source->pixels), source->w, source->h, source->pitch};
+  return Walk(target, viewport, texels, corners, uv, [&](const Span& span, const Source& src) {
+    Split(
+        span, src, four,
+        [&](const Span& s, const Source& p) {
+#if defined(__SSE2__)
+          return DrawSpanFour(s, p, color, blend);
+#else
+          return 0;
+#endif
+        },
+        [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
+  });
+}
+
+bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
+                                   const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                                   SDL_BlendMode blend, int widest) {
+  if (!target || source.texels.empty()) return false;
+  if (target->format->BytesPerPixel != 4) return false;
+  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+  const Layout to(*target->format);
+  const bool add = blend == SDL_BLENDMODE_ADD, four = widest >= 4 && ScreenFormat(*target);
+#if defined(TURNED_COPY_AVX2)
+  const bool avx2 = widest >= 8 && HasAvx2();
+#endif
+  const Texels texels{reinterpret_cast<const uint8_t*>(source.texels.data()), source.width, source.height,
+                      source.pitch * 4};
+  return Walk(target, viewport, texels, corners, uv, [&](const Span& span, const Source& src) {
+    Split(
+        span, src, four,
+        [&](const Span& s, const Source& p) {
+#if defined(TURNED_COPY_AVX2)
+          if (avx2) return DrawPremultipliedEight(s, p, color, add);
+#endif
+#if defined(__SSE2__)
+          return DrawPremultipliedFour(s, p, color, add);
+#else
+          return 0;
+#endif
+        },
+        [&](const Span& s, const Source& p) { DrawPremultipliedSpan(s, p, to, color, add); });
+  });
+}
+
+std::shared_ptr<TurnedPicture> TurnedCopy::Premultiply(const SDL_Surface* source, int halvings) {
+  if (!source || !source->pixels || SDL_MUSTLOCK(source) || source->format->format != SDL_PIXELFORMAT_RGBA32)
+    return nullptr;
+  // Rows a whole number of 4 KB apart would all fall on the same few cache sets, and a picture turned
+  // near upright reads down its columns.
+  auto pitchFor = [](int width) { return width % 1024 == 0 ? width + 16 : width; };
+  auto out = std::make_shared<TurnedPicture>();
+  out->width = source->w;
+  out->height = source->h;
+  out->pitch = pitchFor(source->w);
+  out->texels.resize(std::size_t(out->pitch) * std::size_t(source->h));
+  for (int y = 0; y < source->h; ++y) {
+    const auto* in = static_cast<const uint8_t*>(source->pixels) + std::ptrdiff_t(y) * source->pitch;
+    uint32_t* row = out->texels.data() + std::ptrdiff_t(y) * out->pitch;
+    for (int x = 0; x < source->w; ++x, in += 4) {
+      const uint32_t a = in[3];
+      row[x] = (a << 24) | (Modulate(in[0], a) << 16) | (Modulate(in[1], a) << 8) | Modulate(in[2], a);
+    }
+  }
+  // Halved after premultiplying, so that see-through texels lend no colour to their neighbours.
+  for (; out->halvings < halvings && out->width > 1 && out->height > 1; ++out->halvings) {
+    TurnedPicture half;
+    half.width = out->width / 2;
+    half.height = out->height / 2;
+    half.pitch = pitchFor(half.width);
+    half.texels.resize(std::size_t(half.pitch) * std::size_t(half.height));
+    for (int y = 0; y < half.height; ++y) {
+      const uint32_t* r0 = out->texels.data() + std::ptrdiff_t(2 * y) * out->pitch;
+      const uint32_t* r1 = r0 + out->pitch;
+      uint32_t* row = half.texels.data() + std::ptrdiff_t(y) * half.pitch;
+      for (int x = 0; x < half.width; ++x) {
+        uint32_t texel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const uint32_t sum = ((r0[2 * x] >> shift) & 0xFF) + ((r0[2 * x + 1] >> shift) & 0xFF) +
+                               ((r1[2 * x] >> shift) & 0xFF) + ((r1[2 * x + 1] >> shift) & 0xFF);
+          texel |= ((sum + 2) / 4) << shift;
+        }
+        row[x] = texel;
+      }
+    }
+    half.halvings = out->halvings;
+    *out = std::move(half);
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -6,7 +6,19 @@
 // centre, modulated by the colour, then blended or added with the arithmetic of SDL's software blitters.
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace engine {
+
+/// A picture made ready for DrawPremultiplied: ARGB8888 texels (the software screen's byte order), each
+/// colour times its alpha, `pitch` texels from one row to the next.
+struct TurnedPicture {
+  int width = 0, height = 0, pitch = 0;
+  int halvings = 0;  // how many times halved from the picture
+  std::vector<uint32_t> texels{};
+};
 
 class TurnedCopy {
  public:
@@ -17,6 +29,15 @@ class TurnedCopy {
   /// nothing, when it cannot draw that.
   static bool Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
                    const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend);
+  /// The same from a picture made by Premultiply, blended or added: a large light then costs little more
+  /// than a load and a saturating add a pixel. Within a level or two of Draw from the picture itself.
+  /// `widest` is the most pixels drawn at once: 8 where the processor can, else 4; tests ask for fewer.
+  static bool DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
+                                const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                                SDL_BlendMode blend, int widest = 8);
+  /// The copy of an RGBA32 picture for DrawPremultiplied, halved `halvings` times (each texel the mean
+  /// of four); null for another format.
+  static std::shared_ptr<TurnedPicture> Premultiply(const SDL_Surface* source, int halvings = 0);
 };
 
 }  // namespace engine

@@ -63,7 +63,8 @@ def effect_smoke():
 
 
 def belt():
-    """A conveyor segment that repeats every 64 px, so 256 px tile seamlessly left-right."""
+    """A conveyor segment drawn 256 wide repeating every 64, exported squashed to 200 x 200: the size the
+    play shows a tile at (two units), so it is copied as it is, not scaled every frame."""
     w, h = 256, 200
     top, bot = 26, 172
     defs = (lin("rail", [(0, "#eef1f4"), (0.45, "#c3c9d0"), (1, "#838b95")]) +
@@ -87,7 +88,7 @@ def belt():
         x = k * 64 + 8
         body.append(f'<circle cx="{x}" cy="{top/2+1}" r="2.6" fill="#7d858f"/>')
         body.append(f'<circle cx="{x}" cy="{(bot+h)/2-1}" r="2.6" fill="#59616b"/>')
-    return svg(w, h, "\n".join(body), defs)
+    return svg(200, h, "\n".join(body), defs, view=(w, h))
 
 
 def next_lane():

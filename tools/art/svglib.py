@@ -7,9 +7,13 @@ FONT_JP = "VL Gothic"
 FONT_EN = "DejaVu Sans"
 
 
-def svg(w, h, body, defs="", extra_attr=""):
+def svg(w, h, body, defs="", extra_attr="", view=None):
+    """An SVG of w x h pixels showing the drawing's box `view` (w, h by default), stretched to fill it."""
+    vw, vh = view or (w, h)
+    if view:
+        extra_attr = (extra_attr + ' preserveAspectRatio="none"').strip()
     return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-            f'width="{w}" height="{h}" viewBox="0 0 {w} {h}" {extra_attr}>\n'
+            f'width="{w}" height="{h}" viewBox="0 0 {vw} {vh}" {extra_attr}>\n'
             f'<defs>\n{defs}\n</defs>\n{body}\n</svg>\n')
 
 

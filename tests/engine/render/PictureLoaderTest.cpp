@@ -173,7 +173,7 @@ TEST_F(PicturesAhead, ComingScenesArePreparedAndDrawnAsWithoutTheWorkAhead) {
 // A prepared picture shown turned: the software screen's own filler reads decoded pixels, so the first
 // frames go through SDL while the pixels are decoded again ahead; from then on they stay and our filler
 // copies it, drawing what a world without the work ahead draws.
-TEST_F(PicturesAhead, APictureShownTurnedKeepsItsDecodedPixels) {
+TEST_F(PicturesAhead, APictureShownTurnedGetsItsPremultipliedCopyAndLetsItsPixelsGo) {
   AheadWorld ahead(true), plain(false);
   for (int i = 0; i < 20; ++i) ahead.Frame();
   auto glass = ahead.rt.Service<SpriteLibrary>().Get("glass");
@@ -189,7 +189,8 @@ TEST_F(PicturesAhead, APictureShownTurnedKeepsItsDecodedPixels) {
     a = ahead.Frame();
     b = plain.Frame();
   }
-  EXPECT_NE(glass->texture->Surface(), nullptr);
+  EXPECT_NE(glass->texture->turned, nullptr);
+  EXPECT_EQ(glass->texture->Surface(), nullptr);
   EXPECT_EQ(ahead.rt.Service<Renderer>().LastFrame().turnedCopies, 1);
   EXPECT_EQ(plain.rt.Service<Renderer>().LastFrame().turnedCopies, 1);
   ASSERT_TRUE(a && b);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string>
 
+#include "engine/Sprite.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TurnedCopy.h"
 
 namespace engine {
@@ -52,9 +55,8 @@ class TurnedCopyLook : public testing::TestWithParam<TurnCase> {};
 TEST_P(TurnedCopyLook, MatchesSdlsTriangleFiller) {
   const TurnCase& c = GetParam();
   SurfacePtr picture = Picture();
-  auto ours = OffscreenTarget::Create(kWidth, kHeight), sdl = OffscreenTarget::Create(kWidth, kHeight);
-  ASSERT_TRUE(ours && sdl);
-  FillBackground(ours->Surface());
+  auto sdl = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_TRUE(sdl);
   FillBackground(sdl->Surface());
   // 100 x 70 pixels about the viewport's (70, 50), reaching out of it.
   const float a = c.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
@@ -65,8 +67,6 @@ TEST_P(TurnedCopyLook, MatchesSdlsTriangleFiller) {
     corners[i] = {70 + cs * local[i][0] - sn * local[i][1], 50 + sn * local[i][0] + cs * local[i][1]};
     vertices[i] = {corners[i], c.color, kUv[i]};
   }
-  ASSERT_TRUE(TurnedCopy::Draw(ours->Surface(), c.viewport, picture.get(), corners, kUv, c.color, c.blend));
-
   SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl->Renderer(), picture.get());
   ASSERT_TRUE(texture);
   SDL_SetTextureBlendMode(texture, c.blend);
@@ -76,32 +76,60 @@ TEST_P(TurnedCopyLook, MatchesSdlsTriangleFiller) {
   SDL_RenderFlush(sdl->Renderer());
   SDL_DestroyTexture(texture);
 
-  // The same picture but for the outline's whole pixels: SDL puts corners on whole pixels.
-  int differ = 0, drawn = 0, outside = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      Uint8 o[4], s[4];
-      auto at = [&](SDL_Surface* surface, Uint8* rgba) {
-        Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
-        SDL_GetRGBA(p, surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
-      };
-      at(ours->Surface(), o);
-      at(sdl->Surface(), s);
-      const SDL_Rect& v = c.viewport;
-      const bool inView = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
-      Uint32 background = SDL_MapRGBA(ours->Surface()->format, Uint8(40 + x), Uint8(30 + y), 90, 255);
-      Uint32 mine = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->Surface()->pixels) +
-                                              y * ours->Surface()->pitch)[x];
-      if (!inView && mine != background) ++outside;
-      if (mine != background) ++drawn;
-      int worst = 0;
-      for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(o[k]) - int(s[k])));
-      if (worst > 8) ++differ;
+  // From the picture itself, and (blended or added) from its premultiplied copy, eight, four or one pixel
+  // at a time, and from that copy halved (the picture is smooth, so it looks the same).
+  struct Way {
+    const char* name;
+    int halvings, widest;
+  };
+  const Way ways[] = {{"from the picture", -1, 0},
+                      {"premultiplied, 8 at once", 0, 8},
+                      {"premultiplied, 4 at once", 0, 4},
+                      {"premultiplied, 1 at once", 0, 1},
+                      {"premultiplied and halved", 1, 8}};
+  for (const Way& way : ways) {
+    if (way.halvings >= 0 && c.blend == SDL_BLENDMODE_NONE) break;
+    SCOPED_TRACE(way.name);
+    auto ours = OffscreenTarget::Create(kWidth, kHeight);
+    ASSERT_TRUE(ours);
+    FillBackground(ours->Surface());
+    if (way.halvings < 0) {
+      ASSERT_TRUE(
+          TurnedCopy::Draw(ours->Surface(), c.viewport, picture.get(), corners, kUv, c.color, c.blend));
+    } else {
+      auto premultiplied = TurnedCopy::Premultiply(picture.get(), way.halvings);
+      ASSERT_TRUE(premultiplied);
+      EXPECT_EQ(premultiplied->width, picture->w >> way.halvings);
+      ASSERT_TRUE(TurnedCopy::DrawPremultiplied(ours->Surface(), c.viewport, *premultiplied, corners, kUv,
+                                                c.color, c.blend, way.widest));
     }
-  EXPECT_EQ(outside, 0) << "drawn outside the viewport";
-  EXPECT_GT(drawn, 2000);
-  // Outline pixels (about 2 x 340 of them) may go either way.
-  EXPECT_LT(differ, 700) << differ << " of " << drawn << " drawn pixels differ";
+    // The same picture but for the outline's whole pixels: SDL puts corners on whole pixels.
+    int differ = 0, drawn = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        Uint8 o[4], s[4];
+        auto at = [&](SDL_Surface* surface, Uint8* rgba) {
+          Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+          SDL_GetRGBA(p, surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+        };
+        at(ours->Surface(), o);
+        at(sdl->Surface(), s);
+        const SDL_Rect& v = c.viewport;
+        const bool inView = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
+        Uint32 background = SDL_MapRGBA(ours->Surface()->format, Uint8(40 + x), Uint8(30 + y), 90, 255);
+        Uint32 mine = reinterpret_cast<Uint32*>(static_cast<Uint8*>(ours->Surface()->pixels) +
+                                                y * ours->Surface()->pitch)[x];
+        if (!inView && mine != background) ++outside;
+        if (mine != background) ++drawn;
+        int worst = 0;
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int(o[k]) - int(s[k])));
+        if (worst > 8) ++differ;
+      }
+    EXPECT_EQ(outside, 0) << "drawn outside the viewport";
+    EXPECT_GT(drawn, 2000);
+    // Outline pixels (about 2 x 340 of them) may go either way.
+    EXPECT_LT(differ, 700) << differ << " of " << drawn << " drawn pixels differ";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,6 +169,36 @@ TEST(TurnedCopy, LeavesWhatItCannotCopy) {
   SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
   EXPECT_FALSE(TurnedCopy::Draw(target->Surface(), viewport, rgb.get(), turned, kUv, {255, 255, 255, 255},
                                 SDL_BLENDMODE_BLEND));
+  // From the premultiplied copy: blended or added only, not copied over what is there.
+  auto premultiplied = TurnedCopy::Premultiply(picture.get());
+  ASSERT_TRUE(premultiplied);
+  EXPECT_FALSE(TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, turned, kUv,
+                                             {255, 255, 255, 255}, SDL_BLENDMODE_NONE));
+  EXPECT_EQ(TurnedCopy::Premultiply(rgb.get()), nullptr);
+}
+
+TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostTwoPixels) {
+  const struct {
+    bool soft;
+    int size;
+    float scale;  // screen pixels per texel
+    int halvings;
+  } cases[] = {
+      {true, 1024, 1.66f, 0},  // the fever light at 1080 x 1920: halved, a texel would cover 3.3 pixels
+      {true, 1024, 0.83f, 1},  // at 540 x 960
+      {true, 1024, 1.0f, 1},   // exactly two pixels a texel once halved
+      {true, 1024, 0.3f, 2},   // halved twice would still be under two, three times over
+      {true, 1024, 0.01f, 3},  // no more halvings than the cache keeps levels
+      {true, 1, 0.1f, 0},      // nothing left to halve
+      {false, 1024, 0.5f, 0},  // a sharp picture keeps every texel
+  };
+  for (const auto& c : cases) {
+    Texture texture;
+    texture.width = texture.height = c.size;
+    texture.soft = c.soft;
+    EXPECT_EQ(TextureCache::TurnedHalvingsFor(texture, c.scale), c.halvings)
+        << (c.soft ? "soft " : "sharp ") << c.size << " at " << c.scale;
+  }
 }
 
 }  // namespace
