@@ -397,6 +397,11 @@ bool Game::LoadScenes() {
   return true;
 }
 
+void Game::PrepareFirstFrame() {
+  // Nothing is drawn without a renderer, so nothing is decoded.
+  if (auto* renderer = runtime_->FindService<engine::Renderer>()) renderer->PrepareFirstFrame();
+}
+
 int Game::Finish() {
   if (options_.stats) std::fputs(runtime_->Service<engine::FrameStats>().Report().c_str(), stdout);
   if (options_.screenshot.empty()) return 0;
@@ -428,6 +433,7 @@ int Game::RunHeadless() {
   if (!options_.screenshot.empty() && !rt.Service<engine::Renderer>().UseOffscreen()) return 1;
   if (!LoadScenes()) return 2;
   if (options_.debugOverlay) content::AddDebugOverlay(rt);
+  PrepareFirstFrame();
   // A number of plays runs as long as they take, unless a frame limit is given too.
   const long frames = options_.frames.value_or(options_.plays ? -1 : kDefaultFrames);
   ApplyLanguage();
@@ -467,6 +473,7 @@ int Game::RunWindow() {
   }
   if (!LoadScenes()) return 2;
   if (options_.debugOverlay) content::AddDebugOverlay(rt);
+  PrepareFirstFrame();
   clock_ = std::make_unique<engine::FrameClock>();
   ApplyLanguage();
   UseReplayInput();

@@ -65,6 +65,8 @@ class Game {
   bool WindowFrame();
   /// "Data", then the scene asked for; false (with an error line) for a scene that does not exist.
   bool LoadScenes();
+  /// The pictures the first scenes show, decoded before the first frame rather than in it.
+  void PrepareFirstFrame();
   /// At the end of a run: the --stats report, then the screenshot; the exit code.
   int Finish();
   // Play options, looked at after every frame.

@@ -278,6 +278,34 @@ void AdService::DressLocked(AdPanel& panel, int n) const {
   panel.title = japanese_ && japanese_() ? creative.titleJapanese : creative.title;
 }
 
+std::string AdService::PictureLocked(AdPanelKind kind, int n) const {
+  auto found = creatives_.find(kind);
+  if (found == creatives_.end() || found->second.empty()) return {};
+  return found->second[std::size_t(n) % found->second.size()].picture;
+}
+
+void AdService::UpcomingPictures(std::vector<std::string>& out) const {
+  out.clear();
+  std::lock_guard lock(mutex_);
+  auto add = [&out](std::string picture) {
+    if (!picture.empty() && std::find(out.begin(), out.end(), picture) == out.end())
+      out.push_back(std::move(picture));
+  };
+  for (const auto& weak : banners_)
+    if (auto banner = weak.lock(); banner && (banner->hasAd_ || banner->loading_) && !banner->destroyed_)
+      add(PictureLocked(
+          banner->size_ == AdSize::MediumRectangle ? AdPanelKind::MediumRectangle : AdPanelKind::Banner, 0));
+  // Each show takes the next creative, so the one to come is known until another full-screen ad shows; while
+  // one shows, none can, and the next is prepared once it has gone (not in the busy frame it came up in).
+  if (fullScreen_) return;
+  for (const auto& weak : interstitials_)
+    if (auto ad = weak.lock(); ad && !ad->destroyed_ && (ad->loading_ || ad->loaded_)) {
+      add(PictureLocked(AdPanelKind::Interstitial, shows_));
+      break;
+    }
+  if (rewarded_->loading_ || rewarded_->loaded_) add(PictureLocked(AdPanelKind::RewardedVideo, shows_));
+}
+
 void AdService::HandAhead() {
   std::vector<std::shared_ptr<Texture>> textures;
   {

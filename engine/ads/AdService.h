@@ -73,6 +73,10 @@ class AdService : public FrameSystem {
 
   /// The panels on screen, banners first, then the full-screen ad and its close control (main thread).
   std::vector<AdPanel> Panels() const;
+  /// The pictures (sprite names) that ads loading or loaded will show, for a renderer to prepare from the
+  /// request on, as an ad may show the moment it arrives: each banner's as the only one up (the game shows
+  /// them in turn), and the next full-screen ad's of each kind while none shows.
+  void UpcomingPictures(std::vector<std::string>& out) const;
   /// The house ads a placement kind shows, taken in turn; without any, its panels are plain.
   void SetCreatives(AdPanelKind kind, std::vector<AdCreative> creatives);
   /// The house ads that the native-ad loader delivers, taken in turn; without any, plain placeholders.
@@ -175,6 +179,8 @@ class AdService : public FrameSystem {
   int shows_ = 0;
   /// Fills the panel's title and picture from the kind's creative number `n` (in turn).
   void DressLocked(AdPanel& panel, int n) const;
+  /// The picture of the kind's creative number `n`; empty without creatives.
+  std::string PictureLocked(AdPanelKind kind, int n) const;
   // Pictures of native ads just loaded, to be prepared ahead of their drawing: handed to the picture loader
   // on the main thread.
   std::vector<std::shared_ptr<Texture>> aheadTextures_;

@@ -53,6 +53,15 @@ void PictureLoader::Plan() {
   }
 }
 
+PictureLoader::Job PictureLoader::JobFor(const std::string& name, float scale) {
+  std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+  if (!sprite || !sprite->texture || sprite->texture->file.empty()) return {};
+  const int level = TextureCache::LevelFor(*sprite->texture, scale * 100.0f / sprite->pixelsPerUnit);
+  // The smaller copies too, for pictures that grow into view; small pictures have none.
+  const int last = TextureCache::LevelFor(*sprite->texture, 0) > 0 ? TextureCache::kLevels - 1 : 0;
+  return Job{sprite->texture, level, std::max(level, last)};
+}
+
 bool PictureLoader::NextJob(TextureCache& cache, float scale) {
   if (!soon_.empty()) {
     job_ = std::move(soon_.front());
@@ -60,16 +69,17 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
   } else if (!ahead_.empty()) {
     job_ = std::move(ahead_.front());
     ahead_.pop_front();
+    // Its ad has gone already.
+    if (job_.texture.use_count() == 1) {
+      job_ = {};
+      return true;
+    }
   } else {
     if (queue_.empty()) return false;
     const std::string name = std::move(queue_.front());
     queue_.pop_front();
-    std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
-    if (!sprite || !sprite->texture || sprite->texture->file.empty()) return true;
-    const int level = TextureCache::LevelFor(*sprite->texture, scale * 100.0f / sprite->pixelsPerUnit);
-    // The smaller copies too, for pictures that grow into view; small pictures have none.
-    const int last = TextureCache::LevelFor(*sprite->texture, 0) > 0 ? TextureCache::kLevels - 1 : 0;
-    job_ = Job{sprite->texture, level, std::max(level, last)};
+    job_ = JobFor(name, scale);
+    if (!job_.texture) return true;
   }
   while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
   const bool decodeOnly = TurnedWanted(*job_.texture);
@@ -115,6 +125,20 @@ void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point dea
     // One upload at a time, each within the frame's share.
     cache.Get(job_.texture, job_.level++);
     if (job_.level > job_.lastLevel) EndJob();
+  }
+}
+
+void PictureLoader::PrepareLoaded(TextureCache& cache, float scale) {
+  if (job_.texture) return;  // only before the frames' own work begins
+  for (int i = 0; i < runtime_.scenes.SceneCount(); ++i) {
+    auto it = scenes_.find(runtime_.scenes.GetSceneAt(i)->Name());
+    if (it == scenes_.end() || !it->second.pictures) continue;
+    for (const std::string& name : it->second.pictures()) {
+      job_ = JobFor(name, scale);
+      if (!job_.texture) continue;
+      for (int level = job_.level; level <= job_.lastLevel; ++level) cache.Get(job_.texture, level);
+      EndJob();
+    }
   }
 }
 

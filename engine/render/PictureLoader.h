@@ -43,9 +43,13 @@ class PictureLoader {
   void PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings = 0);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
-  /// Prepares a picture that no scene lists (an ad's, once the ad is loaded) after those asked for Soon
-  /// and before the scenes' own: its full size, and its smaller copies too when `smaller`.
+  /// Prepares a picture that no scene lists (an ad's, while the ad loads) after those asked for Soon
+  /// and before the scenes' own: its full size, and its smaller copies too when `smaller`. A picture that
+  /// nothing else holds by the time its turn comes is left alone.
   void Ahead(const std::shared_ptr<Texture>& texture, bool smaller);
+  /// Prepares the pictures of the loaded scenes at once, as Step would: for the first frame, which would
+  /// otherwise decode what it shows itself.
+  void PrepareLoaded(TextureCache& cache, float scale);
   /// The sprites listed for a scene (asked for now); none for a scene without a list.
   std::vector<std::string> Listed(const std::string& scene) const;
   /// The sprites still to prepare, in order, once the next Step has planned.
@@ -62,6 +66,8 @@ class PictureLoader {
     int lastLevel = 0;  // the last one
   };
   void Plan();
+  /// The uploads a listed sprite's picture wants; no texture when there is nothing to upload.
+  Job JobFor(const std::string& sprite, float scale);
   bool NextJob(TextureCache& cache, float scale);
   void EndJob();
 

@@ -36,6 +36,10 @@ constexpr SDL_FPoint kFullUv[4] = {
     {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
 constexpr long kPruneEvery = 120;
 constexpr auto kAheadBudget = std::chrono::milliseconds(4);
+// The work ahead takes spare time: less once the drawing has used this much of the frame, though always a
+// little, so that it goes on where every frame is slow.
+constexpr auto kDrawingShare = std::chrono::milliseconds(10);
+constexpr auto kLeastAhead = std::chrono::milliseconds(1);
 
 float MaterialAlpha(const Material* m) {
   if (!m) return 1;
@@ -121,8 +125,10 @@ glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm
 
 Renderer::Renderer(Runtime& runtime) : runtime_(runtime) {
   runtime_.AddSystem(FramePhase::Render, *this);
-  textures_.SetDecoder(
-      [this](Texture& texture) { return runtime_.Service<PictureLoader>().Decode(texture); });
+  textures_.SetDecoder([this](Texture& texture) {
+    ++stats_.decodes;
+    return runtime_.Service<PictureLoader>().Decode(texture);
+  });
   textures_.SetLater([this](const std::shared_ptr<Texture>& texture, int level) {
     runtime_.Service<PictureLoader>().Soon(texture, level);
   });
@@ -178,6 +184,7 @@ void Renderer::Detach() {
   textures_.SetRenderer(nullptr);
   ClearTargets();
   labels_.clear();
+  adPictures_.clear();  // prepared again for the next output
   target_ = nullptr;
   offscreen_.reset();
   screenArea_ = {0, 0, 0, 0};
@@ -193,12 +200,23 @@ void Renderer::Step(Runtime&) {
   if (!target_) return;
   const auto start = std::chrono::steady_clock::now();
   DrawFrame();
-  // The rest of the frame's share goes to the pictures of the scenes to come; the reference screen is
-  // 1920 pixels high.
-  runtime_.Service<PictureLoader>().Step(textures_, batch_.Software() ? float(screenArea_.h) / 1920.0f : 1.0f,
-                                         std::chrono::steady_clock::now() + kAheadBudget);
+  // The rest of the frame's share goes to the pictures of the scenes (and ads) to come.
+  const auto now = std::chrono::steady_clock::now();
+  runtime_.Service<PictureLoader>().Step(
+      textures_, AheadScale(),
+      std::max(now + kLeastAhead, std::min(now + kAheadBudget, start + kDrawingShare)));
   if (auto* stats = runtime_.FindService<FrameStats>())
     stats->AddDrawTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+float Renderer::AheadScale() const {
+  // The reference screen is 1920 pixels high.
+  return batch_.Software() ? float(screenArea_.h) / 1920.0f : 1.0f;
+}
+
+void Renderer::PrepareFirstFrame() {
+  if (!target_) return;
+  runtime_.Service<PictureLoader>().PrepareLoaded(textures_, AheadScale());
 }
 
 SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& texture) {
@@ -394,9 +412,34 @@ void Renderer::DrawAdText(const std::string& text, SDL_FRect box, float size, SD
   textDraw_->Draw(result, box.x + 4, box.y + 4, params);
 }
 
+void Renderer::KeepAdPictures(const AdService& ads, const std::vector<AdPanel>& panels) {
+  ads.UpcomingPictures(upcoming_);
+  for (const AdPanel& panel : panels)
+    if (!panel.picture.empty() &&
+        std::find(upcoming_.begin(), upcoming_.end(), panel.picture) == upcoming_.end())
+      upcoming_.push_back(panel.picture);
+  std::erase_if(adPictures_, [this](const auto& pair) {
+    return std::find(upcoming_.begin(), upcoming_.end(), pair.first) == upcoming_.end();
+  });
+  for (const std::string& name : upcoming_) {
+    if (adPictures_.contains(name)) continue;
+    std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
+    if (!sprite || !sprite->texture || sprite->texture->file.empty()) continue;
+    auto picture = std::make_shared<Texture>();
+    picture->name = sprite->texture->name;
+    picture->width = sprite->texture->width;
+    picture->height = sprite->texture->height;
+    picture->file = sprite->texture->file;
+    adPictures_.emplace(name, picture);
+    // Drawn at their own size or less, from the full picture only.
+    runtime_.Service<PictureLoader>().Ahead(picture, false);
+  }
+}
+
 bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   std::shared_ptr<Sprite> sprite = runtime_.Service<SpriteLibrary>().Get(name);
-  SDL_Texture* texture = sprite && sprite->texture ? textures_.Get(sprite->texture) : nullptr;
+  auto held = adPictures_.find(name);
+  SDL_Texture* texture = sprite && held != adPictures_.end() ? textures_.Get(held->second) : nullptr;
   if (!texture || sprite->region.width <= 0 || sprite->region.height <= 0) return false;
   // Cover the panel, cropping the picture's overflow evenly (regions count from the bottom left).
   const Rect& r = sprite->region;
@@ -413,6 +456,7 @@ void Renderer::DrawAdPanels() {
   AdService* ads = runtime_.FindService<AdService>();
   if (!ads || !textDraw_) return;
   std::vector<AdPanel> panels = ads->Panels();
+  KeepAdPictures(*ads, panels);
   if (panels.empty()) return;
   batch_.Flush();
   if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
@@ -426,9 +470,14 @@ void Renderer::DrawAdPanels() {
     SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
     if (full) fill = {16, 18, 30, 245};
     if (close) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+    // An opaque picture that is ready covers the whole panel: nothing under it would show.
+    auto held = close || panel.picture.empty() ? adPictures_.end() : adPictures_.find(panel.picture);
+    const bool covered = held != adPictures_.end() && held->second->opaque && textures_.Has(held->second, 0);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
-    SDL_RenderFillRectF(target_, &box);
+    if (!covered) {
+      SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
+      SDL_RenderFillRectF(target_, &box);
+    }
     const bool pictured = !close && !panel.picture.empty() && DrawAdPicture(panel.picture, box);
     SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
     for (float inset = 0; inset < 3; ++inset) {

@@ -41,6 +41,8 @@
 
 namespace engine {
 
+class AdService;
+struct AdPanel;
 class Camera;
 class Canvas;
 class FontLibrary;
@@ -70,6 +72,7 @@ class Renderer : public FrameSystem {
     int geometryCalls = 0;
     int copies = 0;        // upright quads copied as rectangles (software renderer)
     int turnedCopies = 0;  // turned quads copied into the target's pixels (software renderer)
+    int decodes = 0;       // pictures decoded for the drawing itself, not ahead of it
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
@@ -88,6 +91,9 @@ class Renderer : public FrameSystem {
 
   /// Draws the current state of the world (the render phase does this every frame while attached).
   void DrawFrame();
+  /// Uploads the pictures of the loaded scenes now, before the first frame, so that it does not decode
+  /// what it shows; nothing while nothing is attached.
+  void PrepareFirstFrame();
   /// The screen as drawn last (RGBA32, top row first); null when nothing is attached.
   std::shared_ptr<Texture> ReadScreen();
   /// Draws the current state again and writes the screen to a PNG file; false with an error line on failure.
@@ -103,11 +109,15 @@ class Renderer : public FrameSystem {
   void Step(Runtime& runtime) override;
 
  private:
-  /// The ad service's house-ad panels, over everything else.
+  /// The ad service's house-ad panels, over everything else. Their pictures are prepared while their ads
+  /// load, in textures of their own that go with the ads.
   void DrawAdPanels();
   void DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color);
-  /// The named sprite covering `box`; false when there is no such picture.
+  /// The named picture covering `box`; false when there is no such picture.
   bool DrawAdPicture(const std::string& name, SDL_FRect box);
+  /// Keeps the pictures of the panels on screen and of those the ads will show (AdService::
+  /// UpcomingPictures), these prepared ahead of their showing; lets the others go.
+  void KeepAdPictures(const AdService& ads, const std::vector<AdPanel>& panels);
 
   enum class Kind { Sprite, Particles, Canvas };
   struct Item {
@@ -176,6 +186,8 @@ class Renderer : public FrameSystem {
   void TurnedCopyWanted(const std::shared_ptr<Texture>& source, const SDL_FPoint corners[4],
                         const SDL_FPoint uv[4]);
   SDL_Texture* TargetTexture(const std::shared_ptr<RenderTexture>& texture);
+  /// Screen pixels per picture pixel of a sprite of 100 pixels a unit, as the work ahead plans with.
+  float AheadScale() const;
   /// The pixels of the screen when this renderer can write them itself (software renderers); else null.
   SDL_Surface* ScreenPixels() const;
   void ClearTargets();
@@ -196,6 +208,9 @@ class Renderer : public FrameSystem {
   std::unordered_map<const RenderTexture*, TargetEntry> targets_;
   std::unordered_map<LabelKey, LabelEntry, LabelKeyHash> labels_;
   std::unique_ptr<TextLayout> layout_;
+  // The ads' pictures by sprite name: textures of their own, so that they go with the ads that show them.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> adPictures_;
+  std::vector<std::string> upcoming_;
 
   // The frame being drawn.
   std::vector<Item> items_;

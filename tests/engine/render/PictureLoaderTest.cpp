@@ -1,7 +1,8 @@
 // Pictures decoded and uploaded ahead of their scenes: the decoding spread over steps gives the pixels of a
 // whole decode; pictures of a coming scene are uploaded without being drawn and their decoded copies let
 // go; what is drawn is the same with or without the work ahead, also when a picture is drawn at another
-// size than it was prepared for.
+// size than it was prepared for. The first frame's pictures are prepared before it, and ads' pictures from
+// their requests on.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,8 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/Assets.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/InterstitialAd.h"
+#include "engine/ads/RewardBasedVideoAd.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/RenderTestSupport.h"
@@ -190,6 +195,86 @@ TEST_F(PicturesAhead, APictureShownTurnedGetsItsPremultipliedCopyAndLetsItsPixel
   EXPECT_EQ(plain.rt.Service<Renderer>().LastFrame().turnedCopies, 1);
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(SamePixels(a->Surface(), b->Surface()));
+}
+
+// What the loaded scenes show is prepared before the first frame, which then decodes nothing and draws
+// what it draws without that.
+TEST_F(PicturesAhead, TheFirstFramesPicturesArePreparedBeforeIt) {
+  std::shared_ptr<Texture> screens[2];
+  for (bool prepared : {true, false}) {
+    AheadWorld world(false);
+    world.rt.Service<PictureLoader>().SetScene("Here", [] {
+      return std::vector<std::string>{"glass", "wall"};
+    });
+    for (const char* name : {"glass", "wall"})
+      world.rt.CreateObject(name).AddComponent<SpriteRenderer>().sprite =
+          world.rt.Service<SpriteLibrary>().Get(name);
+    if (prepared) world.rt.Service<Renderer>().PrepareFirstFrame();
+    screens[prepared] = world.Frame();
+    EXPECT_EQ(world.rt.Service<Renderer>().LastFrame().decodes, prepared ? 0 : 2);
+  }
+  ASSERT_TRUE(screens[0] && screens[1]);
+  EXPECT_TRUE(SamePixels(screens[0]->Surface(), screens[1]->Surface()));
+}
+
+// An ad's picture is prepared from its request on: a banner whose view is up shows it the frame its ad
+// arrives, a rewarded video as soon as it has loaded, and none of them decodes it in that frame.
+using AdPicturesAhead = PictureAssets;
+
+TEST_F(AdPicturesAhead, EachAdKindShowsItsPictureOnItsFirstFrameWithoutDecodingIt) {
+  SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(red, Path("red.png").c_str()), 0);
+  SDL_FreeSurface(red);
+  std::ofstream(root_ / "sprites" / "sprites.txt", std::ios::app) << "red.png,100,0.5,0.5\n";
+  const AdRequest request = AdRequest::Builder().Build();
+  for (AdPanelKind kind : {AdPanelKind::Banner, AdPanelKind::MediumRectangle, AdPanelKind::Interstitial,
+                           AdPanelKind::RewardedVideo}) {
+    const std::string_view name = Enum<AdPanelKind>::Name(kind);
+    Runtime rt;
+    rt.screen.Resize(180, 320);
+    auto& ads = rt.Service<AdService>();
+    AdSettings settings;
+    settings.latency = 0.2;
+    ads.Configure(settings);
+    ads.SetCreatives(kind, {{"red", "Red", "あか"}});
+    ASSERT_TRUE(rt.Service<Renderer>().UseOffscreen());
+    std::shared_ptr<BannerView> banner;
+    std::shared_ptr<InterstitialAd> interstitial;
+    AdSubscription showAtOnce;
+    if (kind == AdPanelKind::Banner || kind == AdPanelKind::MediumRectangle) {
+      banner = ads.CreateBannerView(
+          "/1/1", kind == AdPanelKind::Banner ? AdSize::Banner : AdSize::MediumRectangle, AdPosition::Center);
+      banner->LoadAd(request);
+    } else if (kind == AdPanelKind::Interstitial) {
+      interstitial = ads.CreateInterstitialAd("/1/2");
+      interstitial->LoadAd(request);
+    } else {
+      RewardBasedVideoAd& video = ads.RewardBasedVideo();
+      showAtOnce = video.onAdLoaded.Subscribe([&video] { video.Show(); });
+      video.LoadAd(request, "/1/3");
+    }
+    std::optional<AdPanel> shown;
+    for (int frame = 0; frame < 60 && !shown; ++frame) {
+      if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+      rt.Step(1.0f / 60);
+      for (const AdPanel& panel : ads.Panels())
+        if (panel.kind == kind) shown = panel;
+    }
+    ASSERT_TRUE(shown) << name;
+    EXPECT_EQ(rt.Service<Renderer>().LastFrame().decodes, 0) << name;
+    // Inside the picture, clear of the title band and the ad mark (rows count from the top).
+    std::shared_ptr<Texture> screen = rt.Service<Renderer>().ReadScreen();
+    ASSERT_TRUE(screen);
+    const Rect& r = shown->rect;
+    const int x = int(r.x + r.width * (kind == AdPanelKind::Banner ? 0.3f : 0.5f));
+    const int y = int(float(screen->height) - (r.y + r.height * 0.5f));
+    const Uint8* pixel =
+        static_cast<const Uint8*>(screen->Surface()->pixels) + y * screen->Surface()->pitch + 4 * x;
+    EXPECT_EQ(pixel[0], 255) << name;
+    EXPECT_EQ(pixel[1], 0) << name;
+    EXPECT_EQ(pixel[2], 0) << name;
+  }
 }
 
 }  // namespace
