@@ -122,9 +122,10 @@ void PictureLoader::Step(TextureCache& cache, float scale, Clock::time_point dea
       EndJob();
       continue;
     }
-    // One upload at a time, each within the frame's share.
+    // One upload at a time, each within the frame's share; a turned copy, when wanted, is a step of its
+    // own after them, this frame if there is time left.
     cache.Get(job_.texture, job_.level++);
-    if (job_.level > job_.lastLevel) EndJob();
+    if (job_.level > job_.lastLevel && !TurnedWanted(*job_.texture)) EndJob();
   }
 }
 

@@ -484,7 +484,21 @@ std::shared_ptr<TurnedPicture> TurnedCopy::Premultiply(const SDL_Surface* source
   for (int y = 0; y < source->h; ++y) {
     const auto* in = static_cast<const uint8_t*>(source->pixels) + std::ptrdiff_t(y) * source->pitch;
     uint32_t* row = out->texels.data() + std::ptrdiff_t(y) * out->pitch;
-    for (int x = 0; x < source->w; ++x, in += 4) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four at a time, the same arithmetic: it is made while a scene loads, in a frame's spare time.
+    const __m128i zero = _mm_setzero_si128(), alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; x + 4 <= source->w; x += 4, in += 16) {
+      const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+      __m128i c[2] = {_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero)};
+      for (__m128i& k : c) {
+        const __m128i times = Div255(_mm_mullo_epi16(k, Broadcast3(k)));
+        k = SwapRedBlue(_mm_or_si128(_mm_andnot_si128(alphaLanes, times), _mm_and_si128(alphaLanes, k)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(c[0], c[1]));
+    }
+#endif
+    for (; x < source->w; ++x, in += 4) {
       const uint32_t a = in[3];
       row[x] = (a << 24) | (Modulate(in[0], a) << 16) | (Modulate(in[1], a) << 8) | Modulate(in[2], a);
     }
@@ -500,7 +514,22 @@ std::shared_ptr<TurnedPicture> TurnedCopy::Premultiply(const SDL_Surface* source
       const uint32_t* r0 = out->texels.data() + std::ptrdiff_t(2 * y) * out->pitch;
       const uint32_t* r1 = r0 + out->pitch;
       uint32_t* row = half.texels.data() + std::ptrdiff_t(y) * half.pitch;
-      for (int x = 0; x < half.width; ++x) {
+      int x = 0;
+#if defined(__SSE2__)
+      // Two at a time: the sums of each channel over the four texels below, in 16-bit lanes.
+      const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+      for (; x + 2 <= half.width; x += 2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+        const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(first, _mm_srli_si128(first, 8)),
+                                                _mm_add_epi16(second, _mm_srli_si128(second, 8)));
+        const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(means, zero));
+      }
+#endif
+      for (; x < half.width; ++x) {
         uint32_t texel = 0;
         for (int shift = 0; shift < 32; shift += 8) {
           const uint32_t sum = ((r0[2 * x] >> shift) & 0xFF) + ((r0[2 * x + 1] >> shift) & 0xFF) +

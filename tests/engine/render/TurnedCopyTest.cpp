@@ -177,6 +177,41 @@ TEST(TurnedCopy, LeavesWhatItCannotCopy) {
   EXPECT_EQ(TurnedCopy::Premultiply(rgb.get()), nullptr);
 }
 
+TEST(TurnedCopy, PremultipliesEachColourByItsAlphaAndHalvesToTheMeanOfFour) {
+  // Seven wide: four at a time and one at a time both have texels to do.
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 7, 4, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  auto texel = [](int x, int y, int c) { return Uint8((x * 37 + y * 91 + c * 53) % 256); };
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x)
+      for (int c = 0; c < 4; ++c)
+        static_cast<Uint8*>(picture->pixels)[y * picture->pitch + 4 * x + c] = texel(x, y, c);
+  auto times = [](int c, int a) { return (c * a + 1 + ((c * a) >> 8)) >> 8; };
+  auto premultiplied = [&](int x, int y) {
+    const int a = texel(x, y, 3);
+    return Uint32(a) << 24 | Uint32(times(texel(x, y, 0), a)) << 16 | Uint32(times(texel(x, y, 1), a)) << 8 |
+           Uint32(times(texel(x, y, 2), a));
+  };
+  auto full = TurnedCopy::Premultiply(picture.get());
+  ASSERT_TRUE(full);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x)
+      EXPECT_EQ(full->texels[std::size_t(y * full->pitch + x)], premultiplied(x, y)) << x << "," << y;
+  auto half = TurnedCopy::Premultiply(picture.get(), 1);
+  ASSERT_TRUE(half);
+  ASSERT_EQ(half->width, 3);
+  ASSERT_EQ(half->height, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      Uint32 expected = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        Uint32 sum = 0;
+        for (int k = 0; k < 4; ++k) sum += (premultiplied(2 * x + k % 2, 2 * y + k / 2) >> shift) & 0xFF;
+        expected |= ((sum + 2) / 4) << shift;
+      }
+      EXPECT_EQ(half->texels[std::size_t(y * half->pitch + x)], expected) << x << "," << y;
+    }
+}
+
 TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostTwoPixels) {
   const struct {
     bool soft;
