@@ -33,6 +33,8 @@ class AudioBackend {
   virtual void SetVolume(const AudioVoice& voice) = 0;
   /// The voice's source is gone; nothing of it may sound any more.
   virtual void Release(const AudioVoice& voice) = 0;
+  /// The clip will be played: a backend that decodes may begin now, ahead of its first play.
+  virtual void Ahead(const AudioClip&) {}
 };
 
 }  // namespace engine

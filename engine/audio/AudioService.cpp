@@ -63,7 +63,10 @@ std::shared_ptr<const AudioClip> AudioService::Load(const std::string& relative)
   auto found = clips_.find(relative);
   if (found != clips_.end()) return found->second;
   auto clip = AudioClip::Read(relative);
-  if (clip) clips_[relative] = clip;
+  if (clip) {
+    clips_[relative] = clip;
+    Backend().Ahead(*clip);
+  }
   return clip;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -47,6 +48,7 @@ MixerAudioBackend::MixerAudioBackend() {
 
 MixerAudioBackend::~MixerAudioBackend() {
   if (!open_) return;
+  StopDecodingAhead();
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -60,10 +62,71 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
   auto found = chunks_.find(clip.Path());
   if (found != chunks_.end()) return found->second;
   std::string full = Assets::FullPath(clip.Path());
-  Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-  if (!chunk) Log::Error("Cannot decode the sound " + full + ": " + Mix_GetError());
-  chunks_[clip.Path()] = chunk;
-  return chunk;
+  std::optional<Decoded> decoded;
+  {
+    std::unique_lock lock(aheadMutex_);
+    aheadChanged_.wait(lock, [&] { return aheadDecoding_ != clip.Path(); });
+    if (auto done = aheadDone_.find(clip.Path()); done != aheadDone_.end()) {
+      decoded = std::move(done->second);
+      aheadDone_.erase(done);
+    } else {
+      std::erase_if(aheadQueue_, [&](const auto& queued) { return queued.first == clip.Path(); });
+    }
+  }
+  if (!decoded) {
+    decoded.emplace();
+    decoded->chunk = Mix_LoadWAV(full.c_str());
+    if (!decoded->chunk) decoded->error = Mix_GetError();
+  }
+  if (!decoded->chunk) Log::Error("Cannot decode the sound " + full + ": " + decoded->error);
+  chunks_[clip.Path()] = decoded->chunk;
+  return decoded->chunk;
+}
+
+void MixerAudioBackend::Ahead(const AudioClip& clip) {
+#ifdef __EMSCRIPTEN__
+  (void)clip;  // no threads in the browser: decoded on the first play
+#else
+  if (!open_ || chunks_.count(clip.Path())) return;
+  std::lock_guard lock(aheadMutex_);
+  if (aheadDecoding_ == clip.Path() || aheadDone_.count(clip.Path())) return;
+  for (const auto& queued : aheadQueue_)
+    if (queued.first == clip.Path()) return;
+  aheadQueue_.emplace_back(clip.Path(), Assets::FullPath(clip.Path()));
+  if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { DecodeAhead(); });
+  aheadChanged_.notify_all();
+#endif
+}
+
+void MixerAudioBackend::DecodeAhead() {
+  std::unique_lock lock(aheadMutex_);
+  for (;;) {
+    aheadChanged_.wait(lock, [&] { return aheadStop_ || !aheadQueue_.empty(); });
+    if (aheadStop_) return;
+    auto [path, full] = std::move(aheadQueue_.front());
+    aheadQueue_.pop_front();
+    aheadDecoding_ = path;
+    lock.unlock();
+    Decoded decoded;
+    decoded.chunk = Mix_LoadWAV(full.c_str());
+    if (!decoded.chunk) decoded.error = Mix_GetError();
+    lock.lock();
+    aheadDone_[path] = std::move(decoded);
+    aheadDecoding_.clear();
+    aheadChanged_.notify_all();
+  }
+}
+
+void MixerAudioBackend::StopDecodingAhead() {
+  {
+    std::lock_guard lock(aheadMutex_);
+    aheadStop_ = true;
+  }
+  aheadChanged_.notify_all();
+  if (aheadThread_.joinable()) aheadThread_.join();
+  for (auto& [path, decoded] : aheadDone_)
+    if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+  aheadDone_.clear();
 }
 
 bool MixerAudioBackend::Preload(const AudioClip& clip) { return open_ && Chunk(clip); }

@@ -1,7 +1,13 @@
 #pragma once
-// The real device through SDL_mixer: every clip is decoded whole on its first play and kept; each voice
-// plays on a mixer channel of its own. Without a device it says so once and stays silent.
+// The real device through SDL_mixer: every clip is decoded whole and kept, on a thread of the backend's own
+// once the clip is loaded (a piece of music takes tens of milliseconds, which the frame that starts it
+// would otherwise wait), else on its first play; each voice plays on a mixer channel of its own. Without a
+// device it says so once and stays silent.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -26,9 +32,16 @@ class MixerAudioBackend : public AudioBackend {
   void Apply(AudioCall call, const AudioVoice& voice) override;
   void SetVolume(const AudioVoice& voice) override;
   void Release(const AudioVoice& voice) override;
+  void Ahead(const AudioClip& clip) override;
 
  private:
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    std::string error;  // SDL's errors are the decoding thread's own
+  };
   Mix_Chunk* Chunk(const AudioClip& clip);
+  void DecodeAhead();
+  void StopDecodingAhead();
   /// The channel that still plays this voice, or -1.
   int OwnedChannel(uint64_t key) const;
   int FreeChannel();
@@ -37,6 +50,15 @@ class MixerAudioBackend : public AudioBackend {
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path; null: could not be decoded
   std::vector<uint64_t> owner_;                         // by channel: the voice that last played on it
   std::unordered_map<uint64_t, int> channelOf_;
+
+  // Clips on their way, by path: handed over to the first play (which waits for the one being decoded).
+  std::mutex aheadMutex_;
+  std::condition_variable aheadChanged_;
+  std::deque<std::pair<std::string, std::string>> aheadQueue_;  // path, full path
+  std::string aheadDecoding_;
+  std::unordered_map<std::string, Decoded> aheadDone_;
+  bool aheadStop_ = false;
+  std::thread aheadThread_;
 };
 
 }  // namespace engine

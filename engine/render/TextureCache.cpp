@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/render/PixelRows.h"
 #include "engine/world/PictureDecoder.h"
 
 namespace engine {
@@ -17,12 +18,16 @@ SDL_Surface* Halve(const SDL_Surface* src) {
   const int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!dst) return nullptr;
+  // A single column or row is averaged with itself.
+  const int paired = src->w >= 2 ? w : 0;
   for (int y = 0; y < h; ++y) {
     const int y0 = std::min(2 * y, src->h - 1), y1 = std::min(2 * y + 1, src->h - 1);
     const auto* r0 = static_cast<const Uint8*>(src->pixels) + std::size_t(y0) * std::size_t(src->pitch);
     const auto* r1 = static_cast<const Uint8*>(src->pixels) + std::size_t(y1) * std::size_t(src->pitch);
     auto* out = static_cast<Uint8*>(dst->pixels) + std::size_t(y) * std::size_t(dst->pitch);
-    for (int x = 0; x < w; ++x) {
+    PixelRows::Halve(reinterpret_cast<const uint32_t*>(r0), reinterpret_cast<const uint32_t*>(r1),
+                     reinterpret_cast<uint32_t*>(out), paired);
+    for (int x = paired; x < w; ++x) {
       const int x0 = 4 * std::min(2 * x, src->w - 1), x1 = 4 * std::min(2 * x + 1, src->w - 1);
       for (int c = 0; c < 4; ++c)
         out[4 * x + c] = static_cast<Uint8>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
@@ -63,14 +68,48 @@ int TextureCache::TurnedHalvingsFor(const Texture& texture, float scale) {
 
 SDL_Texture* TextureCache::Upload(SDL_Surface* surface) {
   // In the drawing targets' own layout, so that copies need no conversion of each pixel every frame.
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
-  if (native) SDL_FreeSurface(native);
+  SDL_Texture* made = UploadSwapped(surface);
+  if (!made) {
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    made = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
+    if (native) SDL_FreeSurface(native);
+  }
   if (made) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
   }
   return made;
+}
+
+SDL_Texture* TextureCache::UploadSwapped(SDL_Surface* surface) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  // Decoded pictures (RGBA32) differ from ARGB8888 only in the order of red and blue. They are swapped
+  // here a band of rows at a time through a buffer kept between uploads: SDL's own conversion goes a
+  // pixel at a time into a new surface of the whole size, whose fresh pages alone cost milliseconds.
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface)) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        surface->w, surface->h);
+  if (!made) return nullptr;
+  constexpr int kBandRows = 32;
+  band_.resize(std::size_t(surface->w) * kBandRows);
+  for (int top = 0; top < surface->h; top += kBandRows) {
+    const int rows = std::min(kBandRows, surface->h - top);
+    for (int y = 0; y < rows; ++y)
+      PixelRows::SwapRedBlue(
+          reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                            std::size_t(top + y) * std::size_t(surface->pitch)),
+          band_.data() + std::size_t(y) * std::size_t(surface->w), surface->w);
+    const SDL_Rect rect{0, top, surface->w, rows};
+    if (SDL_UpdateTexture(made, &rect, band_.data(), surface->w * 4) != 0) {
+      SDL_DestroyTexture(made);
+      return nullptr;
+    }
+  }
+  return made;
+#else
+  (void)surface;
+  return nullptr;
+#endif
 }
 
 void TextureCache::Free(const Entry& entry) {
@@ -126,21 +165,41 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int leve
   }
   entry.uploadedSincePrune = true;
   if (level == 0) return entry.levels[0] = Upload(texture->Surface());
-  // Each level from the one above, made afresh from the decoded pixels.
+  // Each level from the one above: the last one halved when it is this picture's (the levels of a picture
+  // are made one after another), else afresh from the decoded pixels.
   SDL_Surface* current = texture->Surface();
+  int from = 0;
+  if (halved_.surface && halved_.level < level && !texture->file.empty() &&
+      SameOwner(halved_.owner, texture)) {
+    current = halved_.surface;
+    from = halved_.level;
+  }
   SDL_Surface* owned = nullptr;
-  for (int i = 0; i < level && current->w > 1 && current->h > 1; ++i) {
+  for (int i = from; i < level && current->w > 1 && current->h > 1; ++i) {
     SDL_Surface* next = Halve(current);
     if (owned) SDL_FreeSurface(owned);
     if (!next) return nullptr;
     current = owned = next;
   }
   entry.levels[level] = Upload(current);
-  if (owned) SDL_FreeSurface(owned);
+  if (owned) {
+    DropHalved();
+    if (level + 1 < kLevels && !texture->file.empty()) {
+      halved_ = {texture, level, owned};
+    } else {
+      SDL_FreeSurface(owned);
+    }
+  }
   return entry.levels[level];
 }
 
+void TextureCache::DropHalved() {
+  if (halved_.surface) SDL_FreeSurface(halved_.surface);
+  halved_ = {};
+}
+
 void TextureCache::Prune() {
+  DropHalved();
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& entry = it->second;
     if (entry.owner.expired()) {
@@ -156,6 +215,7 @@ void TextureCache::Prune() {
 }
 
 void TextureCache::Clear() {
+  DropHalved();
   for (auto& [key, entry] : entries_) Free(entry);
   entries_.clear();
 }

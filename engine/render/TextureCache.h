@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Sprite.h"
 
@@ -66,6 +68,8 @@ class TextureCache {
     bool uploadedSincePrune = false;
   };
   SDL_Texture* Upload(SDL_Surface* surface);
+  SDL_Texture* UploadSwapped(SDL_Surface* surface);
+  void DropHalved();
   static void Free(const Entry& entry);
   static int ClampLevel(const Texture& texture, int level);
 
@@ -73,6 +77,12 @@ class TextureCache {
   Decoder decoder_;
   Later later_;
   std::unordered_map<const Texture*, Entry> entries_;
+  std::vector<uint32_t> band_;  // rows on their way to a texture
+  struct Halved {
+    std::weak_ptr<Texture> owner;
+    int level = 0;
+    SDL_Surface* surface = nullptr;
+  } halved_;  // the last smaller copy made, which the next level of the same picture starts from
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/PixelRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -514,30 +516,7 @@ std::shared_ptr<TurnedPicture> TurnedCopy::Premultiply(const SDL_Surface* source
       const uint32_t* r0 = out->texels.data() + std::ptrdiff_t(2 * y) * out->pitch;
       const uint32_t* r1 = r0 + out->pitch;
       uint32_t* row = half.texels.data() + std::ptrdiff_t(y) * half.pitch;
-      int x = 0;
-#if defined(__SSE2__)
-      // Two at a time: the sums of each channel over the four texels below, in 16-bit lanes.
-      const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-      for (; x + 2 <= half.width; x += 2) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
-        const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-        const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-        const __m128i sums = _mm_unpacklo_epi64(_mm_add_epi16(first, _mm_srli_si128(first, 8)),
-                                                _mm_add_epi16(second, _mm_srli_si128(second, 8)));
-        const __m128i means = _mm_srli_epi16(_mm_add_epi16(sums, two), 2);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(means, zero));
-      }
-#endif
-      for (; x < half.width; ++x) {
-        uint32_t texel = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const uint32_t sum = ((r0[2 * x] >> shift) & 0xFF) + ((r0[2 * x + 1] >> shift) & 0xFF) +
-                               ((r1[2 * x] >> shift) & 0xFF) + ((r1[2 * x + 1] >> shift) & 0xFF);
-          texel |= ((sum + 2) / 4) << shift;
-        }
-        row[x] = texel;
-      }
+      PixelRows::Halve(r0, r1, row, half.width);
     }
     half.halvings = out->halvings;
     *out = std::move(half);

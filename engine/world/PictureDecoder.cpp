@@ -5,7 +5,9 @@
 
 #include <array>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #ifdef SUSHI_LIBPNG
 #include <png.h>
@@ -17,6 +19,33 @@ namespace engine {
 namespace {
 
 constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// An RGBA32 surface over pixels of its own left unwritten: their pages are first touched as the rows are
+// decoded, a few at a time, not all at once by clearing them (a screen-sized picture's 8 MB take several
+// milliseconds of one frame). Freed with FreeSurface.
+SDL_Surface* UnclearedSurface(int width, int height) {
+  if (width <= 0 || height <= 0 || width > SDL_MAX_SINT32 / 4 ||
+      std::size_t(height) > SIZE_MAX / (std::size_t(width) * 4))
+    return nullptr;
+  void* pixels = std::malloc(std::size_t(width) * std::size_t(height) * 4);
+  if (!pixels) return nullptr;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    std::free(pixels);
+    return nullptr;
+  }
+  surface->userdata = pixels;  // SDL leaves pixels it was given to their owner
+  return surface;
+}
+
+void FreeSurface(SDL_Surface* surface) {
+  void* own = surface && (surface->flags & SDL_PREALLOC) && surface->userdata == surface->pixels
+                  ? surface->pixels
+                  : nullptr;
+  SDL_FreeSurface(surface);
+  std::free(own);
+}
 
 bool RowOpaque(const Uint8* row, int width) {
   for (int x = 0; x < width; ++x)
@@ -96,7 +125,7 @@ std::mutex& PictureDecoder::SurfaceMutex() {
 std::shared_ptr<void> PictureDecoder::Own(SDL_Surface* surface) {
   return std::shared_ptr<void>(surface, [](void* s) {
     std::lock_guard lock(SurfaceMutex());
-    SDL_FreeSurface(static_cast<SDL_Surface*>(s));
+    FreeSurface(static_cast<SDL_Surface*>(s));
   });
 }
 
@@ -106,7 +135,7 @@ PictureDecoder::~PictureDecoder() {
   png_.reset();
   if (surface_) {
     std::lock_guard lock(SurfaceMutex());
-    SDL_FreeSurface(surface_);
+    FreeSurface(surface_);
   }
 }
 
@@ -146,7 +175,7 @@ bool PictureDecoder::Step(Clock::time_point deadline) {
     }
     {
       std::lock_guard lock(SurfaceMutex());
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+      surface_ = UnclearedSurface(width, height);
     }
     if (!surface_) {
       done_ = failed_ = true;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/audio/AudioService.h"
@@ -70,13 +72,39 @@ TEST_F(MixerDevice, MirrorsPlayPauseAndStopOnMixerChannels) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device closes with its runtime";
 }
 
+TEST_F(MixerDevice, ClipsDecodedAheadGoToTheirFirstPlayOrAreFreedWithTheRuntime) {
+  AudioDriver driver("dummy");
+  for (int i = 0; i < 12; ++i)
+    Write("long" + std::to_string(i) + ".wav", audio_test::Wav(44100, 2, 16, 88200));
+  engine::LogCapture log;
+  for (bool play : {true, false}) {
+    engine::Runtime rt;
+    auto& audio = rt.Service<engine::AudioService>();
+    audio.UseBackend(engine::AudioBackendKind::Device);
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 12; ++i) {
+      auto& source = rt.CreateObject("S" + std::to_string(i)).AddComponent<engine::AudioSource>();
+      source.clip = audio.Load("long" + std::to_string(i) + ".wav");
+      sources.push_back(&source);
+    }
+    // Some still on their way when played, some when the runtime goes.
+    if (play) {
+      sources[5]->Play();
+      sources[0]->Play();
+      EXPECT_EQ(Mix_Playing(-1), 2);
+    }
+  }
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 TEST_F(MixerDevice, WithoutADeviceWarnsOnceAndKeepsTime) {
   AudioDriver driver("no-such-driver");
   engine::Runtime rt;
   rt.Service<engine::AudioService>().UseBackend(engine::AudioBackendKind::Device);
+  engine::LogCapture log;  // the device opens with the first clip loaded
   auto& a = AddSource(rt, "A");
   auto& b = AddSource(rt, "B");
-  engine::LogCapture log;
   a.Play();
   b.Play();
   a.Play();
