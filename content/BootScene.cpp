@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/SafeArea.h"
+#include "content/SoundScene.h"
 #include "content/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
@@ -33,6 +34,9 @@ constexpr int kFadeSortingOrder = 1000;
 }  // namespace
 
 void BuildBootScene(engine::Scene& scene) {
+  // The map's music starts the frame the logo ends; the device decodes it, and the rest, meanwhile.
+  LoadSoundsAhead(scene.Rt());
+
   engine::SceneObject& cameraObject = scene.CreateRoot("Main Camera");
   cameraObject.transform.SetPosition({0, 0, -10});
   auto& camera = cameraObject.AddComponent<engine::Camera>();

@@ -1,6 +1,7 @@
 #include "content/SoundScene.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/EnumReflect.h"
 #include "engine/audio/AudioService.h"
@@ -43,11 +44,14 @@ engine::SceneObject& AddSound(engine::SceneObject& cell, E member) {
   return cell.AddChild(std::string(engine::Enum<E>::Name(member)));
 }
 
+std::string ClipPath(const std::string& folder, std::string_view name) {
+  return "sound/" + folder + "/" + std::string(name) + ".ogg";
+}
+
 /// Its audio source, with the clip sound/<folder>/<name>.ogg.
 void AddSource(engine::SceneObject& sound, const std::string& folder, bool loop, float volume) {
   auto& source = sound.AddComponent<engine::AudioSource>();
-  source.clip =
-      sound.Rt().Service<engine::AudioService>().Load("sound/" + folder + "/" + sound.name + ".ogg");
+  source.clip = sound.Rt().Service<engine::AudioService>().Load(ClipPath(folder, sound.name));
   source.loop = loop;
   source.volume = volume;
 }
@@ -71,6 +75,14 @@ void AddSoundController(engine::Scene& scene) {
 
   engine::SceneObject& voices = AddCell(controller, ControlSound::CellType::Voice, Rule::Single);
   for (Voice m : engine::Enum<Voice>::Members()) AddSource(AddSound(voices, m), "voice", false, kVoiceVolume);
+}
+
+void LoadSoundsAhead(engine::Runtime& rt) {
+  auto& audio = rt.Service<engine::AudioService>();
+  for (BGM m : engine::Enum<BGM>::Members())
+    if (m != BGM::None) audio.Load(ClipPath("bgm", engine::Enum<BGM>::Name(m)));
+  for (SE m : engine::Enum<SE>::Members()) audio.Load(ClipPath("se", engine::Enum<SE>::Name(m)));
+  for (Voice m : engine::Enum<Voice>::Members()) audio.Load(ClipPath("voice", engine::Enum<Voice>::Name(m)));
 }
 
 }  // namespace content

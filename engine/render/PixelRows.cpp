@@ -39,9 +39,9 @@ void PixelRows::SwapRedBlue(const uint32_t* in, uint32_t* out, int width) {
   const __m128i kept = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
   for (; x + 4 <= width; x += 4) {
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-    const __m128i swapped =
-        _mm_or_si128(_mm_and_si128(t, kept), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(t, 16), low),
-                                                          _mm_slli_epi32(_mm_and_si128(t, low), 16)));
+    const __m128i swapped = _mm_or_si128(
+        _mm_and_si128(t, kept),
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(t, 16), low), _mm_slli_epi32(_mm_and_si128(t, low), 16)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), swapped);
   }
 #endif
