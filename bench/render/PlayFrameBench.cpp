@@ -15,7 +15,8 @@
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
-//    (engine::TurnedCopy::Draw and DrawPremultiplied, the fever light) are recorded too (those calls are
+//    (engine::TurnedCopy::Draw, DrawPremultiplied and AddPremultipliedHalved, the fever light) are recorded
+//    too (those calls are
 //    linked through recorders as well) and replayed twice: through the same call, and as plain SDL would draw
 //    them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture).
 //    `ratio` is the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over
@@ -67,7 +68,7 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned  // engine::TurnedCopy::Draw or DrawPremultiplied
+    Turned  // engine::TurnedCopy::Draw, DrawPremultiplied or AddPremultipliedHalved
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -82,6 +83,7 @@ struct Call {
   SDL_Surface* pixels = nullptr;  // Turned: the target's pixels, the picture's, its corners and uv
   const SDL_Surface* source = nullptr;
   const engine::TurnedPicture* premultiplied = nullptr;  // or its premultiplied copy
+  SDL_Surface* halfScreen = nullptr;                     // added at half resolution through this
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
 };
@@ -131,6 +133,9 @@ bool __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
     SDL_Color, SDL_BlendMode, int);
 
+bool __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+    SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
+    SDL_Color, SDL_Surface*);
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
   return __real_SDL_SetRenderTarget(r, t);
@@ -240,6 +245,26 @@ bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
               .blend = blend,
               .pixels = target,
               .premultiplied = &source};
+    std::copy(corners, corners + 4, call.corners);
+    std::copy(uv, uv + 4, call.uv);
+    calls.push_back(std::move(call));
+  }
+  return drawn;
+}
+bool __wrap__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+    SDL_Surface* target, const SDL_Rect& viewport, const engine::TurnedPicture& source,
+    const SDL_FPoint* corners, const SDL_FPoint* uv, SDL_Color color, SDL_Surface* scratch) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+          target, viewport, source, corners, uv, color, scratch);
+  if (recording && drawn) {
+    Call call{.kind = Call::Turned,
+              .rect = viewport,
+              .c = {color.r, color.g, color.b, color.a},
+              .blend = SDL_BLENDMODE_ADD,
+              .pixels = target,
+              .premultiplied = &source,
+              .halfScreen = scratch};
     std::copy(corners, corners + 4, call.corners);
     std::copy(uv, uv + 4, call.uv);
     calls.push_back(std::move(call));
@@ -372,6 +397,9 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Text
           if (k.source)
             __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
                 k.pixels, k.rect, k.source, k.corners, k.uv, color, k.blend);
+          else if (k.halfScreen)
+            __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+                k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.halfScreen);
           else
             __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
                 k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.blend, 8);

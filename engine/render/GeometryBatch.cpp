@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/render/TurnedCopy.h"
+#include "engine/world/PictureDecoder.h"
 
 namespace engine {
 namespace {
@@ -74,6 +76,21 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
   return true;
 }
 
+void GeometryBatch::FreeSurface::operator()(SDL_Surface* surface) const {
+  std::lock_guard lock(PictureDecoder::SurfaceMutex());
+  SDL_FreeSurface(surface);
+}
+
+SDL_Surface* GeometryBatch::HalfScreen(int width, int height) {
+  const int w = (width + 1) / 2, h = (height + 1) / 2;
+  if (w <= 0 || h <= 0) return nullptr;
+  if (!halfScreen_ || halfScreen_->w < w || halfScreen_->h < h) {
+    std::lock_guard lock(PictureDecoder::SurfaceMutex());
+    halfScreen_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  }
+  return halfScreen_.get();
+}
+
 bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                                SDL_Color color, const SDL_Surface* pixels,
                                const TurnedPicture* premultiplied) {
@@ -85,7 +102,15 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   SDL_RenderFlush(renderer_);
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
-  if (!(premultiplied &&
+  // A soft light across the screen is added at half resolution: a quarter of the samples, and no change
+  // a player sees in a glow.
+  const bool halved =
+      premultiplied && premultiplied->soft && blend == SDL_BLENDMODE_ADD &&
+      TurnedCopy::AddPremultipliedHalved(targetPixels_, viewport, *premultiplied, corners, uv, color,
+                                         HalfScreen(std::min(viewport.w, targetPixels_->w - viewport.x),
+                                                    std::min(viewport.h, targetPixels_->h - viewport.y)));
+  if (!halved &&
+      !(premultiplied &&
         TurnedCopy::DrawPremultiplied(targetPixels_, viewport, *premultiplied, corners, uv, color, blend)) &&
       !(pixels && TurnedCopy::Draw(targetPixels_, viewport, pixels, corners, uv, color, blend)))
     return false;

@@ -10,6 +10,7 @@
 // known (the screen of an offscreen image or a software window).
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -51,9 +52,15 @@ class GeometryBatch {
   int calls_ = 0;
   int copies_ = 0;
   int turned_ = 0;
+  struct FreeSurface {
+    void operator()(SDL_Surface* surface) const;
+  };
+  std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
 
   bool CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                        const SDL_FPoint uv[4], SDL_Color color);
+  /// The half-resolution screen for a viewport of this size; null when it cannot be made.
+  SDL_Surface* HalfScreen(int width, int height);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                   const SDL_Surface* pixels, const TurnedPicture* premultiplied);
 };

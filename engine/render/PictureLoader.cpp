@@ -93,8 +93,11 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
 
 void PictureLoader::EndJob() {
   Texture* texture = job_.texture.get();
-  if (texture && TurnedWanted(*texture) && texture->Surface())
-    texture->turned = TurnedCopy::Premultiply(texture->Surface(), texture->turnedHalvings);
+  if (texture && TurnedWanted(*texture) && texture->Surface()) {
+    auto turned = TurnedCopy::Premultiply(texture->Surface(), texture->turnedHalvings);
+    if (turned) turned->soft = texture->soft;
+    texture->turned = std::move(turned);
+  }
   // The uploads are made: the decoded copy goes (another level decodes it again).
   if (texture && !texture->file.empty()) texture->pixels.reset();
   job_ = {};

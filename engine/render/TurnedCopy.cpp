@@ -472,6 +472,73 @@ bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport
   });
 }
 
+namespace {
+// out[x] += in[x / 2] for x below `width`, each colour byte saturating; the target's fourth byte is kept.
+void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= width; x += 4) {
+    if ((in[x / 2] | in[x / 2 + 1]) == 0) continue;  // the gaps between rays
+    __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x / 2));
+    pair = _mm_and_si128(_mm_unpacklo_epi32(pair, pair), colourBytes);
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), pair));
+  }
+#endif
+  for (; x < width; ++x) {
+    const uint32_t s = in[x / 2];
+    if (s == 0) continue;
+    uint32_t d = out[x];
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sum = std::min(((d >> shift) & 0xFF) + ((s >> shift) & 0xFF), 255u);
+      d = (d & ~(0xFFu << shift)) | (sum << shift);
+    }
+    out[x] = d;
+  }
+}
+
+uint32_t* PixelRow(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     std::ptrdiff_t(y) * surface->pitch);
+}
+}  // namespace
+
+bool TurnedCopy::AddPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
+                                        const TurnedPicture& source, const SDL_FPoint corners[4],
+                                        const SDL_FPoint uv[4], SDL_Color color, SDL_Surface* scratch) {
+  if (!target || !scratch || source.texels.empty() || target->format->BytesPerPixel != 4 ||
+      !ScreenFormat(*target) || scratch->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target) ||
+      SDL_MUSTLOCK(scratch))
+    return false;
+  // Blocks of the target's own grid of two, so that the same pixels pair up whatever the viewport.
+  if (viewport.x < 0 || viewport.y < 0 || viewport.x % 2 != 0 || viewport.y % 2 != 0) return false;
+  const int width = std::min(viewport.w, target->w - viewport.x),
+            height = std::min(viewport.h, target->h - viewport.y);
+  if (width <= 0 || height <= 0) return true;
+  const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
+  if (scratch->w < halfWidth || scratch->h < halfHeight) return false;
+  SDL_FPoint half[4];
+  float minY = corners[0].y, maxY = corners[0].y;
+  for (int i = 0; i < 4; ++i) {
+    half[i] = {corners[i].x / 2, corners[i].y / 2};
+    minY = std::min(minY, corners[i].y);
+    maxY = std::max(maxY, corners[i].y);
+  }
+  // Only the rows the quad reaches are cleared, drawn into and added.
+  const int top = std::clamp(int(std::floor(minY / 2)), 0, halfHeight);
+  const int bottom = std::clamp(int(std::ceil(maxY / 2)), 0, halfHeight);
+  if (top >= bottom) return true;
+  for (int y = top; y < bottom; ++y) std::memset(PixelRow(scratch, y), 0, std::size_t(halfWidth) * 4);
+  if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color,
+                         SDL_BLENDMODE_ADD))
+    return false;
+  for (int y = top; y < bottom; ++y)
+    for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row)
+      AddDoubledRow(PixelRow(scratch, y), PixelRow(target, viewport.y + row) + viewport.x, width);
+  return true;
+}
+
 std::shared_ptr<TurnedPicture> TurnedCopy::Premultiply(const SDL_Surface* source, int halvings) {
   if (!source || !source->pixels || SDL_MUSTLOCK(source) || source->format->format != SDL_PIXELFORMAT_RGBA32)
     return nullptr;
