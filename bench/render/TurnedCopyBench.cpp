@@ -1,7 +1,7 @@
 // The fever light alone on the offscreen (software) renderer: its 1024-pixel picture turned 30° across a
 // square of 1700 pixels at 1080 x 1920 (850 at 540 x 960), added at 60% opacity, as the play draws it;
 // through TurnedCopy into the target's pixels, and through SDL_RenderGeometry (in the pieces that its
-// filler needs) for comparison.
+// filler needs) for comparison; and at half the screen's resolution, as the play adds it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -82,6 +82,23 @@ void BM_FeverLightPremultipliedHalf(benchmark::State& state) {
                                           light.uv, light.color, SDL_BLENDMODE_ADD);
 }
 BENCHMARK(BM_FeverLightPremultipliedHalf)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+// As the play draws it now: from the copy the play prepares (halved once at 540), added at half the
+// screen's resolution.
+void BM_FeverLightAddedHalved(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  Light light(width, float(state.range(1)));
+  if (!light.Ready()) return state.SkipWithError("no fever light picture");
+  auto premultiplied = engine::TurnedCopy::Premultiply(light.picture->Surface(), width == 540 ? 1 : 0);
+  const SDL_Rect viewport{0, 0, light.target->Width(), light.target->Height()};
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, (viewport.w + 1) / 2, (viewport.h + 1) / 2, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state)
+    engine::TurnedCopy::AddPremultipliedHalved(light.target->Surface(), viewport, *premultiplied,
+                                               light.corners, light.uv, light.color, scratch);
+  SDL_FreeSurface(scratch);
+}
+BENCHMARK(BM_FeverLightAddedHalved)->ArgsProduct({{1080, 540}, {30, 60}})->Unit(benchmark::kMillisecond);
 
 void BM_PremultiplyTheLight(benchmark::State& state) {
   Light light(540);
