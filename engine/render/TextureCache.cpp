@@ -58,10 +58,13 @@ int TextureCache::LevelFor(const Texture& texture, float scale) {
 }
 
 int TextureCache::TurnedHalvingsFor(const Texture& texture, float scale) {
+  // Soft pictures are added at half the screen's resolution: a texel may cover two pixels of that, so
+  // four of the screen. Below 512 texels across, a light's rays break into blocks where they meet.
+  constexpr int kFewestSoftTexels = 512;
   int halvings = 0;
   if (texture.soft)
-    while (halvings + 1 < kLevels && scale * float(2 << halvings) <= 2.001f &&
-           (texture.width >> (halvings + 1)) > 0 && (texture.height >> (halvings + 1)) > 0)
+    while (halvings + 1 < kLevels && scale * float(2 << halvings) <= 4.001f &&
+           std::max(texture.width, texture.height) >> (halvings + 1) >= kFewestSoftTexels)
       ++halvings;
   return halvings;
 }

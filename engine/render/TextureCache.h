@@ -51,8 +51,9 @@ class TextureCache {
   /// and for small pictures).
   static int LevelFor(const Texture& texture, float scale);
   /// How many times the premultiplied copy of a picture drawn turned at `scale` is halved: a soft picture
-  /// while each of its texels covers at most two pixels (it looks the same, and a light across the whole
-  /// screen reads a quarter of the memory or less), others never.
+  /// (added at half the screen's resolution) while each of its texels covers at most four pixels and it
+  /// keeps 512 texels across (it looks the same, and a light across the whole screen reads a quarter of
+  /// the memory or less), others never.
   static int TurnedHalvingsFor(const Texture& texture, float scale);
   /// Frees the uploads of textures that are gone, and the decoded pixels of files uploaded before the
   /// last Prune and not since.

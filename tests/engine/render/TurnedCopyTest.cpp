@@ -213,19 +213,19 @@ TEST(TurnedCopy, PremultipliesEachColourByItsAlphaAndHalvesToTheMeanOfFour) {
     }
 }
 
-TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostTwoPixels) {
+TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKeeps512Across) {
   const struct {
     bool soft;
     int size;
     float scale;  // screen pixels per texel
     int halvings;
   } cases[] = {
-      {true, 1024, 1.66f, 0},  // the fever light at 1080 x 1920: halved, a texel would cover 3.3 pixels
-      {true, 1024, 0.83f, 1},  // at 540 x 960
-      {true, 1024, 1.0f, 1},   // exactly two pixels a texel once halved
-      {true, 1024, 0.3f, 2},   // halved twice would still be under two, three times over
-      {true, 1024, 0.01f, 3},  // no more halvings than the cache keeps levels
-      {true, 1, 0.1f, 0},      // nothing left to halve
+      {true, 1024, 1.66f, 1},  // the fever light at 1080 x 1920: 3.3 pixels a texel once halved
+      {true, 1024, 0.83f, 1},  // at 540 x 960: halved again it would keep only 256 texels
+      {true, 2048, 1.0f, 2},   // exactly four pixels a texel once halved twice
+      {true, 2048, 1.1f, 1},   // a little over four
+      {true, 8192, 0.01f, 3},  // no more halvings than the cache keeps levels
+      {true, 512, 0.1f, 0},    // nothing to spare
       {false, 1024, 0.5f, 0},  // a sharp picture keeps every texel
   };
   for (const auto& c : cases) {
