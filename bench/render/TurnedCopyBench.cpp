@@ -83,13 +83,15 @@ void BM_FeverLightPremultipliedHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_FeverLightPremultipliedHalf)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
 
-// As the play draws it now: from the copy the play prepares (halved once at 540), added at half the
-// screen's resolution.
+// As the play draws it now: from the copy the play prepares for the screen, added at half its resolution.
 void BM_FeverLightAddedHalved(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   Light light(width, float(state.range(1)));
   if (!light.Ready()) return state.SkipWithError("no fever light picture");
-  auto premultiplied = engine::TurnedCopy::Premultiply(light.picture->Surface(), width == 540 ? 1 : 0);
+  light.picture->soft = true;
+  const float scale = 1700 * float(width) / 1080 / float(light.picture->width);
+  auto premultiplied = engine::TurnedCopy::Premultiply(
+      light.picture->Surface(), engine::TextureCache::TurnedHalvingsFor(*light.picture, scale));
   const SDL_Rect viewport{0, 0, light.target->Width(), light.target->Height()};
   SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, (viewport.w + 1) / 2, (viewport.h + 1) / 2, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
