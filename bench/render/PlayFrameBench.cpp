@@ -97,6 +97,18 @@ void Record(Call call) {
   if (recording) calls.push_back(std::move(call));
 }
 
+// A turned copy the renderer made: `call` names its picture, the rest is the same for every kind.
+void RecordTurned(Call call, SDL_Surface* target, const SDL_Rect& viewport, const SDL_FPoint* corners,
+                  const SDL_FPoint* uv, SDL_Color color, SDL_BlendMode blend) {
+  call.rect = viewport;
+  call.c[0] = color.r, call.c[1] = color.g, call.c[2] = color.b, call.c[3] = color.a;
+  call.blend = blend;
+  call.pixels = target;
+  std::copy(corners, corners + 4, call.corners);
+  std::copy(uv, uv + 4, call.uv);
+  calls.push_back(std::move(call));
+}
+
 }  // namespace
 
 // Neither inlined: g++ would otherwise see malloc and free meet new and delete and warn of a mismatch.
@@ -219,17 +231,8 @@ bool __wrap__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FP
       __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
           target, viewport, source, corners, uv, color, blend);
   // What it declines the renderer draws otherwise, through the calls recorded above.
-  if (recording && drawn) {
-    Call call{.kind = Call::Turned,
-              .rect = viewport,
-              .c = {color.r, color.g, color.b, color.a},
-              .blend = blend,
-              .pixels = target,
-              .source = source};
-    std::copy(corners, corners + 4, call.corners);
-    std::copy(uv, uv + 4, call.uv);
-    calls.push_back(std::move(call));
-  }
+  if (recording && drawn)
+    RecordTurned({.kind = Call::Turned, .source = source}, target, viewport, corners, uv, color, blend);
   return drawn;
 }
 bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
@@ -238,17 +241,9 @@ bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
   const bool drawn =
       __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
           target, viewport, source, corners, uv, color, blend, widest);
-  if (recording && drawn) {
-    Call call{.kind = Call::Turned,
-              .rect = viewport,
-              .c = {color.r, color.g, color.b, color.a},
-              .blend = blend,
-              .pixels = target,
-              .premultiplied = &source};
-    std::copy(corners, corners + 4, call.corners);
-    std::copy(uv, uv + 4, call.uv);
-    calls.push_back(std::move(call));
-  }
+  if (recording && drawn)
+    RecordTurned({.kind = Call::Turned, .premultiplied = &source}, target, viewport, corners, uv, color,
+                 blend);
   return drawn;
 }
 bool __wrap__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
@@ -257,18 +252,9 @@ bool __wrap__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_
   const bool drawn =
       __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
           target, viewport, source, corners, uv, color, scratch);
-  if (recording && drawn) {
-    Call call{.kind = Call::Turned,
-              .rect = viewport,
-              .c = {color.r, color.g, color.b, color.a},
-              .blend = SDL_BLENDMODE_ADD,
-              .pixels = target,
-              .premultiplied = &source,
-              .halfScreen = scratch};
-    std::copy(corners, corners + 4, call.corners);
-    std::copy(uv, uv + 4, call.uv);
-    calls.push_back(std::move(call));
-  }
+  if (recording && drawn)
+    RecordTurned({.kind = Call::Turned, .premultiplied = &source, .halfScreen = scratch}, target, viewport,
+                 corners, uv, color, SDL_BLENDMODE_ADD);
   return drawn;
 }
 }

@@ -73,14 +73,16 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip& clip) {
       std::erase_if(aheadQueue_, [&](const auto& queued) { return queued.first == clip.Path(); });
     }
   }
-  if (!decoded) {
-    decoded.emplace();
-    decoded->chunk = Mix_LoadWAV(full.c_str());
-    if (!decoded->chunk) decoded->error = Mix_GetError();
-  }
+  if (!decoded) decoded = Decode(full);
   if (!decoded->chunk) Log::Error("Cannot decode the sound " + full + ": " + decoded->error);
   chunks_[clip.Path()] = decoded->chunk;
   return decoded->chunk;
+}
+
+MixerAudioBackend::Decoded MixerAudioBackend::Decode(const std::string& full) {
+  Decoded decoded{Mix_LoadWAV(full.c_str()), {}};
+  if (!decoded.chunk) decoded.error = Mix_GetError();
+  return decoded;
 }
 
 void MixerAudioBackend::Ahead(const AudioClip& clip) {
@@ -107,9 +109,7 @@ void MixerAudioBackend::DecodeAhead() {
     aheadQueue_.pop_front();
     aheadDecoding_ = path;
     lock.unlock();
-    Decoded decoded;
-    decoded.chunk = Mix_LoadWAV(full.c_str());
-    if (!decoded.chunk) decoded.error = Mix_GetError();
+    Decoded decoded = Decode(full);
     lock.lock();
     aheadDone_[path] = std::move(decoded);
     aheadDecoding_.clear();

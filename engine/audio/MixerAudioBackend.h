@@ -40,6 +40,7 @@ class MixerAudioBackend : public AudioBackend {
     std::string error;  // SDL's errors are the decoding thread's own
   };
   Mix_Chunk* Chunk(const AudioClip& clip);
+  static Decoded Decode(const std::string& full);  // on either thread
   void DecodeAhead();
   void StopDecodingAhead();
   /// The channel that still plays this voice, or -1.

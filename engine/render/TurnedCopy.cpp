@@ -112,6 +112,15 @@ bool InsidePicture(const Span& s, const Source& src) {
          std::min<int64_t>(s.v, lastV) >= 0 && std::max<int64_t>(s.v, lastV) < endV;
 }
 
+// The span's next four texels, in lanes 0 to 3; u and v step past them.
+__m128i NextFour(const Source& src, int32_t& u, int32_t& v) {
+  const uint32_t t0 = src.At(u, v), t1 = src.At(u + src.du, v + src.dv),
+                 t2 = src.At(u + 2 * src.du, v + 2 * src.dv), t3 = src.At(u + 3 * src.du, v + 3 * src.dv);
+  u += 4 * src.du;
+  v += 4 * src.dv;
+  return _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
+}
+
 int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode blend) {
   if (!InsidePicture(s, src)) return 0;
   const __m128i zero = _mm_setzero_si128();
@@ -122,12 +131,9 @@ int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode 
   int32_t u = s.u, v = s.v;
   int i = 0;
   for (; i + 4 <= s.count; i += 4) {
-    const uint32_t t0 = src.At(u, v), t1 = src.At(u + src.du, v + src.dv),
-                   t2 = src.At(u + 2 * src.du, v + 2 * src.dv), t3 = src.At(u + 3 * src.du, v + 3 * src.dv);
-    u += 4 * src.du;
-    v += 4 * src.dv;
-    if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four transparent: the glow's dark corners
-    const __m128i texels = _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
+    const __m128i texels = NextFour(src, u, v);
+    // All four transparent: the glow's dark corners.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xFFFF) continue;
     __m128i c[2] = {SwapRedBlue(_mm_unpacklo_epi8(texels, zero)),
                     SwapRedBlue(_mm_unpackhi_epi8(texels, zero))};
     __m128i a[2];
@@ -199,11 +205,7 @@ int DrawPremultipliedFour(const Span& s, const Source& src, SDL_Color mod, bool 
   int32_t u = s.u, v = s.v;
   int i = 0;
   for (; i + 4 <= s.count; i += 4) {
-    const uint32_t t0 = src.At(u, v), t1 = src.At(u + src.du, v + src.dv),
-                   t2 = src.At(u + 2 * src.du, v + 2 * src.dv), t3 = src.At(u + 3 * src.du, v + 3 * src.dv);
-    u += 4 * src.du;
-    v += 4 * src.dv;
-    __m128i texels = _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
+    __m128i texels = NextFour(src, u, v);
     if (tinted || faded) {
       __m128i c[2] = {_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero)};
       for (__m128i& k : c) {
