@@ -26,8 +26,8 @@ void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
       renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint c[4],
-                                    const SDL_FPoint uv[4], SDL_Color color) {
+bool GeometryBatch::UprightRectangle(SDL_Texture* texture, const SDL_FPoint c[4], const SDL_FPoint uv[4],
+                                     Rectangle& rect) {
   // Corners go bottom-left, top-left, top-right, bottom-right of the picture; upright means the first edge
   // is vertical on screen and the second horizontal.
   constexpr float kSlack = 0.01f;
@@ -39,41 +39,53 @@ bool GeometryBatch::CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, c
     return false;
   // Edges go to whole pixels, each rounded once: pictures that meet at an edge (tiles of a belt) then
   // share its column, where rounding position and width apart would leave a gap between them.
-  const float left = std::round(std::min(c[1].x, c[2].x)), right = std::round(std::max(c[1].x, c[2].x));
-  const float top = std::round(std::min(c[0].y, c[1].y)), bottom = std::round(std::max(c[0].y, c[1].y));
-  SDL_FRect dst{left, top, right - left, bottom - top};
-  if (dst.w <= 0 || dst.h <= 0) return true;
-  int flip = SDL_FLIP_NONE;
-  if ((c[2].x < c[1].x) != (uv[2].x < uv[1].x)) flip |= SDL_FLIP_HORIZONTAL;
-  if ((c[0].y < c[1].y) != (uv[0].y < uv[1].y)) flip |= SDL_FLIP_VERTICAL;
-  Flush();
-  if (!texture) {
-    SDL_SetRenderDrawBlendMode(renderer_, blend);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &dst);
-  } else {
+  const float x1 = std::round(c[1].x), x2 = std::round(c[2].x), y1 = std::round(c[1].y),
+              y0 = std::round(c[0].y);
+  rect.corners[0] = {x1, y0};
+  rect.corners[1] = {x1, y1};
+  rect.corners[2] = {x2, y1};
+  rect.corners[3] = {x2, y0};
+  rect.dst = {std::min(x1, x2), std::min(y0, y1), std::abs(x2 - x1), std::abs(y0 - y1)};
+  rect.flip = SDL_FLIP_NONE;
+  if ((c[2].x < c[1].x) != (uv[2].x < uv[1].x)) rect.flip |= SDL_FLIP_HORIZONTAL;
+  if ((c[0].y < c[1].y) != (uv[0].y < uv[1].y)) rect.flip |= SDL_FLIP_VERTICAL;
+  rect.src = {};
+  rect.scaled = false;
+  if (texture) {
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     float u0 = std::min(uv[1].x, uv[2].x), u1 = std::max(uv[1].x, uv[2].x);
     float v0 = std::min(uv[1].y, uv[0].y), v1 = std::max(uv[1].y, uv[0].y);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * float(tw))), static_cast<int>(std::lround(v0 * float(th))),
-                 static_cast<int>(std::lround((u1 - u0) * float(tw))),
-                 static_cast<int>(std::lround((v1 - v0) * float(th)))};
-    if (src.w <= 0 || src.h <= 0) return true;
+    rect.src = {static_cast<int>(std::lround(u0 * float(tw))), static_cast<int>(std::lround(v0 * float(th))),
+                static_cast<int>(std::lround((u1 - u0) * float(tw))),
+                static_cast<int>(std::lround((v1 - v0) * float(th)))};
+    rect.scaled = std::abs(rect.dst.w - float(rect.src.w)) > kSlack ||
+                  std::abs(rect.dst.h - float(rect.src.h)) > kSlack;
     // Shown at its own size, it goes to whole pixels: a copy that lands between pixels is filtered as if
     // it were scaled, at several times the cost, for a sub-pixel shift this renderer cannot show anyway.
-    if (std::abs(dst.w - float(src.w)) <= kSlack && std::abs(dst.h - float(src.h)) <= kSlack) {
-      dst = {std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
-    }
+    if (!rect.scaled)
+      rect.dst = {std::round(rect.dst.x), std::round(rect.dst.y), float(rect.src.w), float(rect.src.h)};
+  }
+  return true;
+}
+
+void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect,
+                                  SDL_Color color) {
+  Flush();
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &rect.dst);
+  } else {
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &rect.src, &rect.dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(rect.flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
   ++copies_;
-  return true;
 }
 
 void GeometryBatch::FreeSurface::operator()(SDL_Surface* surface) const {
@@ -123,9 +135,19 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
                             const TurnedPicture* premultiplied) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
-  if (software_ && CopyAsRectangle(texture, blend, corners, uv, color)) return false;
   const bool wantedPixels =
       texture && targetPixels_ && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
+  if (Rectangle rect; software_ && UprightRectangle(texture, corners, uv, rect)) {
+    // Scaled and blended, SDL's blitter takes 4 to 9 ns a pixel, our filler one or two (sparks and
+    // popping pictures fill much of a busy frame).
+    const bool ours = wantedPixels && rect.scaled;
+    if (rect.dst.w <= 0 || rect.dst.h <= 0 || (texture && (rect.src.w <= 0 || rect.src.h <= 0))) return false;
+    if (ours && (pixels || premultiplied) &&
+        CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))
+      return true;
+    CopyRectangle(texture, blend, rect, color);
+    return ours;
+  }
   if (texture && (pixels || premultiplied) && targetPixels_ &&
       CopyTurned(blend, corners, uv, color, pixels, premultiplied))
     return wantedPixels;

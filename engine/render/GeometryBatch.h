@@ -5,9 +5,9 @@
 // area times the texture's size passes about 2^29; on the software renderer large quads are therefore cut
 // into a grid of smaller ones, which draws the same picture. That filler also costs about 25 ns a pixel,
 // against 2 to 9 for SDL's blitter, so on the software renderer quads that are upright rectangles (mirrored
-// or not) are copied as rectangles instead, in their place in the drawing order, and turned quads whose
-// decoded picture is at hand are copied by TurnedCopy straight into the target's pixels when those are
-// known (the screen of an offscreen image or a software window).
+// or not) are copied as rectangles instead, in their place in the drawing order, and turned or scaled quads
+// whose decoded picture is at hand are copied by TurnedCopy straight into the target's pixels when those
+// are known (the screen of an offscreen image or a software window).
 #include <SDL.h>
 
 #include <memory>
@@ -25,8 +25,8 @@ class GeometryBatch {
   void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = software_ ? pixels : nullptr; }
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
   /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size, and
-  /// `premultiplied` a copy made by TurnedCopy::Premultiply. True for a turned quad, blended or added,
-  /// into known pixels: our own filler copies it, fastest from a premultiplied copy.
+  /// `premultiplied` a copy made by TurnedCopy::Premultiply. True for a turned or scaled quad, blended or
+  /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
                const TurnedPicture* premultiplied = nullptr);
@@ -57,8 +57,17 @@ class GeometryBatch {
   };
   std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
 
-  bool CopyAsRectangle(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
-                       const SDL_FPoint uv[4], SDL_Color color);
+  struct Rectangle {
+    SDL_FPoint corners[4];  // on whole pixels
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip;
+    bool scaled;  // not shown at its own size
+  };
+  /// Whether the quad is an upright rectangle (mirrored or not), and where it lands.
+  static bool UprightRectangle(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                               Rectangle& rect);
+  void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,

@@ -614,9 +614,13 @@ void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
   SDL_Texture* texture = nullptr;
   SDL_FPoint uv[4];
   std::copy(std::begin(kFullUv), std::end(kFullUv), uv);
+  const std::shared_ptr<Texture>* source = nullptr;
   if (ps.sprite && ps.sprite->texture) {
     texture = textures_.Get(ps.sprite->texture);
-    if (texture) RegionUv(ps.sprite->UvRect(), uv);
+    if (texture) {
+      RegionUv(ps.sprite->UvRect(), uv);
+      source = &ps.sprite->texture;
+    }
   }
   const float alpha = MaterialAlpha(ps.material.get());
   const SDL_BlendMode blend = MaterialBlend(ps.material.get());
@@ -628,7 +632,10 @@ void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
     if (c.x + hx < 0 || c.y + hy < 0 || c.x - hx > view.size.x || c.y - hy > view.size.y) continue;
     SDL_FPoint corners[4] = {
         {c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
-    batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha));
+    if (batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha),
+                       source ? (*source)->Surface() : nullptr, source ? (*source)->turned.get() : nullptr) &&
+        source)
+      TurnedCopyWanted(*source, corners, uv);
     ++stats_.particles;
   }
 }

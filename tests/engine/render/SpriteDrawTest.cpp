@@ -2,6 +2,8 @@
 // materials and camera culling show. World (x, y) lands on pixel (50 + 10x, 50 - 10y) from the top-left.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTestSupport.h"
@@ -187,6 +189,46 @@ TEST_F(SpriteDraw, ParticlesDrawAsSquares) {
   EXPECT_TRUE(Near(PixelAt(*screen, 20, 80), {255, 255, 0, 255})) << PixelAt(*screen, 20, 80);
   EXPECT_TRUE(Near(PixelAt(*screen, 20, 70), kBlue));
   EXPECT_EQ(renderer->LastFrame().particles, 5);
+}
+
+// Blended pictures shown at another size than their own (a popping picture, sparks) are copied by our own
+// filler into the screen's pixels, as SDL's blitter draws them into a render texture: the same colours,
+// and at most the last row or column of an edge apart.
+TEST_F(SpriteDraw, ScaledBlendedPicturesAndParticlesDrawAsSdlDrawsThem) {
+  SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
+  pop.Object().transform.SetLocalScale({-1.7f, 1.7f, 1});  // mirrored, 34 x 34 pixels
+  pop.color = {1, 1, 1, 0.5f};
+  SceneObject& o = rt.CreateObject("sparks");
+  o.transform.SetPosition({-3, -3, 0});
+  auto& sparks = o.AddComponent<ParticleSystem>();
+  sparks.sprite = Sprite::Create(SolidTexture(8, 8, kWhite, kRed), {0.5f, 0.5f}, 10);
+  sparks.burstCount = 1;
+  sparks.rateOverTime = 0;
+  sparks.startSpeedMin = sparks.startSpeedMax = 0;
+  sparks.startSize = 1.5f;  // 15 pixels from 8 texels
+  sparks.startColor = sparks.endColor = {1, 1, 1, 0.75f};
+  auto ours = Frame();
+  ASSERT_TRUE(ours);
+  EXPECT_EQ(renderer->LastFrame().turnedCopies, 2);
+
+  auto texture = RenderTexture::Create(kScreen, kScreen);
+  RenderTexture::AttachTo(*camera, texture);
+  rt.Step(1.0f / 60);
+  auto sdl = renderer->ReadPixels(*texture);
+  ASSERT_TRUE(sdl);
+  EXPECT_EQ(renderer->LastFrame().turnedCopies, 0);
+
+  for (auto [x, y, expected] :
+       {std::tuple{42, 50, Rgba{0, 128, 127, 255}}, std::tuple{58, 50, Rgba{128, 0, 127, 255}},
+        std::tuple{30, 50, kBlue}, std::tuple{16, 80, Rgba{191, 191, 255, 255}},
+        std::tuple{24, 80, Rgba{191, 0, 64, 255}}}) {
+    EXPECT_TRUE(Near(PixelAt(*ours, x, y), expected, 2)) << x << "," << y << " " << PixelAt(*ours, x, y);
+    EXPECT_TRUE(Near(PixelAt(*sdl, x, y), expected, 2)) << x << "," << y << " " << PixelAt(*sdl, x, y);
+  }
+  int apart = 0;
+  for (int y = 0; y < kScreen; ++y)
+    for (int x = 0; x < kScreen; ++x) apart += !Near(PixelAt(*ours, x, y), PixelAt(*sdl, x, y), 2);
+  EXPECT_LE(apart, 34 + 34 + 15 + 15) << "pixels apart";
 }
 
 TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
