@@ -202,10 +202,17 @@ int DrawPremultipliedFour(const Span& s, const Source& src, SDL_Color mod, bool 
   const __m128i fade = _mm_set1_epi16(mod.a);
   const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
   const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+  const bool opaqueAsIs = !add && !tinted && !faded;
+  const __m128i ones = _mm_set1_epi32(-1);
   int32_t u = s.u, v = s.v;
   int i = 0;
   for (; i + 4 <= s.count; i += 4) {
     __m128i texels = NextFour(src, u, v);
+    auto* out = reinterpret_cast<__m128i*>(s.out + i);
+    if (opaqueAsIs && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(texels, colourBytes), ones)) == 0xFFFF) {
+      _mm_storeu_si128(out, texels);
+      continue;
+    }
     if (tinted || faded) {
       __m128i c[2] = {_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero)};
       for (__m128i& k : c) {
@@ -214,7 +221,6 @@ int DrawPremultipliedFour(const Span& s, const Source& src, SDL_Color mod, bool 
       }
       texels = _mm_packus_epi16(c[0], c[1]);
     }
-    auto* out = reinterpret_cast<__m128i*>(s.out + i);
     __m128i d = _mm_loadu_si128(out);
     if (add) {
       d = _mm_adds_epu8(d, _mm_and_si128(texels, colourBytes));  // adding leaves the target's alpha
@@ -260,6 +266,8 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
   const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i full = _mm256_set1_epi16(255);
   const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
+  const bool opaqueAsIs = !add && !tinted && !faded;
+  const __m256i ones = _mm256_set1_epi32(-1);
   int i = 0;
   for (; i + 8 <= s.count; i += 8) {
     const __m256i at =
@@ -269,6 +277,13 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
     v = _mm256_add_epi32(v, stepV);
     // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
     if (_mm256_testz_si256(texels, texels)) continue;
+    auto* out = reinterpret_cast<__m256i*>(s.out + i);
+    // All eight opaque and blended as they are: they are the result (a picture's inside).
+    if (opaqueAsIs &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(texels, colourBytes), ones)) == -1) {
+      _mm256_storeu_si256(out, texels);
+      continue;
+    }
     if (tinted || faded) {
       __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
       if (tinted) {
@@ -281,7 +296,6 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
       }
       texels = _mm256_packus_epi16(lo, hi);
     }
-    auto* out = reinterpret_cast<__m256i*>(s.out + i);
     __m256i d = _mm256_loadu_si256(out);
     if (add) {
       d = _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes));
