@@ -448,6 +448,8 @@ bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   SDL_Rect src{int(std::lround(r.x + (r.width - w) / 2)),
                int(std::lround(float(sprite->texture->height) - r.y - r.height + (r.height - h) / 2)),
                int(std::lround(w)), int(std::lround(h))};
+  // Opaque, it is copied: the same pixels as blending it, at a fraction of the cost.
+  SDL_SetTextureBlendMode(texture, held->second->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(target_, texture, &src, &box);
   return true;
 }
@@ -533,14 +535,6 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
     viewport.y += screenArea_.y;
   }
   SDL_RenderSetViewport(target_, &viewport);
-  const void* key = texture.get();
-  if (std::find(cleared.begin(), cleared.end(), key) == cleared.end()) {
-    cleared.push_back(key);
-    glm::vec4 bg = camera.backgroundColor;
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
-    SDL_RenderFillRect(target_, nullptr);
-  }
   ++stats_.cameras;
 
   const Transform& t = camera.GetTransform();
@@ -556,32 +550,78 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   view.camera = &camera;
   view.worldToPixel = toPixels * glm::inverse(pose);
   view.size = {px.width, px.height};
+  const void* key = texture.get();
+  if (std::find(cleared.begin(), cleared.end(), key) == cleared.end()) {
+    cleared.push_back(key);
+    if (!FirstItemCovers(view)) {
+      glm::vec4 bg = camera.backgroundColor;
+      SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
+      SDL_RenderFillRect(target_, nullptr);
+    }
+  }
   DrawItems(view);
   batch_.Flush();
 }
 
+bool Renderer::Culled(const Item& item, const Camera& camera) {
+  switch (item.kind) {
+    case Kind::Sprite: {
+      auto* sr = static_cast<SpriteRenderer*>(item.component);
+      return camera.Culls(sr->Object(), sr->sortingLayerName);
+    }
+    case Kind::Particles: {
+      auto* ps = static_cast<ParticleSystem*>(item.component);
+      return camera.Culls(ps->Object(), ps->sortingLayerName);
+    }
+    case Kind::Canvas: {
+      auto* canvas = static_cast<Canvas*>(item.component);
+      return camera.Culls(canvas->Object(), canvas->sortingLayerName);
+    }
+  }
+  return true;
+}
+
+bool Renderer::FirstItemCovers(const View& view) {
+  auto first = std::find_if(items_.begin(), items_.end(),
+                            [&](const Item& item) { return !Culled(item, *view.camera); });
+  if (first == items_.end() || first->kind != Kind::Sprite ||
+      quads_[first->first / 4].blend != SDL_BLENDMODE_NONE)
+    return false;
+  SDL_FPoint corners[4];
+  for (int i = 0; i < 4; ++i) {
+    glm::vec4 p = view.worldToPixel * glm::vec4(corners_[first->first + i], 1);
+    corners[i] = {p.x, p.y};
+  }
+  // Upright, and past every edge once rounded to whole pixels as the copy rounds them.
+  constexpr float kSlack = 0.01f;
+  auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
+  if (!same(corners[0].x, corners[1].x) || !same(corners[2].x, corners[3].x) ||
+      !same(corners[1].y, corners[2].y) || !same(corners[0].y, corners[3].y))
+    return false;
+  const float left = std::round(std::min(corners[1].x, corners[2].x)),
+              right = std::round(std::max(corners[1].x, corners[2].x)),
+              top = std::round(std::min(corners[0].y, corners[1].y)),
+              bottom = std::round(std::max(corners[0].y, corners[1].y));
+  if (left > 0 || top > 0 || right < std::round(view.size.x) || bottom < std::round(view.size.y))
+    return false;
+  const auto& source = static_cast<SpriteRenderer*>(first->component)->sprite->texture;
+  return textures_.Get(source, Level(*source, corners, quads_[first->first / 4].uv)) != nullptr;
+}
+
 void Renderer::DrawItems(const View& view) {
-  Camera& camera = *view.camera;
   for (const Item& item : items_) {
+    if (Culled(item, *view.camera)) continue;
     switch (item.kind) {
-      case Kind::Sprite: {
-        auto* sr = static_cast<SpriteRenderer*>(item.component);
-        if (camera.Culls(sr->Object(), sr->sortingLayerName)) break;
+      case Kind::Sprite:
         DrawSprite(item, view);
         break;
-      }
-      case Kind::Particles: {
-        auto* ps = static_cast<ParticleSystem*>(item.component);
-        if (camera.Culls(ps->Object(), ps->sortingLayerName)) break;
-        DrawParticles(*ps, view);
+      case Kind::Particles:
+        DrawParticles(*static_cast<ParticleSystem*>(item.component), view);
         break;
-      }
-      case Kind::Canvas: {
-        auto* canvas = static_cast<Canvas*>(item.component);
-        if (camera.Culls(canvas->Object(), canvas->sortingLayerName)) break;
-        DrawCanvas(*canvas, view);
+      case Kind::Canvas:
+        DrawCanvas(*static_cast<Canvas*>(item.component), view);
         break;
-      }
     }
   }
 }

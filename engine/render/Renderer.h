@@ -169,6 +169,10 @@ class Renderer : public FrameSystem {
   void Gather();
   void GatherObject(SceneObject& object);
   void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
+  static bool Culled(const Item& item, const Camera& camera);
+  /// Whether the first thing the view draws is an opaque picture over all of it: filling the background
+  /// under it would be a screen of writes for nothing.
+  bool FirstItemCovers(const View& view);
   void DrawItems(const View& view);
   void DrawSprite(const Item& item, const View& view);
   void DrawParticles(ParticleSystem& particles, const View& view);

@@ -191,6 +191,25 @@ TEST_F(SpriteDraw, ParticlesDrawAsSquares) {
   EXPECT_EQ(renderer->LastFrame().particles, 5);
 }
 
+// An opaque picture over the whole view is drawn without filling the background under it first; once it
+// leaves part of the view uncovered, the background shows there again.
+TEST_F(SpriteDraw, BackgroundUnderAnOpaquePictureOverTheWholeViewShowsOnceUncovered) {
+  SpriteRenderer& wall = AddSprite("wall", kRed, kRed, {0, 0, 0});
+  wall.sprite = Sprite::Create(SolidTexture(kScreen, kScreen, kRed, kRed), {0.5f, 0.5f}, 10);
+  wall.sprite->texture->opaque = true;
+  auto screen = Frame();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{99, 99}, std::pair{50, 50}})
+    EXPECT_TRUE(Near(PixelAt(*screen, x, y), kRed, 0)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  wall.Object().transform.SetPosition({3, 0, 0});
+  screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 10, 50), kBlue, 0)) << PixelAt(*screen, 10, 50);
+  EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), kRed, 0)) << PixelAt(*screen, 60, 50);
+  wall.Object().transform.SetPosition({0, 0, 0});
+  wall.color = {1, 1, 1, 0.5f};  // faded: blended over the background
+  screen = Frame();
+  EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), {128, 0, 127, 255})) << PixelAt(*screen, 50, 50);
+}
+
 // Blended pictures shown at another size than their own (a popping picture, sparks) are copied by our own
 // filler into the screen's pixels, as SDL's blitter draws them into a render texture: the same colours,
 // and at most the last row or column of an edge apart.
