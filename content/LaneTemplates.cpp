@@ -76,6 +76,8 @@ engine::TemplateRef MakeAppendLaneTemplate() {
     engine::SceneObject& glow = root.AddChild("Flash");
     auto& glowRenderer = glow.AddComponent<engine::SpriteRenderer>();
     glowRenderer.sprite = SpriteOf(root.Rt(), "flash");
+    // A glow: drawn at half the screen's resolution where the filler can, with no change a player sees.
+    if (glowRenderer.sprite && glowRenderer.sprite->texture) glowRenderer.sprite->texture->soft = true;
     glowRenderer.sortingOrder = kGlowOrder;
     glowRenderer.color = {1, 0.95f, 0.6f, 0};
     engine::SceneObject& holder = root.AddChild("Move");

@@ -15,7 +15,7 @@
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
-//    (engine::TurnedCopy::Draw, DrawPremultiplied and AddPremultipliedHalved, the fever light) are recorded
+//    (engine::TurnedCopy::Draw, DrawPremultiplied and DrawPremultipliedHalved, the fever light) are recorded
 //    too (those calls are
 //    linked through recorders as well) and replayed twice: through the same call, and as plain SDL would draw
 //    them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture).
@@ -68,7 +68,7 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned  // engine::TurnedCopy::Draw, DrawPremultiplied or AddPremultipliedHalved
+    Turned  // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -83,7 +83,7 @@ struct Call {
   SDL_Surface* pixels = nullptr;  // Turned: the target's pixels, the picture's, its corners and uv
   const SDL_Surface* source = nullptr;
   const engine::TurnedPicture* premultiplied = nullptr;  // or its premultiplied copy
-  SDL_Surface* halfScreen = nullptr;                     // added at half resolution through this
+  SDL_Surface* halfScreen = nullptr;                     // drawn at half resolution through this
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
 };
@@ -145,9 +145,9 @@ bool __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
     SDL_Color, SDL_BlendMode, int);
 
-bool __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+bool __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
-    SDL_Color, SDL_Surface*);
+    SDL_Color, SDL_BlendMode, SDL_Surface*);
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
   return __real_SDL_SetRenderTarget(r, t);
@@ -246,15 +246,16 @@ bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
                  blend);
   return drawn;
 }
-bool __wrap__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
+bool __wrap__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
     SDL_Surface* target, const SDL_Rect& viewport, const engine::TurnedPicture& source,
-    const SDL_FPoint* corners, const SDL_FPoint* uv, SDL_Color color, SDL_Surface* scratch) {
+    const SDL_FPoint* corners, const SDL_FPoint* uv, SDL_Color color, SDL_BlendMode blend,
+    SDL_Surface* scratch) {
   const bool drawn =
-      __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
-          target, viewport, source, corners, uv, color, scratch);
+      __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
+          target, viewport, source, corners, uv, color, blend, scratch);
   if (recording && drawn)
     RecordTurned({.kind = Call::Turned, .premultiplied = &source, .halfScreen = scratch}, target, viewport,
-                 corners, uv, color, SDL_BLENDMODE_ADD);
+                 corners, uv, color, blend);
   return drawn;
 }
 }
@@ -384,8 +385,8 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Text
             __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
                 k.pixels, k.rect, k.source, k.corners, k.uv, color, k.blend);
           else if (k.halfScreen)
-            __real__ZN6engine10TurnedCopy22AddPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_ColorS2_(
-                k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.halfScreen);
+            __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
+                k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.blend, k.halfScreen);
           else
             __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModei(
                 k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.blend, 8);

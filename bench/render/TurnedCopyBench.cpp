@@ -96,8 +96,9 @@ void BM_FeverLightAddedHalved(benchmark::State& state) {
   SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, (viewport.w + 1) / 2, (viewport.h + 1) / 2, 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
   for (auto _ : state)
-    engine::TurnedCopy::AddPremultipliedHalved(light.target->Surface(), viewport, *premultiplied,
-                                               light.corners, light.uv, light.color, scratch);
+    engine::TurnedCopy::DrawPremultipliedHalved(light.target->Surface(), viewport, *premultiplied,
+                                                light.corners, light.uv, light.color, SDL_BLENDMODE_ADD,
+                                                scratch);
   SDL_FreeSurface(scratch);
 }
 BENCHMARK(BM_FeverLightAddedHalved)->ArgsProduct({{1080, 540}, {30, 60}})->Unit(benchmark::kMillisecond);

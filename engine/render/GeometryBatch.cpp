@@ -114,13 +114,13 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   SDL_RenderFlush(renderer_);
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
-  // A soft light across the screen is added at half resolution: a quarter of the samples, and no change
+  // A soft light or glow is added or blended at half resolution: a quarter of the samples, and no change
   // a player sees in a glow.
   const bool halved =
-      premultiplied && premultiplied->soft && blend == SDL_BLENDMODE_ADD &&
-      TurnedCopy::AddPremultipliedHalved(targetPixels_, viewport, *premultiplied, corners, uv, color,
-                                         HalfScreen(std::min(viewport.w, targetPixels_->w - viewport.x),
-                                                    std::min(viewport.h, targetPixels_->h - viewport.y)));
+      premultiplied && premultiplied->soft &&
+      TurnedCopy::DrawPremultipliedHalved(targetPixels_, viewport, *premultiplied, corners, uv, color, blend,
+                                          HalfScreen(std::min(viewport.w, targetPixels_->w - viewport.x),
+                                                     std::min(viewport.h, targetPixels_->h - viewport.y)));
   if (!halved &&
       !(premultiplied &&
         TurnedCopy::DrawPremultiplied(targetPixels_, viewport, *premultiplied, corners, uv, color, blend)) &&

@@ -514,18 +514,54 @@ void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   }
 }
 
+// out[x] = in[x / 2] blended over out[x] for x below `width`: in is premultiplied, so each channel is
+// in + out x (255 - in's alpha) / 255, the screen's fourth byte too (as the blend above).
+void BlendDoubledRow(const uint32_t* in, uint32_t* out, int width) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t a = in[x / 2], b = in[x / 2 + 1];
+    if ((a | b) == 0) continue;  // nothing there
+    __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x / 2));
+    pair = _mm_unpacklo_epi32(pair, pair);
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    if ((a & b) >> 24 == 0xFF) {  // both opaque: they are the result
+      _mm_storeu_si128(at, pair);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i lo = _mm_unpacklo_epi8(pair, zero), hi = _mm_unpackhi_epi8(pair, zero);
+    const __m128i keepLo = _mm_sub_epi16(full, Broadcast3(lo)), keepHi = _mm_sub_epi16(full, Broadcast3(hi));
+    _mm_storeu_si128(
+        at, _mm_packus_epi16(_mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLo))),
+                             _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHi)))));
+  }
+#endif
+  for (; x < width; ++x) {
+    const uint32_t s = in[x / 2];
+    if (s == 0) continue;
+    const uint32_t keep = 255 - (s >> 24), d = out[x];
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      result |= (((s >> shift) & 0xFF) + keep * ((d >> shift) & 0xFF) / 255) << shift;
+    out[x] = result;
+  }
+}
+
 uint32_t* PixelRow(SDL_Surface* surface, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                      std::ptrdiff_t(y) * surface->pitch);
 }
 }  // namespace
 
-bool TurnedCopy::AddPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
-                                        const TurnedPicture& source, const SDL_FPoint corners[4],
-                                        const SDL_FPoint uv[4], SDL_Color color, SDL_Surface* scratch) {
-  if (!target || !scratch || source.texels.empty() || target->format->BytesPerPixel != 4 ||
-      !ScreenFormat(*target) || scratch->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target) ||
-      SDL_MUSTLOCK(scratch))
+bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
+                                         const TurnedPicture& source, const SDL_FPoint corners[4],
+                                         const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend,
+                                         SDL_Surface* scratch) {
+  if ((blend != SDL_BLENDMODE_ADD && blend != SDL_BLENDMODE_BLEND) || !target || !scratch ||
+      source.texels.empty() || target->format->BytesPerPixel != 4 || !ScreenFormat(*target) ||
+      scratch->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target) || SDL_MUSTLOCK(scratch))
     return false;
   // Blocks of the target's own grid of two, so that the same pixels pair up whatever the viewport.
   if (viewport.x < 0 || viewport.y < 0 || viewport.x % 2 != 0 || viewport.y % 2 != 0) return false;
@@ -535,23 +571,35 @@ bool TurnedCopy::AddPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vie
   const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
   if (scratch->w < halfWidth || scratch->h < halfHeight) return false;
   SDL_FPoint half[4];
-  float minY = corners[0].y, maxY = corners[0].y;
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
   for (int i = 0; i < 4; ++i) {
     half[i] = {corners[i].x / 2, corners[i].y / 2};
+    minX = std::min(minX, corners[i].x);
+    maxX = std::max(maxX, corners[i].x);
     minY = std::min(minY, corners[i].y);
     maxY = std::max(maxY, corners[i].y);
   }
-  // Only the rows the quad reaches are cleared, drawn into and added.
+  // Only the part the quad reaches is cleared, drawn into and combined.
+  const int left = std::clamp(int(std::floor(minX / 2)), 0, halfWidth);
+  const int right = std::clamp(int(std::ceil(maxX / 2)), 0, halfWidth);
   const int top = std::clamp(int(std::floor(minY / 2)), 0, halfHeight);
   const int bottom = std::clamp(int(std::ceil(maxY / 2)), 0, halfHeight);
-  if (top >= bottom) return true;
-  for (int y = top; y < bottom; ++y) std::memset(PixelRow(scratch, y), 0, std::size_t(halfWidth) * 4);
-  if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color,
-                         SDL_BLENDMODE_ADD))
-    return false;
+  if (left >= right || top >= bottom) return true;
   for (int y = top; y < bottom; ++y)
-    for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row)
-      AddDoubledRow(PixelRow(scratch, y), PixelRow(target, viewport.y + row) + viewport.x, width);
+    std::memset(PixelRow(scratch, y) + left, 0, std::size_t(right - left) * 4);
+  // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
+  if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend))
+    return false;
+  const int columns = std::min(2 * right, width) - 2 * left;
+  for (int y = top; y < bottom; ++y)
+    for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row) {
+      const uint32_t* in = PixelRow(scratch, y) + left;
+      uint32_t* out = PixelRow(target, viewport.y + row) + viewport.x + 2 * left;
+      if (blend == SDL_BLENDMODE_ADD)
+        AddDoubledRow(in, out, columns);
+      else
+        BlendDoubledRow(in, out, columns);
+    }
   return true;
 }
 

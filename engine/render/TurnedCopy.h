@@ -36,14 +36,15 @@ class TurnedCopy {
   static bool DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
                                 const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                                 SDL_BlendMode blend, int widest = 8);
-  /// DrawPremultiplied adding, at half the screen's resolution: the quad is drawn into `scratch`
-  /// (ARGB8888, at least half the viewport's size in each direction, rounded up), whose pixels are then
-  /// each added to a block of 2 x 2 on the target. A quarter of the samples, for soft pictures across much
-  /// of the screen. The viewport must start at even pixels of the target. False, having drawn nothing,
-  /// when it cannot draw that.
-  static bool AddPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
-                                     const TurnedPicture& source, const SDL_FPoint corners[4],
-                                     const SDL_FPoint uv[4], SDL_Color color, SDL_Surface* scratch);
+  /// DrawPremultiplied adding or blending, at half the screen's resolution: the quad is drawn into
+  /// `scratch` (ARGB8888, at least half the viewport's size in each direction, rounded up), whose pixels
+  /// are then each added to (or blended over) a block of 2 x 2 on the target. A quarter of the samples,
+  /// for soft pictures over much of the screen. The viewport must start at even pixels of the target.
+  /// False, having drawn nothing, when it cannot draw that.
+  static bool DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
+                                      const TurnedPicture& source, const SDL_FPoint corners[4],
+                                      const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend,
+                                      SDL_Surface* scratch);
   /// The copy of an RGBA32 picture for DrawPremultiplied, halved `halvings` times (each texel the mean
   /// of four); null for another format.
   static std::shared_ptr<TurnedPicture> Premultiply(const SDL_Surface* source, int halvings = 0);

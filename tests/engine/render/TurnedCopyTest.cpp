@@ -237,63 +237,83 @@ TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKee
   }
 }
 
-TEST(TurnedCopy, AddedAtHalfResolutionEachSampleLightsABlockOfTwoByTwo) {
+// Added or blended at half resolution, each sample of the quad drawn at half size onto nothing lands on a
+// block of 2 x 2 pixels, with the arithmetic of the full-size draw.
+TEST(TurnedCopy, AtHalfResolutionEachSampleLandsOnABlockOfTwoByTwo) {
   SurfacePtr picture = Picture();
   auto light = TurnedCopy::Premultiply(picture.get());
   ASSERT_TRUE(light);
-  const SDL_Color color{255, 230, 200, 180};
   const SDL_FPoint corners[4] = {{4, 70}, {20, 6}, {110, 26}, {94, 90}};  // in the viewport, some outside it
   // An odd viewport at even offsets: its last column and row pair with nothing.
   const SDL_Rect viewport{10, 6, 101, 77};
-  auto target = OffscreenTarget::Create(kWidth, kHeight);
-  ASSERT_TRUE(target);
-  SDL_Surface* screen = target->Surface();
-  FillBackground(screen);
-  for (int y = 0; y < 20; ++y)  // some colours near white, which the add saturates
-    for (int x = 0; x < kWidth; ++x)
-      reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x] = 0x80F0F0F0;
-  SurfacePtr before(SDL_ConvertSurface(screen, screen->format, 0), SDL_FreeSurface);
-  SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_ARGB8888),
-                     SDL_FreeSurface);
-  SDL_FillRect(scratch.get(), nullptr, 0x12345678);  // what it held before is cleared, not added
-  ASSERT_TRUE(
-      TurnedCopy::AddPremultipliedHalved(screen, viewport, *light, corners, kUv, color, scratch.get()));
-
-  // What each block gets: the quad at half size added onto nothing.
-  SurfacePtr samples(SDL_CreateRGBSurfaceWithFormat(0, 51, 39, 32, SDL_PIXELFORMAT_ARGB8888),
-                     SDL_FreeSurface);
-  SDL_FillRect(samples.get(), nullptr, 0);
-  SDL_FPoint half[4];
-  for (int i = 0; i < 4; ++i) half[i] = {corners[i].x / 2, corners[i].y / 2};
-  ASSERT_TRUE(TurnedCopy::DrawPremultiplied(samples.get(), {0, 0, 51, 39}, *light, half, kUv, color,
-                                            SDL_BLENDMODE_ADD));
+  const SDL_Color tinted{255, 230, 200, 180}, white{255, 255, 255, 255};  // white leaves opaque texels opaque
   auto at = [](SDL_Surface* s, int x, int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
   };
-  int lit = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const Uint32 was = at(before.get(), x, y), is = at(screen, x, y);
-      const int vx = x - viewport.x, vy = y - viewport.y;
-      if (vx < 0 || vy < 0 || vx >= viewport.w || vy >= viewport.h) {
-        ASSERT_EQ(is, was) << "outside the viewport at " << x << "," << y;
-        continue;
-      }
-      const Uint32 add = at(samples.get(), vx / 2, vy / 2);
-      Uint32 expected = was & 0xFF000000u;  // the screen's alpha is kept
-      for (int shift = 0; shift < 24; shift += 8)
-        expected |= std::min(((was >> shift) & 0xFF) + ((add >> shift) & 0xFF), 255u) << shift;
-      ASSERT_EQ(is, expected) << "at " << x << "," << y;
-      lit += add != 0;
-    }
-  EXPECT_GT(lit, 4000);
+  for (auto [blend, color] : {std::pair{SDL_BLENDMODE_ADD, tinted}, std::pair{SDL_BLENDMODE_BLEND, tinted},
+                              std::pair{SDL_BLENDMODE_BLEND, white}}) {
+    SCOPED_TRACE(blend == SDL_BLENDMODE_ADD ? "added" : color.a == 255 ? "blended as it is" : "blended");
+    auto target = OffscreenTarget::Create(kWidth, kHeight);
+    ASSERT_TRUE(target);
+    SDL_Surface* screen = target->Surface();
+    FillBackground(screen);
+    for (int y = 0; y < 20; ++y)  // some colours near white, which the add saturates
+      for (int x = 0; x < kWidth; ++x)
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch)[x] = 0x80F0F0F0;
+    SurfacePtr before(SDL_ConvertSurface(screen, screen->format, 0), SDL_FreeSurface);
+    SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_ARGB8888),
+                       SDL_FreeSurface);
+    SDL_FillRect(scratch.get(), nullptr, 0x12345678);  // what it held before is cleared, not drawn
+    ASSERT_TRUE(TurnedCopy::DrawPremultipliedHalved(screen, viewport, *light, corners, kUv, color, blend,
+                                                    scratch.get()));
 
-  // Blocks of the screen's grid only: a viewport at an odd pixel is left to the full resolution.
-  EXPECT_FALSE(TurnedCopy::AddPremultipliedHalved(screen, {11, 6, 100, 70}, *light, corners, kUv, color,
-                                                  scratch.get()));
-  SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, 50, 39, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
-  EXPECT_FALSE(
-      TurnedCopy::AddPremultipliedHalved(screen, viewport, *light, corners, kUv, color, small.get()));
+    // What each block gets: the quad at half size drawn onto nothing.
+    SurfacePtr samples(SDL_CreateRGBSurfaceWithFormat(0, 51, 39, 32, SDL_PIXELFORMAT_ARGB8888),
+                       SDL_FreeSurface);
+    SDL_FillRect(samples.get(), nullptr, 0);
+    SDL_FPoint half[4];
+    for (int i = 0; i < 4; ++i) half[i] = {corners[i].x / 2, corners[i].y / 2};
+    ASSERT_TRUE(
+        TurnedCopy::DrawPremultiplied(samples.get(), {0, 0, 51, 39}, *light, half, kUv, color, blend));
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Uint32 was = at(before.get(), x, y), is = at(screen, x, y);
+        const int vx = x - viewport.x, vy = y - viewport.y;
+        if (vx < 0 || vy < 0 || vx >= viewport.w || vy >= viewport.h) {
+          ASSERT_EQ(is, was) << "outside the viewport at " << x << "," << y;
+          continue;
+        }
+        const Uint32 sample = at(samples.get(), vx / 2, vy / 2);
+        Uint32 expected = 0;
+        if (blend == SDL_BLENDMODE_ADD) {
+          expected = was & 0xFF000000u;  // the screen's alpha is kept
+          for (int shift = 0; shift < 24; shift += 8)
+            expected |= std::min(((was >> shift) & 0xFF) + ((sample >> shift) & 0xFF), 255u) << shift;
+        } else {
+          const Uint32 keep = 255 - (sample >> 24);
+          for (int shift = 0; shift < 32; shift += 8)
+            expected |= (((sample >> shift) & 0xFF) + keep * ((was >> shift) & 0xFF) / 255) << shift;
+        }
+        ASSERT_EQ(is, expected) << "at " << x << "," << y;
+        lit += sample != 0;
+      }
+    EXPECT_GT(lit, 4000);
+
+    // Blocks of the screen's grid only: a viewport at an odd pixel is left to the full resolution.
+    EXPECT_FALSE(TurnedCopy::DrawPremultipliedHalved(screen, {11, 6, 100, 70}, *light, corners, kUv, color,
+                                                     blend, scratch.get()));
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, 50, 39, 32, SDL_PIXELFORMAT_ARGB8888),
+                     SDL_FreeSurface);
+    EXPECT_FALSE(TurnedCopy::DrawPremultipliedHalved(screen, viewport, *light, corners, kUv, color, blend,
+                                                     small.get()));
+  }
+  auto target = OffscreenTarget::Create(kWidth, kHeight);
+  SurfacePtr scratch(SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_ARGB8888),
+                     SDL_FreeSurface);
+  EXPECT_FALSE(TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *light, corners, kUv, white,
+                                                   SDL_BLENDMODE_NONE, scratch.get()))
+      << "copying is left to the full resolution";
 }
 
 }  // namespace
