@@ -254,6 +254,11 @@ void Renderer::Prune() {
   std::erase_if(labels_, [&](auto& pair) { return frame_ - pair.second.usedFrame > kPruneEvery; });
 }
 
+void Renderer::SetTargetPixels(SDL_Surface* pixels) {
+  batch_.SetTargetPixels(pixels);
+  if (textDraw_) textDraw_->SetTargetPixels(batch_.Software() ? pixels : nullptr);
+}
+
 SDL_Surface* Renderer::ScreenPixels() const {
   if (offscreen_) return offscreen_->Surface();
   // A software renderer on a window draws into the window's surface.
@@ -350,7 +355,7 @@ void Renderer::DrawFrame() {
   if (!screenCanvases_.empty()) {
     SDL_SetRenderTarget(target_, nullptr);
     SDL_RenderSetViewport(target_, &screenArea_);
-    batch_.SetTargetPixels(ScreenPixels());
+    SetTargetPixels(ScreenPixels());
     View view;
     view.size = {float(screenArea_.w), float(screenArea_.h)};
     std::stable_sort(screenCanvases_.begin(), screenCanvases_.end(), [](Canvas* a, Canvas* b) {
@@ -362,11 +367,12 @@ void Renderer::DrawFrame() {
   }
   SDL_SetRenderTarget(target_, nullptr);
   SDL_RenderSetViewport(target_, &screenArea_);
+  SetTargetPixels(ScreenPixels());
   DrawAdPanels();
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
   stats_.turnedCopies = batch_.TurnedCopies();
-  batch_.SetTargetPixels(nullptr);
+  SetTargetPixels(nullptr);
   if (frame_ % kPruneEvery == 0) Prune();
 }
 
@@ -523,7 +529,7 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   SDL_Texture* target = texture ? TargetTexture(texture) : nullptr;
   if (texture && !target) return;
   SDL_SetRenderTarget(target_, target);
-  batch_.SetTargetPixels(target ? nullptr : ScreenPixels());
+  SetTargetPixels(target ? nullptr : ScreenPixels());
   const float targetHeight = texture ? float(texture->Height()) : float(runtime_.screen.height);
   Rect px = camera.PixelRect();
   if (px.width <= 0 || px.height <= 0) return;

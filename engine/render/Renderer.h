@@ -194,6 +194,8 @@ class Renderer : public FrameSystem {
   float AheadScale() const;
   /// The pixels of the screen when this renderer can write them itself (software renderers); else null.
   SDL_Surface* ScreenPixels() const;
+  /// What the batch and the text copy into directly from now on (null: only through SDL).
+  void SetTargetPixels(SDL_Surface* pixels);
   void ClearTargets();
   void Prune();
 

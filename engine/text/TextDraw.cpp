@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/TurnedCopy.h"
+
 namespace engine {
 
 TextDraw::TextDraw(FontLibrary& fonts, SDL_Renderer* renderer) : fonts_(fonts), renderer_(renderer) {
@@ -26,6 +28,7 @@ const TextDraw::Entry& TextDraw::Lookup(char32_t codePoint, int pixelSize) {
   if (const FontLibrary::GlyphImage* image = fonts_.Glyph(codePoint, pixelSize)) {
     entry.texture = SDL_CreateTextureFromSurface(renderer_, image->surface);
     if (entry.texture != nullptr) {
+      entry.pixels = image->surface;
       SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
       entry.width = static_cast<float>(image->surface->w);
@@ -44,6 +47,17 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
   const float cosine = std::cos(radians);
   const float sine = std::sin(radians);
   const float scale = params.scale;
+  // Straight into the pixels: what SDL has queued lands first, and its viewport and scale apply.
+  SDL_Rect viewport{};
+  float scaleX = 1, scaleY = 1;
+  SDL_Surface* pixels = targetPixels_;
+  if (pixels) {
+    SDL_RenderFlush(renderer_);
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) pixels = nullptr;
+  }
+  bool queued = false;  // something went to SDL since the last flush
   for (const TextLayout::Glyph& glyph : text.glyphs) {
     const Entry& entry = Lookup(glyph.codePoint, glyph.pixelSize);
     if (entry.texture == nullptr) continue;
@@ -67,10 +81,23 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
     if (scale == 1.0f && std::fmod(angle, 360.0) == 0.0) {
       target.x = std::round(target.x);
       target.y = std::round(target.y);
+      if (pixels && entry.pixels) {
+        if (queued) SDL_RenderFlush(renderer_);
+        queued = false;
+        const SDL_FPoint corners[4] = {{target.x, target.y + target.h},
+                                       {target.x, target.y},
+                                       {target.x + target.w, target.y},
+                                       {target.x + target.w, target.y + target.h}};
+        static constexpr SDL_FPoint kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        if (TurnedCopy::Draw(pixels, viewport, entry.pixels, corners, kUv, params.color, SDL_BLENDMODE_BLEND))
+          continue;
+      }
       SDL_RenderCopyF(renderer_, entry.texture, nullptr, &target);
+      queued = true;
     } else {
       SDL_FPoint centre{inTextureX * scale, inTextureY * scale};
       SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &target, angle, &centre, SDL_FLIP_NONE);
+      queued = true;
     }
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Draws laid-out text into one SDL renderer, keeping a texture per glyph and size. Textures
-// belong to that renderer: destroy the TextDraw before the renderer.
+// belong to that renderer: destroy the TextDraw before the renderer. Where the pixels drawn into are
+// known (a software renderer's screen), upright glyphs are copied straight into them by TurnedCopy:
+// tinted or faded, SDL's blitter takes several nanoseconds a pixel for each.
 #include <SDL.h>
 
 #include <cstdint>
@@ -31,6 +33,10 @@ class TextDraw {
   /// White, unscaled, unrotated.
   void Draw(const TextLayout::Result& text, float x, float y);
 
+  /// The pixels the renderer draws into now, on a software renderer; null when unknown (a target
+  /// texture). The caller keeps them alive while set.
+  void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = pixels; }
+
   /// Frees every glyph texture (they come back on the next draw).
   void Clear();
 
@@ -39,6 +45,7 @@ class TextDraw {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    const SDL_Surface* pixels = nullptr;  // the font library's rendering, which it keeps
     float width = 0;
     float height = 0;
     float originX = 0;
@@ -48,6 +55,7 @@ class TextDraw {
 
   FontLibrary& fonts_;
   SDL_Renderer* renderer_;
+  SDL_Surface* targetPixels_ = nullptr;
   std::unordered_map<uint64_t, Entry> textures_;
 };
 

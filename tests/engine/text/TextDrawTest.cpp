@@ -129,6 +129,51 @@ INSTANTIATE_TEST_SUITE_P(OpaqueAndHalf, TextDrawColour,
                          testing::Values(ColourCase{{255, 64, 0, 255}, {255, 64, 0, 255}},
                                          ColourCase{{0, 200, 255, 128}, {0, 100, 128, 255}}));
 
+// Into the screen's known pixels, upright glyphs are copied by our own filler: the same pixels as SDL's
+// blitter draws, whatever the colour, and a glyph half outside the viewport is cut at its edge.
+TEST_F(TextDrawTest, GlyphsCopiedIntoKnownPixelsLookAsSdlDrawsThem) {
+  const TextLayout::Result text = Lay("Sushi 寿司 15,000p");
+  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(sdl);
+  ASSERT_NE(sdlRenderer, nullptr);
+  auto sdlDraw = std::make_unique<TextDraw>(Fonts(), sdlRenderer);
+  draw_->SetTargetPixels(surface_);
+  const SDL_Rect viewport{0, 0, 300, kSize};  // the right of the text falls outside
+  int y = 10;
+  for (SDL_Color colour :
+       {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 210, 40, 255}, SDL_Color{255, 120, 60, 90}}) {
+    TextDraw::Params params;
+    params.color = colour;
+    for (SDL_Renderer* r : {renderer_, sdlRenderer}) {
+      SDL_RenderSetViewport(r, &viewport);
+      SDL_SetRenderDrawColor(r, 40, 90, 160, 255);
+      SDL_Rect band{0, y - 5, 300, 60};
+      SDL_RenderFillRect(r, &band);  // what SDL has queued lands under the text
+      (r == renderer_ ? *draw_ : *sdlDraw).Draw(text, 20, float(y), params);
+      SDL_RenderFlush(r);
+    }
+    y += 70;
+  }
+  int inked = 0, apart = 0;
+  for (int py = 0; py < kSize; ++py)
+    for (int px = 0; px < kSize; ++px) {
+      const auto* a = reinterpret_cast<const uint8_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                       py * surface_->pitch + px * 4);
+      const auto* b = reinterpret_cast<const uint8_t*>(static_cast<const uint8_t*>(sdl->pixels) +
+                                                       py * sdl->pitch + px * 4);
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[c]) - int(b[c])));
+      apart += worst > 2;
+      inked += a[0] != 160 && a[0] != 0;  // neither the band nor black
+      ASSERT_FALSE(px >= 300 && (a[0] | a[1] | a[2]) != 0) << "outside the viewport at " << px << "," << py;
+    }
+  EXPECT_GT(inked, 3000);
+  EXPECT_EQ(apart, 0);
+  sdlDraw.reset();
+  SDL_DestroyRenderer(sdlRenderer);
+  SDL_FreeSurface(sdl);
+}
+
 struct TurnCase {
   float rotation;
   float scale;
