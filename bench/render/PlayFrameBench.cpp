@@ -8,10 +8,13 @@
 //    `allocs` is the number of allocations a frame makes (logic and drawing), counted by this benchmark's
 //    own operator new.
 //  - BM_PlayFrameLogicAfterSweep steps the same play undrawn, but between frames writes over a buffer of the
-//    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits (busy)
-//    as long as drawing takes; its counters give the logic time as in BM_DrawnPlayFrame. What slows the
-//    logic of drawn frames shows there as the part that slows it: the caches, or the time between frames.
-//    `switches` counts the thread's context switches a frame (getrusage).
+//    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits as
+//    long as drawing takes, busy or asleep; its counters give the logic time as in BM_DrawnPlayFrame. What
+//    slows the logic of drawn frames shows there as the part that slows it: the caches, or the time between
+//    frames. On a virtual machine whose clock ticks every 4 ms, a wait of 3 ms or more, touching nothing,
+//    slows the next frame's logic several times over, about as much as writing 64 MB over every cache: what
+//    runs at the tick leaves the core cold. `switches` counts the thread's context switches a frame
+//    (getrusage).
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
@@ -36,6 +39,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -485,9 +489,13 @@ void BM_PlayFrameLogicAfterSweep(benchmark::State& state) {
   for (auto _ : state) {
     if (!sweep.empty()) std::memset(sweep.data(), ++value, sweep.size());
     benchmark::DoNotOptimize(sweep.data());
-    // Time passing as it does while a frame is drawn, busy but touching nothing.
-    for (auto until = std::chrono::steady_clock::now() + pause; std::chrono::steady_clock::now() < until;) {
-    }
+    // Time passing as it does while a frame is drawn, touching nothing: busy, or asleep as a window's
+    // frame waits for the display.
+    if (state.range(2) != 0)
+      std::this_thread::sleep_for(pause);
+    else
+      for (auto until = std::chrono::steady_clock::now() + pause; std::chrono::steady_clock::now() < until;) {
+      }
     rusage before{}, after{};
     getrusage(RUSAGE_THREAD, &before);
     stats.BeginFrame();
@@ -501,14 +509,17 @@ void BM_PlayFrameLogicAfterSweep(benchmark::State& state) {
   state.counters["logic_median_us"] = stats.Logic().median * 1e6;
   state.counters["logic_p99_us"] = stats.Logic().p99 * 1e6;
 }
-// Megabytes written and microseconds waited between frames.
+// Megabytes written and microseconds waited between frames, asleep or not.
 BENCHMARK(BM_PlayFrameLogicAfterSweep)
-    ->Args({0, 0})
-    ->Args({2, 0})
-    ->Args({8, 0})
-    ->Args({64, 0})
-    ->Args({0, 2000})
-    ->Args({0, 6000})
+    ->Args({0, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({8, 0, 0})
+    ->Args({64, 0, 0})
+    ->Args({0, 1000, 0})
+    ->Args({0, 2000, 0})
+    ->Args({0, 3000, 0})
+    ->Args({0, 6000, 0})
+    ->Args({0, 6000, 1})
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 
