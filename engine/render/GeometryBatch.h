@@ -30,6 +30,16 @@ class GeometryBatch {
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
                const TurnedPicture* premultiplied = nullptr);
+  struct Rectangle {
+    SDL_FPoint corners[4];  // on whole pixels
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip;
+    bool scaled;  // not shown at its own size
+  };
+  /// Whether the quad is an upright rectangle (mirrored or not), and where a copy of it lands.
+  static bool UprightRectangle(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                               Rectangle& rect);
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
@@ -57,16 +67,6 @@ class GeometryBatch {
   };
   std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
 
-  struct Rectangle {
-    SDL_FPoint corners[4];  // on whole pixels
-    SDL_FRect dst;
-    SDL_Rect src;
-    int flip;
-    bool scaled;  // not shown at its own size
-  };
-  /// Whether the quad is an upright rectangle (mirrored or not), and where it lands.
-  static bool UprightRectangle(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                               Rectangle& rect);
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);

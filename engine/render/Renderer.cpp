@@ -599,17 +599,13 @@ bool Renderer::FirstItemCovers(const View& view) {
     glm::vec4 p = view.worldToPixel * glm::vec4(corners_[first->first + i], 1);
     corners[i] = {p.x, p.y};
   }
-  // Upright, and past every edge once rounded to whole pixels as the copy rounds them.
-  constexpr float kSlack = 0.01f;
-  auto same = [](float a, float b) { return std::abs(a - b) <= kSlack; };
-  if (!same(corners[0].x, corners[1].x) || !same(corners[2].x, corners[3].x) ||
-      !same(corners[1].y, corners[2].y) || !same(corners[0].y, corners[3].y))
-    return false;
-  const float left = std::round(std::min(corners[1].x, corners[2].x)),
-              right = std::round(std::max(corners[1].x, corners[2].x)),
-              top = std::round(std::min(corners[0].y, corners[1].y)),
-              bottom = std::round(std::max(corners[0].y, corners[1].y));
-  if (left > 0 || top > 0 || right < std::round(view.size.x) || bottom < std::round(view.size.y))
+  // Copied as an upright rectangle (on a software renderer: elsewhere filling costs little), past every
+  // edge of the view.
+  GeometryBatch::Rectangle rect;
+  if (!batch_.Software() ||
+      !GeometryBatch::UprightRectangle(nullptr, corners, quads_[first->first / 4].uv, rect) ||
+      rect.dst.x > 0 || rect.dst.y > 0 || rect.dst.x + rect.dst.w < std::round(view.size.x) ||
+      rect.dst.y + rect.dst.h < std::round(view.size.y))
     return false;
   const auto& source = static_cast<SpriteRenderer*>(first->component)->sprite->texture;
   return textures_.Get(source, Level(*source, corners, quads_[first->first / 4].uv)) != nullptr;
