@@ -235,6 +235,8 @@ engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::strin
   return engine::MakeTemplate(name, [sprite](engine::SceneObject& root) {
     auto& particles = root.AddComponent<engine::ParticleSystem>();
     particles.sprite = SpriteOf(root.Rt(), sprite);
+    // Sparks, bubbles and smoke: soft, drawn by the software filler at the nearest texel at any size.
+    if (particles.sprite && particles.sprite->texture) particles.sprite->texture->soft = true;
     particles.loop = false;
     particles.rateOverTime = 0;
     particles.spreadAngle = 360;

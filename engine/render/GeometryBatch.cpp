@@ -132,15 +132,15 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
 
 bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels,
-                            const TurnedPicture* premultiplied) {
+                            const TurnedPicture* premultiplied, bool soft) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
   const bool wantedPixels =
       texture && targetPixels_ && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
   if (Rectangle rect; software_ && UprightRectangle(texture, corners, uv, rect)) {
-    // Scaled and blended, SDL's blitter takes 4 to 9 ns a pixel, our filler one or two (sparks and
-    // popping pictures fill much of a busy frame).
-    const bool ours = wantedPixels && rect.scaled;
+    // Scaled and blended, SDL's blitter filters at 4 to 9 ns a pixel; our filler takes the nearest texel
+    // at one or two. Soft pictures (sparks, glows) look the same either way, and fill much of a busy frame.
+    const bool ours = wantedPixels && rect.scaled && soft;
     if (rect.dst.w <= 0 || rect.dst.h <= 0 || (texture && (rect.src.w <= 0 || rect.src.h <= 0))) return false;
     if (ours && (pixels || premultiplied) &&
         CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))

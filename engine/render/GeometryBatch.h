@@ -5,9 +5,9 @@
 // area times the texture's size passes about 2^29; on the software renderer large quads are therefore cut
 // into a grid of smaller ones, which draws the same picture. That filler also costs about 25 ns a pixel,
 // against 2 to 9 for SDL's blitter, so on the software renderer quads that are upright rectangles (mirrored
-// or not) are copied as rectangles instead, in their place in the drawing order, and turned or scaled quads
-// whose decoded picture is at hand are copied by TurnedCopy straight into the target's pixels when those
-// are known (the screen of an offscreen image or a software window).
+// or not) are copied as rectangles instead, in their place in the drawing order, and turned quads (and
+// scaled soft ones) whose decoded picture is at hand are copied by TurnedCopy straight into the target's
+// pixels when those are known (the screen of an offscreen image or a software window).
 #include <SDL.h>
 
 #include <memory>
@@ -25,11 +25,12 @@ class GeometryBatch {
   void SetTargetPixels(SDL_Surface* pixels) { targetPixels_ = software_ ? pixels : nullptr; }
   /// A quad with its corners in order around it (any direction); texture null draws flat colour.
   /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size, and
-  /// `premultiplied` a copy made by TurnedCopy::Premultiply. True for a turned or scaled quad, blended or
+  /// `premultiplied` a copy made by TurnedCopy::Premultiply; `soft`, that the picture may be sampled at the
+  /// nearest texel when shown at another size. True for a turned quad, or a scaled soft one, blended or
   /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
-               const TurnedPicture* premultiplied = nullptr);
+               const TurnedPicture* premultiplied = nullptr, bool soft = false);
   struct Rectangle {
     SDL_FPoint corners[4];  // on whole pixels
     SDL_FRect dst;

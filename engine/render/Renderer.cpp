@@ -646,7 +646,7 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
   if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr,
-                     level == 0 ? source->turned.get() : nullptr) &&
+                     level == 0 ? source->turned.get() : nullptr, source->soft) &&
       level == 0)
     TurnedCopyWanted(source, corners, q.uv);
   ++stats_.sprites;
@@ -675,7 +675,8 @@ void Renderer::DrawParticles(ParticleSystem& ps, const View& view) {
     SDL_FPoint corners[4] = {
         {c.x - hx, c.y + hy}, {c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}};
     if (batch_.AddQuad(texture, blend, corners, uv, ToColor(p.color, alpha),
-                       source ? (*source)->Surface() : nullptr, source ? (*source)->turned.get() : nullptr) &&
+                       source ? (*source)->Surface() : nullptr, source ? (*source)->turned.get() : nullptr,
+                       source && (*source)->soft) &&
         source)
       TurnedCopyWanted(*source, corners, uv);
     ++stats_.particles;
@@ -725,7 +726,7 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (level == 0) pixels = source->Surface();
   }
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
-                     source && level == 0 ? source->turned.get() : nullptr) &&
+                     source && level == 0 ? source->turned.get() : nullptr, source && source->soft) &&
       source && level == 0)
     TurnedCopyWanted(source, corners, uv);
 }

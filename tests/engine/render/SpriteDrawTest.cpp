@@ -210,17 +210,19 @@ TEST_F(SpriteDraw, BackgroundUnderAnOpaquePictureOverTheWholeViewShowsOnceUncove
   EXPECT_TRUE(Near(PixelAt(*screen, 50, 50), {128, 0, 127, 255})) << PixelAt(*screen, 50, 50);
 }
 
-// Blended pictures shown at another size than their own (a popping picture, sparks) are copied by our own
-// filler into the screen's pixels, as SDL's blitter draws them into a render texture: the same colours,
-// and at most the last row or column of an edge apart.
-TEST_F(SpriteDraw, ScaledBlendedPicturesAndParticlesDrawAsSdlDrawsThem) {
+// Soft blended pictures shown at another size than their own (a glow, sparks) are copied by our own filler
+// into the screen's pixels, as SDL's blitter draws them into a render texture: the same colours, and at
+// most the last row or column of an edge apart. Sharp ones are left to SDL, which filters them.
+TEST_F(SpriteDraw, ScaledSoftPicturesAndParticlesDrawAsSdlDrawsThem) {
   SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
+  pop.sprite->texture->soft = true;
   pop.Object().transform.SetLocalScale({-1.7f, 1.7f, 1});  // mirrored, 34 x 34 pixels
   pop.color = {1, 1, 1, 0.5f};
   SceneObject& o = rt.CreateObject("sparks");
   o.transform.SetPosition({-3, -3, 0});
   auto& sparks = o.AddComponent<ParticleSystem>();
   sparks.sprite = Sprite::Create(SolidTexture(8, 8, kWhite, kRed), {0.5f, 0.5f}, 10);
+  sparks.sprite->texture->soft = true;
   sparks.burstCount = 1;
   sparks.rateOverTime = 0;
   sparks.startSpeedMin = sparks.startSpeedMax = 0;
@@ -248,6 +250,11 @@ TEST_F(SpriteDraw, ScaledBlendedPicturesAndParticlesDrawAsSdlDrawsThem) {
   for (int y = 0; y < kScreen; ++y)
     for (int x = 0; x < kScreen; ++x) apart += !Near(PixelAt(*ours, x, y), PixelAt(*sdl, x, y), 2);
   EXPECT_LE(apart, 34 + 34 + 15 + 15) << "pixels apart";
+
+  RenderTexture::AttachTo(*camera, nullptr);
+  pop.sprite->texture->soft = false;
+  Frame();
+  EXPECT_EQ(renderer->LastFrame().turnedCopies, 1) << "the sharp picture goes to SDL";
 }
 
 TEST(RendererDetached, FramesWithoutABackendDrawNothing) {
