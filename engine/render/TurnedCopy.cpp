@@ -100,6 +100,14 @@ __m128i Div255(__m128i x) {
 __m128i Broadcast3(__m128i x) {  // each pixel's lane 3 (alpha) into its four lanes
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
+// Four premultiplied pixels over four of the target: each channel src + dst x (255 - src's alpha) / 255.
+__m128i BlendPremultiplied(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+  const __m128i keepLo = _mm_sub_epi16(full, Broadcast3(lo)), keepHi = _mm_sub_epi16(full, Broadcast3(hi));
+  return _mm_packus_epi16(_mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), keepLo))),
+                          _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), keepHi))));
+}
 __m128i SwapRedBlue(__m128i x) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
 }
@@ -225,12 +233,7 @@ int DrawPremultipliedFour(const Span& s, const Source& src, SDL_Color mod, bool 
     if (add) {
       d = _mm_adds_epu8(d, _mm_and_si128(texels, colourBytes));  // adding leaves the target's alpha
     } else {
-      const __m128i full = _mm_set1_epi16(255);
-      const __m128i lo = _mm_unpacklo_epi8(texels, zero), hi = _mm_unpackhi_epi8(texels, zero);
-      const __m128i keepLo = _mm_sub_epi16(full, Broadcast3(lo)),
-                    keepHi = _mm_sub_epi16(full, Broadcast3(hi));
-      d = _mm_packus_epi16(_mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLo))),
-                           _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHi))));
+      d = BlendPremultiplied(texels, d);
     }
     _mm_storeu_si128(out, d);
   }
@@ -519,7 +522,6 @@ void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
 void BlendDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   int x = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   for (; x + 4 <= width; x += 4) {
     const uint32_t a = in[x / 2], b = in[x / 2 + 1];
     if ((a | b) == 0) continue;  // nothing there
@@ -530,12 +532,7 @@ void BlendDoubledRow(const uint32_t* in, uint32_t* out, int width) {
       _mm_storeu_si128(at, pair);
       continue;
     }
-    const __m128i d = _mm_loadu_si128(at);
-    const __m128i lo = _mm_unpacklo_epi8(pair, zero), hi = _mm_unpackhi_epi8(pair, zero);
-    const __m128i keepLo = _mm_sub_epi16(full, Broadcast3(lo)), keepHi = _mm_sub_epi16(full, Broadcast3(hi));
-    _mm_storeu_si128(
-        at, _mm_packus_epi16(_mm_add_epi16(lo, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLo))),
-                             _mm_add_epi16(hi, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHi)))));
+    _mm_storeu_si128(at, BlendPremultiplied(pair, _mm_loadu_si128(at)));
   }
 #endif
   for (; x < width; ++x) {

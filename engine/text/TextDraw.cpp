@@ -61,8 +61,6 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
   for (const TextLayout::Glyph& glyph : text.glyphs) {
     const Entry& entry = Lookup(glyph.codePoint, glyph.pixelSize);
     if (entry.texture == nullptr) continue;
-    SDL_SetTextureColorMod(entry.texture, params.color.r, params.color.g, params.color.b);
-    SDL_SetTextureAlphaMod(entry.texture, params.color.a);
 
     // The glyph turns about its ink centre; the label turns that centre about the pivot.
     const float centreX = glyph.box.x + 0.5f * glyph.box.width;
@@ -78,7 +76,8 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
     SDL_FRect target{screenX - inTextureX * scale, screenY - inTextureY * scale, entry.width * scale,
                      entry.height * scale};
     const double angle = -static_cast<double>(glyph.rotation + params.rotation);
-    if (scale == 1.0f && std::fmod(angle, 360.0) == 0.0) {
+    const bool upright = scale == 1.0f && std::fmod(angle, 360.0) == 0.0;
+    if (upright) {
       target.x = std::round(target.x);
       target.y = std::round(target.y);
       if (pixels && entry.pixels) {
@@ -92,12 +91,16 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
         if (TurnedCopy::Draw(pixels, viewport, entry.pixels, corners, kUv, params.color, SDL_BLENDMODE_BLEND))
           continue;
       }
+    }
+    // Through SDL: turned, scaled, or into pixels not known here.
+    SDL_SetTextureColorMod(entry.texture, params.color.r, params.color.g, params.color.b);
+    SDL_SetTextureAlphaMod(entry.texture, params.color.a);
+    queued = true;
+    if (upright) {
       SDL_RenderCopyF(renderer_, entry.texture, nullptr, &target);
-      queued = true;
     } else {
       SDL_FPoint centre{inTextureX * scale, inTextureY * scale};
       SDL_RenderCopyExF(renderer_, entry.texture, nullptr, &target, angle, &centre, SDL_FLIP_NONE);
-      queued = true;
     }
   }
 }
