@@ -175,12 +175,12 @@ void Runtime::RunActivationHooks(const std::vector<SceneObject*>& changed) {
   }
 }
 
-void Runtime::RunStarts() {
+void Runtime::RunStarts(std::size_t from) {
   // Starts may create components that start in this same pass.
   bool ran = true;
   while (ran) {
     ran = false;
-    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    for (std::size_t i = from; i < startQueue_.size(); ++i) {
       Component* c = startQueue_[i];
       if (!c) continue;
       if (c->started_) {
@@ -245,7 +245,9 @@ void Runtime::Step(float unscaledDelta) {
   runPhase(FramePhase::StateMachines);
   runPhase(FramePhase::Bodies);
   ProcessDestruction();
-  scenes.ProcessLoads();
+  // Components queued before activation were made during this frame's hooks and wait for the next one.
+  const std::size_t queuedBeforeLoads = startQueue_.size();
+  if (scenes.ProcessLoads()) RunStarts(queuedBeforeLoads);
   runPhase(FramePhase::Render);
 }
 

@@ -11,7 +11,8 @@
 //  5. body systems (kinematic movement);
 //  6. deferred destruction: delays count down on scaled time; every object or component whose destruction
 //     is due runs OnDisabled then OnDestroyed and is freed;
-//  7. scene activation: plain unload requests, plain load requests, then asynchronous loads;
+//  7. scene activation: plain unload requests, plain load requests, then asynchronous loads; then Start
+//     for the components that activation made, so that a scene's first drawn frame shows it started;
 //  8. rendering systems.
 #include <functional>
 #include <glm/glm.hpp>
@@ -141,7 +142,8 @@ class Runtime {
   void Unregister(Component& c);
   /// Runs OnCreated/OnEnabled (or OnDisabled) on the objects whose activity changed, in order.
   void RunActivationHooks(const std::vector<SceneObject*>& changed);
-  void RunStarts();
+  /// Starts the queued components from `from` on (earlier ones wait for the next frame).
+  void RunStarts(std::size_t from = 0);
   void ProcessDestruction();
   /// Tears down a subtree now: OnDisabled, then OnDestroyed, children after their parent.
   void Teardown(SceneObject& object);

@@ -160,13 +160,14 @@ Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
   return scene;
 }
 
-void SceneManager::ProcessLoads() {
+bool SceneManager::ProcessLoads() {
   auto unloads = std::move(unloadRequests_);
   unloadRequests_.clear();
   for (auto& ref : unloads)
     if (Scene* scene = ref.Get()) UnloadNow(*scene);
   auto requests = std::move(requests_);
   requests_.clear();
+  bool activated = !requests.empty();
   for (auto& [name, mode] : requests) Activate(name, mode);
   for (auto& op : async_)
     if (op->progress_ < 0.9f) op->progress_ = std::min(0.9f, op->progress_ + 0.45f);
@@ -177,7 +178,9 @@ void SceneManager::ProcessLoads() {
     Activate(op->sceneName_, op->mode_);
     op->progress_ = 1;
     op->done_ = true;
+    activated = true;
   }
+  return activated;
 }
 
 std::vector<std::string> SceneManager::PendingNames() const {

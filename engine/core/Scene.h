@@ -97,8 +97,8 @@ class SceneManager {
   void MoveObjectToScene(SceneObject& object, Scene& scene);
 
   /// The frame's scene-activation step: plain unload and load requests, then asynchronous progress and
-  /// activation.
-  void ProcessLoads();
+  /// activation. Returns whether any load was taken up.
+  bool ProcessLoads();
   std::vector<std::string> PendingNames() const;
   /// Called as a scene begins to activate, before a single load unloads the others: the state the scene
   /// starts from is still whole then (a recorder marks a play's start there).

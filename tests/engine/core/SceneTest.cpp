@@ -38,8 +38,9 @@ TEST_F(SceneTest, HeldLoadsWaitAtNinetyPercentAndActivateTogetherInRequestOrder)
   rt.Step(kFrame);
   EXPECT_TRUE(a->IsDone() && b->IsDone());
   // A additively, then B as the single scene, which unloads A again.
-  EXPECT_EQ(log.Take(), (std::vector<std::string>{"rootA:created", "rootA:enabled", "rootA:disabled",
-                                                  "rootA:destroyed", "rootB:created", "rootB:enabled"}));
+  EXPECT_EQ(log.Take(),
+            (std::vector<std::string>{"rootA:created", "rootA:enabled", "rootA:disabled", "rootA:destroyed",
+                                      "rootB:created", "rootB:enabled", "rootB:start"}));
   ASSERT_EQ(rt.scenes.SceneCount(), 1);
   EXPECT_EQ(rt.scenes.GetSceneAt(0)->Name(), "B");
 }
@@ -152,6 +153,30 @@ TEST_F(SceneTest, AnUnloadRequestTakesEffectAtTheScenesStep) {
                                       "rootA:late", "rootB:late", "rootA:disabled", "rootA:destroyed"}));
   EXPECT_FALSE(rt.scenes.GetSceneByName("A"));
   EXPECT_TRUE(rt.Find("rootB"));
+}
+
+TEST_F(SceneTest, ALoadedSceneIsStartedBeforeItsFirstFrameIsDrawn) {
+  // What a hook makes during the frame still starts in the next frame; only what activation made starts
+  // before the drawing, so that no scene is ever drawn as its builder left it.
+  struct Drawing : engine::FrameSystem {
+    HookLog& log;
+    explicit Drawing(HookLog& l) : log(l) {}
+    void Step(Runtime&) override { log.entries.push_back("draw"); }
+  } drawing(log);
+  rt.AddSystem(engine::FramePhase::Render, drawing);
+  auto& actor = rt.CreateObject("Actor").AddComponent<Actor>();
+  actor.act = [&](Runtime& r) {
+    if (r.Find("made")) return;
+    r.CreateObject("made").AddComponent<Probe>(log);
+    r.scenes.LoadScene("B", LoadMode::Additive);
+  };
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"made:created", "made:enabled", "rootB:created",
+                                                  "rootB:enabled", "rootB:start", "draw"}));
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"made:start", "made:update", "rootB:update", "made:late",
+                                                  "rootB:late", "draw"}));
+  rt.RemoveSystem(drawing);
 }
 
 }  // namespace
