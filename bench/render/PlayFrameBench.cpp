@@ -23,7 +23,9 @@
 //    linked through recorders as well) and replayed twice: through the same call, and as plain SDL would draw
 //    them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture).
 //    `ratio` is the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over
-//    the replay through SDL_RenderGeometry. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
+//    the replay through SDL_RenderGeometry. The renderer and the replay with the same copies take turns at
+//    drawing first after the replay through SDL_RenderGeometry, so that neither always finds the caches
+//    cold. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
 //    frames there (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the
 //    same.
 #include <SDL.h>
@@ -539,18 +541,26 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   std::vector<double> ours, raw, rawGeometry;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  // The two compared take turns at going first: the one that follows SDL's geometry filler finds the
+  // caches full of its work, the other one finds them full of the same frame's pictures.
+  bool oursFirst = true;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    renderer.DrawFrame();
-    SDL_RenderFlush(renderer.Target());
-    auto t1 = Clock::now();
-    Replay(renderer.Target(), Turned::Copy, textures);
-    auto t2 = Clock::now();
     Replay(renderer.Target(), Turned::Geometry, textures);
-    auto t3 = Clock::now();
-    ours.push_back(ms(t1 - t0));
-    raw.push_back(ms(t2 - t1));
-    rawGeometry.push_back(ms(t3 - t2));
+    auto t1 = Clock::now();
+    rawGeometry.push_back(ms(t1 - t0));
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool oursNow = (turn == 0) == oursFirst;
+      auto start = Clock::now();
+      if (oursNow) {
+        renderer.DrawFrame();
+        SDL_RenderFlush(renderer.Target());
+      } else {
+        Replay(renderer.Target(), Turned::Copy, textures);
+      }
+      (oursNow ? ours : raw).push_back(ms(Clock::now() - start));
+    }
+    oursFirst = !oursFirst;
   }
   if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
     const std::string name =
