@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.h"
@@ -460,68 +461,128 @@ bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   return true;
 }
 
+namespace {
+uint8_t* RowAt(SDL_Surface& surface, const SDL_Rect& area) {
+  return static_cast<uint8_t*>(surface.pixels) + std::ptrdiff_t(area.y) * surface.pitch + area.x * 4;
+}
+void CopyRows(const void* from, std::size_t fromPitch, void* to, std::size_t toPitch, const SDL_Rect& area) {
+  for (int y = 0; y < area.h; ++y)
+    std::memcpy(static_cast<uint8_t*>(to) + y * toPitch, static_cast<const uint8_t*>(from) + y * fromPitch,
+                std::size_t(area.w) * 4);
+}
+}  // namespace
+
 void Renderer::DrawAdPanels() {
   AdService* ads = runtime_.FindService<AdService>();
-  if (!ads || !textDraw_) return;
+  if (!ads || !textDraw_) {
+    keptPanels_.clear();
+    return;
+  }
   std::vector<AdPanel> panels = ads->Panels();
   KeepAdPictures(*ads, panels);
-  if (panels.empty()) return;
-  batch_.Flush();
-  if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
+  std::vector<KeptPanel> kept;
+  if (!panels.empty()) {
+    batch_.Flush();
+    if (!layout_) layout_ = std::make_unique<TextLayout>(Fonts());
+  }
+  SDL_Surface* screen = panels.empty() ? nullptr : ScreenPixels();
   const float screenHeight = float(runtime_.screen.height);
   for (const AdPanel& panel : panels) {
     // Panels are in screen pixels with the origin at the bottom left; the viewport is the screen, y down.
     SDL_FRect box{panel.rect.x, screenHeight - panel.rect.y - panel.rect.height, panel.rect.width,
                   panel.rect.height};
-    const bool close = panel.kind == AdPanelKind::CloseControl;
-    const bool full = panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo;
-    SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
-    if (full) fill = {16, 18, 30, 245};
-    if (close) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
     // An opaque picture that is ready covers the whole panel: nothing under it would show.
-    auto held = close || panel.picture.empty() ? adPictures_.end() : adPictures_.find(panel.picture);
+    auto held = panel.kind == AdPanelKind::CloseControl || panel.picture.empty()
+                    ? adPictures_.end()
+                    : adPictures_.find(panel.picture);
     const bool covered = held != adPictures_.end() && held->second->opaque && textures_.Has(held->second, 0);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    if (!covered) {
-      SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
-      SDL_RenderFillRectF(target_, &box);
-    }
-    const bool pictured = !close && !panel.picture.empty() && DrawAdPicture(panel.picture, box);
-    SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
-    for (float inset = 0; inset < 3; ++inset) {
-      SDL_FRect border{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
-      SDL_RenderDrawRectF(target_, &border);
-    }
-    if (close) {
-      DrawAdText(panel.text, box, std::clamp(box.h * 0.5f, 10.0f, 64.0f), {20, 20, 20, 255});
+    // A covered panel's pixels are its own, and it stays the same for seconds on end: its drawing is kept
+    // and copied back while it does, a fraction of the cost of its picture, bands and texts.
+    SDL_Rect area{};
+    if (!covered || !KeepableArea(screen, box, area)) {
+      DrawAdPanel(panel, box, covered);
       continue;
     }
-    if (!pictured) {
-      std::string text = panel.text.empty() ? panel.title : panel.title + "\n" + panel.text;
-      DrawAdText(text, box, std::clamp(box.h * 0.3f, 10.0f, 64.0f), {255, 255, 255, 255});
+    SDL_RenderFlush(target_);
+    auto same = std::find_if(keptPanels_.begin(), keptPanels_.end(), [&](const KeptPanel& k) {
+      return SDL_RectEquals(&k.area, &area) && k.panel.kind == panel.kind && k.panel.title == panel.title &&
+             k.panel.text == panel.text && k.panel.picture == panel.picture;
+    });
+    if (same != keptPanels_.end()) {
+      CopyRows(same->pixels.data(), std::size_t(area.w) * 4, RowAt(*screen, area), std::size_t(screen->pitch),
+               area);
+      ++stats_.adPanelsKept;
+      kept.push_back(std::move(*same));
+      keptPanels_.erase(same);
       continue;
     }
-    // A pictured house ad: its title on a dark band (beside the picture's left third on a banner), the
-    // countdown on a band at the top, and the small mark that says it is an ad.
-    const bool banner = panel.kind == AdPanelKind::Banner;
-    SDL_FRect band = banner ? SDL_FRect{box.x + box.w * 0.36f, box.y + 3, box.w * 0.64f - 3, box.h - 6}
-                            : SDL_FRect{box.x + 3, box.y + box.h * 0.8f, box.w - 6, box.h * 0.2f - 3};
-    SDL_SetRenderDrawColor(target_, 20, 14, 10, 170);
-    SDL_RenderFillRectF(target_, &band);
-    DrawAdText(panel.title, band, std::clamp(band.h * 0.3f, 10.0f, 72.0f), {255, 246, 220, 255});
-    if (!panel.text.empty()) {
-      SDL_FRect top{box.x + 3, box.y + 3, box.w * 0.8f,
-                    std::min(box.h * 0.08f, 120.0f)};  // clear of the close control
-      SDL_RenderFillRectF(target_, &top);
-      DrawAdText(panel.text, top, std::clamp(top.h * 0.45f, 10.0f, 48.0f), {255, 255, 255, 255});
-    }
-    const float mark = std::clamp(box.h * (banner ? 0.36f : 0.05f), 14.0f, 64.0f);
-    SDL_FRect badge{box.x + 6, box.y + box.h - mark - 6, mark * 1.6f, mark};
-    if (!banner) badge.y = box.y + box.h * 0.8f - mark - 8;
-    SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, 255);
-    SDL_RenderFillRectF(target_, &badge);
-    DrawAdText("AD", badge, mark * 0.7f, {34, 24, 16, 255});
+    DrawAdPanel(panel, box, covered);
+    SDL_RenderFlush(target_);
+    KeptPanel& k = kept.emplace_back(KeptPanel{panel, area, {}});
+    k.pixels.resize(std::size_t(area.w) * std::size_t(area.h));
+    CopyRows(RowAt(*screen, area), std::size_t(screen->pitch), k.pixels.data(), std::size_t(area.w) * 4,
+             area);
   }
+  // Only what is on screen now is kept.
+  keptPanels_ = std::move(kept);
+}
+
+bool Renderer::KeepableArea(const SDL_Surface* screen, SDL_FRect box, SDL_Rect& area) const {
+  // Whole pixels only: at a fraction, which pixels the panel's edges fill is the blitter's choice.
+  if (!screen || screen->format->BytesPerPixel != 4 || SDL_MUSTLOCK(screen)) return false;
+  if (box.x != std::floor(box.x) || box.y != std::floor(box.y) || box.w != std::floor(box.w) ||
+      box.h != std::floor(box.h) || box.w <= 0 || box.h <= 0)
+    return false;
+  area = {screenArea_.x + int(box.x), screenArea_.y + int(box.y), int(box.w), int(box.h)};
+  return area.x >= 0 && area.y >= 0 && area.x + area.w <= screen->w && area.y + area.h <= screen->h;
+}
+
+void Renderer::DrawAdPanel(const AdPanel& panel, SDL_FRect box, bool covered) {
+  const bool close = panel.kind == AdPanelKind::CloseControl;
+  const bool full = panel.kind == AdPanelKind::Interstitial || panel.kind == AdPanelKind::RewardedVideo;
+  SDL_Color fill{34, 44, 82, 235}, edge{255, 208, 64, 255};
+  if (full) fill = {16, 18, 30, 245};
+  if (close) fill = panel.enabled ? SDL_Color{236, 236, 236, 255} : SDL_Color{90, 90, 96, 255};
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+  if (!covered) {
+    SDL_SetRenderDrawColor(target_, fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderFillRectF(target_, &box);
+  }
+  const bool pictured = !close && !panel.picture.empty() && DrawAdPicture(panel.picture, box);
+  SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, edge.a);
+  for (float inset = 0; inset < 3; ++inset) {
+    SDL_FRect border{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+    SDL_RenderDrawRectF(target_, &border);
+  }
+  if (close) {
+    DrawAdText(panel.text, box, std::clamp(box.h * 0.5f, 10.0f, 64.0f), {20, 20, 20, 255});
+    return;
+  }
+  if (!pictured) {
+    std::string text = panel.text.empty() ? panel.title : panel.title + "\n" + panel.text;
+    DrawAdText(text, box, std::clamp(box.h * 0.3f, 10.0f, 64.0f), {255, 255, 255, 255});
+    return;
+  }
+  // A pictured house ad: its title on a dark band (beside the picture's left third on a banner), the
+  // countdown on a band at the top, and the small mark that says it is an ad.
+  const bool banner = panel.kind == AdPanelKind::Banner;
+  SDL_FRect band = banner ? SDL_FRect{box.x + box.w * 0.36f, box.y + 3, box.w * 0.64f - 3, box.h - 6}
+                          : SDL_FRect{box.x + 3, box.y + box.h * 0.8f, box.w - 6, box.h * 0.2f - 3};
+  SDL_SetRenderDrawColor(target_, 20, 14, 10, 170);
+  SDL_RenderFillRectF(target_, &band);
+  DrawAdText(panel.title, band, std::clamp(band.h * 0.3f, 10.0f, 72.0f), {255, 246, 220, 255});
+  if (!panel.text.empty()) {
+    SDL_FRect top{box.x + 3, box.y + 3, box.w * 0.8f,
+                  std::min(box.h * 0.08f, 120.0f)};  // clear of the close control
+    SDL_RenderFillRectF(target_, &top);
+    DrawAdText(panel.text, top, std::clamp(top.h * 0.45f, 10.0f, 48.0f), {255, 255, 255, 255});
+  }
+  const float mark = std::clamp(box.h * (banner ? 0.36f : 0.05f), 14.0f, 64.0f);
+  SDL_FRect badge{box.x + 6, box.y + box.h - mark - 6, mark * 1.6f, mark};
+  if (!banner) badge.y = box.y + box.h * 0.8f - mark - 8;
+  SDL_SetRenderDrawColor(target_, edge.r, edge.g, edge.b, 255);
+  SDL_RenderFillRectF(target_, &badge);
+  DrawAdText("AD", badge, mark * 0.7f, {34, 24, 16, 255});
 }
 
 void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/ads/AdPanel.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/TextureCache.h"
@@ -42,7 +43,6 @@
 namespace engine {
 
 class AdService;
-struct AdPanel;
 class Camera;
 class Canvas;
 class FontLibrary;
@@ -73,6 +73,7 @@ class Renderer : public FrameSystem {
     int copies = 0;        // upright quads copied as rectangles (software renderer)
     int turnedCopies = 0;  // turned quads copied into the target's pixels (software renderer)
     int decodes = 0;       // pictures decoded for the drawing itself, not ahead of it
+    int adPanelsKept = 0;  // ad panels copied back as the last frame drew them
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
@@ -112,6 +113,9 @@ class Renderer : public FrameSystem {
   /// The ad service's house-ad panels, over everything else. Their pictures are prepared while their ads
   /// load, in textures of their own that go with the ads.
   void DrawAdPanels();
+  void DrawAdPanel(const AdPanel& panel, SDL_FRect box, bool covered);
+  /// The screen pixels under `box` (in the screen's viewport) when they can be kept and copied back.
+  bool KeepableArea(const SDL_Surface* screen, SDL_FRect box, SDL_Rect& area) const;
   void DrawAdText(const std::string& text, SDL_FRect box, float size, SDL_Color color);
   /// The named picture covering `box`; false when there is no such picture.
   bool DrawAdPicture(const std::string& name, SDL_FRect box);
@@ -217,6 +221,13 @@ class Renderer : public FrameSystem {
   // The ads' pictures by sprite name: textures of their own, so that they go with the ads that show them.
   std::unordered_map<std::string, std::shared_ptr<Texture>> adPictures_;
   std::vector<std::string> upcoming_;
+  // The covered panels of the last frame as they were drawn, to copy back while they stay the same.
+  struct KeptPanel {
+    AdPanel panel;
+    SDL_Rect area;
+    std::vector<uint32_t> pixels;
+  };
+  std::vector<KeptPanel> keptPanels_;
 
   // The frame being drawn.
   std::vector<Item> items_;

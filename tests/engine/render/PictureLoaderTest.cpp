@@ -277,5 +277,55 @@ TEST_F(AdPicturesAhead, EachAdKindShowsItsPictureOnItsFirstFrameWithoutDecodingI
   }
 }
 
+// A banner covered by its picture stays the same for seconds: it is copied back as it was drawn while it
+// does, whatever moves under it, and drawn anew once it changes.
+TEST_F(AdPicturesAhead, ACoveredBannerIsCopiedBackUntilItChanges) {
+  WritePng("poster.png", 320, 50, 255);
+  std::ofstream(root_ / "sprites" / "sprites.txt", std::ios::app) << "poster.png,100,0.5,0.5\n";
+  Runtime rt;
+  rt.screen.Resize(180, 320);
+  auto& camera = rt.CreateObject("Camera").AddComponent<Camera>();
+  auto& ads = rt.Service<AdService>();
+  ads.SetCreatives(AdPanelKind::Banner, {{"poster", "Fresh fish", "さかな"}});
+  auto& renderer = rt.Service<Renderer>();
+  ASSERT_TRUE(renderer.UseOffscreen());
+  auto banner = ads.CreateBannerView("/1/1", AdSize::Banner, AdPosition::Bottom);
+  banner->LoadAd(AdRequest::Builder().Build());
+  std::optional<AdPanel> shown;
+  for (int frame = 0; frame < 60 && !shown; ++frame) {
+    rt.Step(1.0f / 60);
+    if (!ads.Panels().empty()) shown = ads.Panels().front();
+  }
+  ASSERT_TRUE(shown);
+  const Rect r = shown->rect;
+  ASSERT_GT(r.y + r.height, 0);
+  const int top = 320 - int(r.y + r.height), bottom = 320 - int(r.y);
+  auto rows = [&](int from, int to) {
+    std::shared_ptr<Texture> screen = renderer.ReadScreen();
+    const SDL_Surface* s = screen->Surface();
+    std::string pixels;
+    for (int y = from; y < to; ++y)
+      pixels.append(static_cast<const char*>(s->pixels) + y * s->pitch + int(r.x) * 4,
+                    std::size_t(r.width) * 4);
+    return std::hash<std::string>{}(pixels);
+  };
+  rt.Step(1.0f / 60);
+  const std::size_t drawn = rows(top, bottom);
+  // The world under the banner changes colour; the banner is copied back over it.
+  camera.backgroundColor = {0.1f, 0.8f, 0.3f, 1};
+  rt.Step(1.0f / 60);
+  EXPECT_EQ(renderer.LastFrame().adPanelsKept, 1);
+  EXPECT_EQ(rows(top, bottom), drawn);
+  const std::shared_ptr<Texture> screen = renderer.ReadScreen();
+  for (auto [x, y] : {std::pair{int(r.x) - 1, top}, {int(r.x + r.width), bottom - 1}, {90, top - 1}})
+    EXPECT_EQ(PixelAt(*screen, x, y), (Rgba{26, 204, 77, 255})) << "beside the banner, at " << x << "," << y;
+  // Another title: drawn again.
+  ads.SetCreatives(AdPanelKind::Banner, {{"poster", "Tuna today", "まぐろ"}});
+  ASSERT_NE(ads.Panels().front().title, shown->title);
+  rt.Step(1.0f / 60);
+  EXPECT_EQ(renderer.LastFrame().adPanelsKept, 0);
+  EXPECT_NE(rows(top, bottom), drawn);
+}
+
 }  // namespace
 }  // namespace engine::render_test
