@@ -4,8 +4,19 @@
 #include <numbers>
 
 #include "engine/render/TurnedCopy.h"
+#include "engine/world/PictureDecoder.h"
 
 namespace engine {
+namespace {
+std::shared_ptr<const TurnedPicture> Premultiplied(const SDL_Surface* glyph) {
+  std::lock_guard lock(PictureDecoder::SurfaceMutex());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(glyph), SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return nullptr;
+  std::shared_ptr<const TurnedPicture> out = TurnedCopy::Premultiply(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+}  // namespace
 
 TextDraw::TextDraw(FontLibrary& fonts, SDL_Renderer* renderer) : fonts_(fonts), renderer_(renderer) {
   SDL_assert(renderer != nullptr && "TextDraw needs the renderer it will draw into");
@@ -20,7 +31,7 @@ void TextDraw::Clear() {
   textures_.clear();
 }
 
-const TextDraw::Entry& TextDraw::Lookup(char32_t codePoint, int pixelSize) {
+TextDraw::Entry& TextDraw::Lookup(char32_t codePoint, int pixelSize) {
   const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
   auto found = textures_.find(key);
   if (found != textures_.end()) return found->second;
@@ -59,7 +70,7 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
   }
   bool queued = false;  // something went to SDL since the last flush
   for (const TextLayout::Glyph& glyph : text.glyphs) {
-    const Entry& entry = Lookup(glyph.codePoint, glyph.pixelSize);
+    Entry& entry = Lookup(glyph.codePoint, glyph.pixelSize);
     if (entry.texture == nullptr) continue;
 
     // The glyph turns about its ink centre; the label turns that centre about the pivot.
@@ -88,7 +99,12 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
                                        {target.x + target.w, target.y},
                                        {target.x + target.w, target.y + target.h}};
         static constexpr SDL_FPoint kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-        if (TurnedCopy::Draw(pixels, viewport, entry.pixels, corners, kUv, params.color, SDL_BLENDMODE_BLEND))
+        if (!entry.premultiplied) entry.premultiplied = Premultiplied(entry.pixels);
+        if (entry.premultiplied
+                ? TurnedCopy::DrawPremultiplied(pixels, viewport, *entry.premultiplied, corners, kUv,
+                                                params.color, SDL_BLENDMODE_BLEND)
+                : TurnedCopy::Draw(pixels, viewport, entry.pixels, corners, kUv, params.color,
+                                   SDL_BLENDMODE_BLEND))
           continue;
       }
     }

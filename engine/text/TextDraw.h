@@ -1,17 +1,21 @@
 #pragma once
 // Draws laid-out text into one SDL renderer, keeping a texture per glyph and size. Textures
 // belong to that renderer: destroy the TextDraw before the renderer. Where the pixels drawn into are
-// known (a software renderer's screen), upright glyphs are copied straight into them by TurnedCopy:
-// tinted or faded, SDL's blitter takes several nanoseconds a pixel for each.
+// known (a software renderer's screen), upright glyphs are copied straight into them by TurnedCopy, from a
+// premultiplied copy made at their first such drawing: tinted or faded, SDL's blitter takes several
+// nanoseconds a pixel for each.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
+
+struct TurnedPicture;
 
 class TextDraw {
  public:
@@ -45,13 +49,14 @@ class TextDraw {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    const SDL_Surface* pixels = nullptr;  // the font library's rendering, which it keeps
+    const SDL_Surface* pixels = nullptr;                 // the font library's rendering, which it keeps
+    std::shared_ptr<const TurnedPicture> premultiplied;  // made for the first copy into known pixels
     float width = 0;
     float height = 0;
     float originX = 0;
     float originY = 0;
   };
-  const Entry& Lookup(char32_t codePoint, int pixelSize);
+  Entry& Lookup(char32_t codePoint, int pixelSize);
 
   FontLibrary& fonts_;
   SDL_Renderer* renderer_;
