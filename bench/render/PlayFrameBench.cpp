@@ -17,15 +17,15 @@
 //    (getrusage).
 //  - BM_PlayFrameAgainstRawSdl records the SDL calls of one drawn frame (the benchmark links SDL's drawing
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
-//    recorded calls straight to SDL. The turned quads the renderer copies itself onto the software screen
-//    (engine::TurnedCopy::Draw, DrawPremultiplied and DrawPremultipliedHalved, the fever light) are recorded
-//    too (those calls are
-//    linked through recorders as well) and replayed twice: through the same call, and as plain SDL would draw
-//    them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture).
-//    `ratio` is the renderer's time over the replay with the same turned copies, `ratio_sdl_geometry` over
-//    the replay through SDL_RenderGeometry. The renderer and the replay with the same copies take turns at
-//    drawing first after the replay through SDL_RenderGeometry, so that neither always finds the caches
-//    cold. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
+//    recorded calls straight to SDL. The quads the renderer copies itself onto the software screen
+//    (engine::TurnedCopy::Draw, DrawPremultiplied and DrawPremultipliedHalved: turned and soft pictures,
+//    glyphs, the fever light) and the ad panels it blits back as an earlier frame drew them are recorded too
+//    (those calls are linked through recorders as well). The copies are replayed twice: through the same
+//    call, and as plain SDL would draw them, with SDL_RenderGeometry (cut into the grid that keeps SDL's
+//    software filler inside the texture). `ratio` is the renderer's time over the replay with the same
+//    copies, `ratio_sdl_geometry` over the replay through SDL_RenderGeometry. The renderer and the replay
+//    with the same copies take turns at drawing first after the replay through SDL_RenderGeometry, so that
+//    neither always finds the caches cold. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
 //    frames there (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the
 //    same.
 #include <SDL.h>
@@ -74,7 +74,8 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned  // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
+    Turned,  // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
+    Blit     // a surface onto the screen's pixels (an ad panel kept from an earlier frame)
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -142,6 +143,7 @@ int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const
 int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
 int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
+int __real_SDL_UpperBlit(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*);
 
 // engine::TurnedCopy::Draw and DrawPremultiplied by their linker names.
 bool __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
@@ -204,6 +206,11 @@ int __wrap_SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
           .rect = src ? *src : SDL_Rect{},
           .b = dst ? *dst : SDL_FRect{}});
   return __real_SDL_RenderCopyF(r, t, src, dst);
+}
+int __wrap_SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* from, SDL_Surface* dst, SDL_Rect* to) {
+  // Whole surfaces onto a place, as the renderer blits.
+  if (!from && to) Record({.kind = Call::Blit, .rect = *to, .pixels = dst, .source = src});
+  return __real_SDL_UpperBlit(src, from, dst, to);
 }
 int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
                              double angle, const SDL_FPoint* center, SDL_RendererFlip flip) {
@@ -382,6 +389,12 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Text
       case Call::TextureAlpha:
         __real_SDL_SetTextureAlphaMod(k.texture, k.c[3]);
         break;
+      case Call::Blit: {
+        SDL_RenderFlush(r);
+        SDL_Rect to = k.rect;
+        __real_SDL_UpperBlit(const_cast<SDL_Surface*>(k.source), nullptr, k.pixels, &to);
+        break;
+      }
       case Call::Turned:
         if (turned == Turned::Copy) {
           // What SDL has queued lands first, as in the renderer.

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
+#include "engine/world/PictureDecoder.h"
 #include "engine/world/SortingLayers.h"
 #include "engine/world/SpriteLibrary.h"
 
@@ -461,17 +462,6 @@ bool Renderer::DrawAdPicture(const std::string& name, SDL_FRect box) {
   return true;
 }
 
-namespace {
-uint8_t* RowAt(SDL_Surface& surface, const SDL_Rect& area) {
-  return static_cast<uint8_t*>(surface.pixels) + std::ptrdiff_t(area.y) * surface.pitch + area.x * 4;
-}
-void CopyRows(const void* from, std::size_t fromPitch, void* to, std::size_t toPitch, const SDL_Rect& area) {
-  for (int y = 0; y < area.h; ++y)
-    std::memcpy(static_cast<uint8_t*>(to) + y * toPitch, static_cast<const uint8_t*>(from) + y * fromPitch,
-                std::size_t(area.w) * 4);
-}
-}  // namespace
-
 void Renderer::DrawAdPanels() {
   AdService* ads = runtime_.FindService<AdService>();
   if (!ads || !textDraw_) {
@@ -509,8 +499,7 @@ void Renderer::DrawAdPanels() {
              k.panel.text == panel.text && k.panel.picture == panel.picture;
     });
     if (same != keptPanels_.end()) {
-      CopyRows(same->pixels.data(), std::size_t(area.w) * 4, RowAt(*screen, area), std::size_t(screen->pitch),
-               area);
+      SDL_BlitSurface(static_cast<SDL_Surface*>(same->pixels.get()), nullptr, screen, &area);
       ++stats_.adPanelsKept;
       kept.push_back(std::move(*same));
       keptPanels_.erase(same);
@@ -518,10 +507,19 @@ void Renderer::DrawAdPanels() {
     }
     DrawAdPanel(panel, box, covered);
     SDL_RenderFlush(target_);
-    KeptPanel& k = kept.emplace_back(KeptPanel{panel, area, {}});
-    k.pixels.resize(std::size_t(area.w) * std::size_t(area.h));
-    CopyRows(RowAt(*screen, area), std::size_t(screen->pitch), k.pixels.data(), std::size_t(area.w) * 4,
-             area);
+    SDL_Surface* pixels = nullptr;
+    {
+      std::lock_guard lock(PictureDecoder::SurfaceMutex());
+      pixels = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, screen->format->format);
+    }
+    if (!pixels) continue;
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < area.h; ++y)
+      std::memcpy(static_cast<uint8_t*>(pixels->pixels) + std::ptrdiff_t(y) * pixels->pitch,
+                  static_cast<const uint8_t*>(screen->pixels) + std::ptrdiff_t(area.y + y) * screen->pitch +
+                      std::ptrdiff_t(area.x) * 4,
+                  std::size_t(area.w) * 4);
+    kept.push_back(KeptPanel{panel, area, PictureDecoder::Own(pixels)});
   }
   // Only what is on screen now is kept.
   keptPanels_ = std::move(kept);

@@ -225,7 +225,7 @@ class Renderer : public FrameSystem {
   struct KeptPanel {
     AdPanel panel;
     SDL_Rect area;
-    std::vector<uint32_t> pixels;
+    std::shared_ptr<void> pixels;  // an SDL_Surface in the screen's format, copied without blending
   };
   std::vector<KeptPanel> keptPanels_;
 
