@@ -1,6 +1,6 @@
 // The whole game from its boot, played by the automatic player through the input path: three plays from
-// the map, with the saved records and the analytics lines checked in the data folder and read again by a
-// second launch.
+// the map, each map's first frame as the player reads it, the saved records and the analytics lines
+// checked in the data folder and read again by a second launch.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/ScrollList.h"
 #include "game/collection/CollectionDetail.h"
 #include "game/collection/CollectionManager.h"
@@ -26,6 +27,7 @@
 #include "game/core/PlayerMisc.h"
 #include "game/data/QuestData.h"
 #include "game/data/StageData.h"
+#include "game/data/StageDataCell.h"
 #include "game/map/MainMap.h"
 #include "game/map/MapButton.h"
 #include "game/play/ControlSequence.h"
@@ -111,8 +113,36 @@ class Launch {
   app::AutoPlayer player{rt};
   std::vector<PlaySeen> plays;
   CollectionSeen collection;
+  int mapArrivals = 0;
+  std::vector<std::string> firstMapFrameFaults;  // what the first drawn frame of each map showed wrong
 
  private:
+  // The first frame of a map is drawn with every stage's plate as the player will read it: its name in
+  // Japanese, or the lock, never the two over each other.
+  void ObserveMapArrival() {
+    MainMap* map = Map();
+    const bool arrived = map && !onMap_;
+    onMap_ = map != nullptr;
+    if (!arrived) return;
+    ++mapArrivals;
+    StageData* stages = GlobalParam::stageData(rt);
+    std::vector<MapButton*> buttons;
+    for (int i = 0; i < rt.scenes.SceneCount(); ++i)
+      for (engine::SceneObject* root : rt.scenes.GetSceneAt(i)->RootObjects())
+        for (MapButton* button : root->GetComponentsInChildren<MapButton>(true)) buttons.push_back(button);
+    for (MapButton* button : buttons) {
+      std::shared_ptr<StageDataCell> stage = stages ? stages->GetCellFromName(button->stageName) : nullptr;
+      engine::RichTextLabel* name = button->textImage.Get();
+      engine::RichTextLabel* lock = button->hiddenText.Get();
+      if (!stage || !name || !lock) continue;
+      const std::string at = "arrival " + std::to_string(mapArrivals) + ", " + button->stageName + ": ";
+      if (name->Enabled() == lock->Enabled())
+        firstMapFrameFaults.push_back(at + (name->Enabled() ? "name and lock both shown" : "neither shown"));
+      if (name->Enabled() && name->text != stage->name_jp)
+        firstMapFrameFaults.push_back(at + "the name reads \"" + name->text + "\"");
+    }
+  }
+
   void ObserveCollection() {
     CollectionManager* manager = nullptr;
     for (int i = 0; i < rt.scenes.SceneCount() && !manager; ++i)
@@ -142,6 +172,7 @@ class Launch {
 
   void Observe() {
     ObserveCollection();
+    ObserveMapArrival();
     if (!play_) {
       engine::SceneObject* obj = rt.Find("Sequence");
       if (!obj) return;
@@ -164,6 +195,7 @@ class Launch {
   }
 
   engine::Ref<ControlSequence> play_;
+  bool onMap_ = false;
 };
 
 int SavedQuests(engine::Runtime& rt) {
@@ -208,6 +240,9 @@ TEST(WholeGameTest, ThreePlaysFromTheBootAndTheirRecordsOnTheNextLaunch) {
     // The unlock is shown exactly for the plays that completed their quest.
     const int target1 = GlobalParam::questData(game.rt)->GetData(1).score;
     EXPECT_EQ(game.plays[1].Visited("Get"), game.plays[1].scoreAtResult >= target1);
+    // From the boot, after each play and back from the collection.
+    EXPECT_GE(game.mapArrivals, 4);
+    EXPECT_EQ(game.firstMapFrameFaults, std::vector<std::string>{});
     EXPECT_FALSE(game.plays[0].Visited("Get"));
 
     EXPECT_EQ(tsukiji.playCount(game.rt.Prefs()), 3);
