@@ -118,7 +118,7 @@ bool SameOptions(const TextLayout::Options& a, const TextLayout::Options& b) {
   return a.fontSize == b.fontSize && a.width == b.width && a.height == b.height &&
          a.horizontal == b.horizontal && a.vertical == b.vertical && a.wordWrap == b.wordWrap &&
          a.emScale == b.emScale && a.lineSpacing == b.lineSpacing && a.autoShrink == b.autoShrink &&
-         a.minFontSize == b.minFontSize;
+         a.minFontSize == b.minFontSize && a.unitScale == b.unitScale;
 }
 
 glm::vec2 Apply(const glm::mat4& m, float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0, 1)); }
@@ -896,6 +896,7 @@ void Renderer::DrawLabel(Graphic& graphic, const std::string& text, bool plain, 
   options.lineSpacing = style.lineSpacing;
   options.autoShrink = style.autoSize;
   options.minFontSize = style.fontSizeMin * scaleY;
+  options.unitScale = scaleY;
 
   LabelEntry& entry = labels_[LabelKey{SlotKey(&graphic), SlotKey(view.camera)}];
   if (entry.usedFrame == 0 || entry.text != text || entry.plain != plain ||

@@ -85,8 +85,9 @@ TextLayout::Result TextLayout::Layout(const RichText& text, const Options& optio
 }
 
 void TextLayout::Resolve(const RichText& text, const Options& options, float baseSize) {
-  // Pixel values in tags shrink with the base size, so a shrunk label keeps its proportions.
-  const float pixelScale = baseSize / std::max(options.fontSize, 1.0f);
+  // Absolute values in tags are in the label's units, as its size is, and shrink with the base size, so a
+  // shrunk label keeps its proportions.
+  const float pixelScale = options.unitScale * baseSize / std::max(options.fontSize, 1.0f);
   const int basePixels = FontLibrary::ClampSize(static_cast<int>(std::lround(baseSize)));
   const float normalLineSkip = static_cast<float>(fonts_.Metrics(basePixels).lineSkip);
 

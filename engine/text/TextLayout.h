@@ -26,6 +26,7 @@ class TextLayout {
     float minFontSize = 8;    // auto-shrink stops here
     float emScale = 1;        // an em in tags is this fraction of the font size in force
     float lineSpacing = 0;    // added to every line step, in hundredths of the base size
+    float unitScale = 1;      // pixels a unit of the tags' absolute values takes, as fontSize's units did
   };
 
   struct Rect {

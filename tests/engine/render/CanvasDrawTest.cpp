@@ -173,14 +173,30 @@ TEST_F(CanvasDraw, EmScaleOfTheLabelKeepsTheLongVowelInItsColumn) {
 }
 
 TEST_F(CanvasDraw, LabelsAreLaidOutAtTheDrawnPixelSize) {
-  RichTextLabel& label = AddLabel("H", {80, 80}, 30);
-  Ink direct = InkOf(*Frame());
-  canvas->referenceResolution = {200, 200};  // half a pixel per UI unit
-  label.fontSize = 60;
-  label.GetComponent<RectTransform>()->SetSizeDelta({160, 160});
-  Ink scaled = InkOf(*Frame());
-  EXPECT_NEAR(scaled.Height(), direct.Height(), 1);
-  EXPECT_NEAR(scaled.Width(), direct.Width(), 1);
+  // At half a pixel per UI unit, a label twice the size draws as large; the sizes in its tags are in its
+  // units too.
+  const struct {
+    const char* what;
+    const char *direct, *scaled;
+    float directSize, scaledSize;
+  } cases[] = {
+      {"font size", "H", "H", 30, 60},
+      {"size tag", "<size=30>H</size>", "<size=60>H</size>", 10, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas->referenceResolution = {100, 100};
+    RichTextLabel& label = AddLabel(c.direct, {80, 80}, c.directSize);
+    Ink direct = InkOf(*Frame());
+    canvas->referenceResolution = {200, 200};
+    label.text = c.scaled;
+    label.fontSize = c.scaledSize;
+    label.GetComponent<RectTransform>()->SetSizeDelta({160, 160});
+    Ink scaled = InkOf(*Frame());
+    EXPECT_NEAR(scaled.Height(), direct.Height(), 1);
+    EXPECT_NEAR(scaled.Width(), direct.Width(), 1);
+    rt.Destroy(&label.Object());
+  }
 }
 
 TEST_F(CanvasDraw, LayoutIsKeptUntilTextSizeOrRectangleChange) {
