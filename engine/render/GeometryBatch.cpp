@@ -103,12 +103,16 @@ SDL_Surface* GeometryBatch::HalfScreen(int width, int height) {
   return halfScreen_.get();
 }
 
+bool GeometryBatch::UnitScale() const {
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  return scaleX == 1 && scaleY == 1;
+}
+
 bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                                SDL_Color color, const SDL_Surface* pixels,
                                const TurnedPicture* premultiplied) {
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  if (scaleX != 1 || scaleY != 1) return false;
+  if (!UnitScale()) return false;
   // What SDL has queued lands first; then the quad goes in over it, in its place in the drawing order.
   Flush();
   SDL_RenderFlush(renderer_);
@@ -132,7 +136,7 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
 
 bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels,
-                            const TurnedPicture* premultiplied, bool soft) {
+                            const TurnedPicture* premultiplied, bool soft, Stretcher* stretcher) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
   const bool wantedPixels =
@@ -145,6 +149,21 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
     if (ours && (pixels || premultiplied) &&
         CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))
       return true;
+    // A sharp picture at another size comes from a copy stretched to that size once one is kept (not
+    // through a render scale, which would stretch it again). The stretcher may draw into a target of its
+    // own: what is batched goes first.
+    if (texture && rect.scaled && stretcher && rect.flip == SDL_FLIP_NONE && UnitScale()) {
+      Flush();
+      const int w = static_cast<int>(rect.dst.w), h = static_cast<int>(rect.dst.h);
+      if (SDL_Texture* stretched = stretcher->Stretched(rect.src, w, h)) {
+        Rectangle copy = rect;
+        copy.src = {0, 0, w, h};
+        copy.scaled = false;
+        CopyRectangle(stretched, blend, copy, color);
+        ++stretched_;
+        return false;
+      }
+    }
     CopyRectangle(texture, blend, rect, color);
     return ours;
   }

@@ -7,7 +7,9 @@
 // against 2 to 9 for SDL's blitter, so on the software renderer quads that are upright rectangles (mirrored
 // or not) are copied as rectangles instead, in their place in the drawing order, and turned quads (and
 // scaled soft ones) whose decoded picture is at hand are copied by TurnedCopy straight into the target's
-// pixels when those are known (the screen of an offscreen image or a software window).
+// pixels when those are known (the screen of an offscreen image or a software window). A sharp picture
+// copied at another size than its own is copied from a stretched copy at that size when the caller keeps
+// one, rather than filtered again on every copy.
 #include <SDL.h>
 
 #include <memory>
@@ -19,6 +21,15 @@ struct TurnedPicture;
 
 class GeometryBatch {
  public:
+  /// Gives a copy of part of the texture being drawn, stretched by the renderer's own filter, or null.
+  class Stretcher {
+   public:
+    virtual SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) = 0;
+
+   protected:
+    ~Stretcher() = default;
+  };
+
   void SetRenderer(SDL_Renderer* renderer);
   /// The pixels of what the renderer draws into now, on a software renderer; null when unknown (a target
   /// texture). The caller keeps them alive while set.
@@ -27,10 +38,12 @@ class GeometryBatch {
   /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size, and
   /// `premultiplied` a copy made by TurnedCopy::Premultiply; `soft`, that the picture may be sampled at the
   /// nearest texel when shown at another size. True for a turned quad, or a scaled soft one, blended or
-  /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy.
+  /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy. `stretcher`
+  /// gives copies of `texture` for an upright sharp quad of another size, unmirrored.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
-               const TurnedPicture* premultiplied = nullptr, bool soft = false);
+               const TurnedPicture* premultiplied = nullptr, bool soft = false,
+               Stretcher* stretcher = nullptr);
   struct Rectangle {
     SDL_FPoint corners[4];  // on whole pixels
     SDL_FRect dst;
@@ -44,11 +57,13 @@ class GeometryBatch {
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
-  /// Geometry calls, rectangle copies and turned copies made since the last reset.
+  /// Geometry calls, rectangle copies (of which from stretched copies) and turned copies made since the
+  /// last reset.
   int Calls() const { return calls_; }
   int Copies() const { return copies_; }
+  int StretchedCopies() const { return stretched_; }
   int TurnedCopies() const { return turned_; }
-  void ResetCalls() { calls_ = copies_ = turned_ = 0; }
+  void ResetCalls() { calls_ = copies_ = stretched_ = turned_ = 0; }
 
  private:
   static constexpr double kSoftwareLimit = double(1 << 27);  // pixel area x texture size, with room to spare
@@ -62,12 +77,14 @@ class GeometryBatch {
   std::vector<int> indices_;
   int calls_ = 0;
   int copies_ = 0;
+  int stretched_ = 0;
   int turned_ = 0;
   struct FreeSurface {
     void operator()(SDL_Surface* surface) const;
   };
   std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
 
+  bool UnitScale() const;
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);

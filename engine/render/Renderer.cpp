@@ -247,7 +247,7 @@ SDL_Texture* Renderer::TargetTexture(const std::shared_ptr<RenderTexture>& textu
 }
 
 void Renderer::Prune() {
-  textures_.Prune();
+  textures_.Prune(frame_);
   std::erase_if(targets_, [](auto& pair) {
     if (!pair.second.owner.expired()) return false;
     if (pair.second.texture) SDL_DestroyTexture(pair.second.texture);
@@ -373,6 +373,7 @@ void Renderer::DrawFrame() {
   DrawAdPanels();
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
+  stats_.stretchedCopies = batch_.StretchedCopies();
   stats_.turnedCopies = batch_.TurnedCopies();
   SetTargetPixels(nullptr);
   if (frame_ % kPruneEvery == 0) Prune();
@@ -687,6 +688,24 @@ void Renderer::DrawItems(const View& view) {
   }
 }
 
+namespace {
+// The cache's stretched copies of one picture, for the batch.
+class PictureStretcher final : public GeometryBatch::Stretcher {
+ public:
+  PictureStretcher(TextureCache& cache, const std::shared_ptr<Texture>& source, SDL_Texture* from, long frame)
+      : cache_(cache), source_(source), from_(from), frame_(frame) {}
+  SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) override {
+    return cache_.Stretched(source_, from_, src, width, height, frame_);
+  }
+
+ private:
+  TextureCache& cache_;
+  const std::shared_ptr<Texture>& source_;
+  SDL_Texture* from_;
+  long frame_;
+};
+}  // namespace
+
 void Renderer::DrawSprite(const Item& item, const View& view) {
   SDL_FPoint corners[4];
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -704,8 +723,9 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   const int level = Level(*source, corners, q.uv);
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
+  PictureStretcher stretcher(textures_, source, texture, frame_);
   if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr,
-                     level == 0 ? source->turned.get() : nullptr, source->soft) &&
+                     level == 0 ? source->turned.get() : nullptr, source->soft, &stretcher) &&
       level == 0)
     TurnedCopyWanted(source, corners, q.uv);
   ++stats_.sprites;
@@ -784,8 +804,10 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (!texture) return;
     if (level == 0) pixels = source->Surface();
   }
+  PictureStretcher stretcher(textures_, source, texture, frame_);
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
-                     source && level == 0 ? source->turned.get() : nullptr, source && source->soft) &&
+                     source && level == 0 ? source->turned.get() : nullptr, source && source->soft,
+                     &stretcher) &&
       source && level == 0)
     TurnedCopyWanted(source, corners, uv);
 }

@@ -70,10 +70,11 @@ class Renderer : public FrameSystem {
     int labels = 0;
     int layouts = 0;  // labels laid out anew
     int geometryCalls = 0;
-    int copies = 0;        // upright quads copied as rectangles (software renderer)
-    int turnedCopies = 0;  // turned quads copied into the target's pixels (software renderer)
-    int decodes = 0;       // pictures decoded for the drawing itself, not ahead of it
-    int adPanelsKept = 0;  // ad panels copied back as the last frame drew them
+    int copies = 0;           // upright quads copied as rectangles (software renderer)
+    int stretchedCopies = 0;  // of those, sharp pictures at another size copied from a kept stretch
+    int turnedCopies = 0;     // turned quads copied into the target's pixels (software renderer)
+    int decodes = 0;          // pictures decoded for the drawing itself, not ahead of it
+    int adPanelsKept = 0;     // ad panels copied back as the last frame drew them
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the

@@ -115,9 +115,99 @@ SDL_Texture* TextureCache::UploadSwapped(SDL_Surface* surface) {
 #endif
 }
 
-void TextureCache::Free(const Entry& entry) {
+void TextureCache::Free(Entry& entry) {
+  for (Stretch& stretch : entry.stretches) FreeStretch(stretch);
+  entry.stretches.clear();
   for (SDL_Texture* t : entry.levels)
     if (t) SDL_DestroyTexture(t);
+}
+
+void TextureCache::FreeStretch(Stretch& stretch) {
+  if (!stretch.copy) return;
+  SDL_DestroyTexture(stretch.copy);
+  stretch.copy = nullptr;
+  stretchedBytes_ -= std::size_t(stretch.width) * std::size_t(stretch.height) * 4;
+}
+
+SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SDL_Texture* from,
+                                     const SDL_Rect& src, int width, int height, long frame) {
+  if (!texture || !from || !renderer_ || width <= 0 || height <= 0) return nullptr;
+  auto it = entries_.find(texture.get());
+  if (it == entries_.end() || !SameOwner(it->second.owner, texture)) return nullptr;
+  Entry& entry = it->second;
+  if (std::find(entry.levels.begin(), entry.levels.end(), from) == entry.levels.end()) return nullptr;
+  auto same = std::find_if(entry.stretches.begin(), entry.stretches.end(), [&](const Stretch& s) {
+    return s.from == from && s.width == width && s.height == height && SDL_RectEquals(&s.src, &src);
+  });
+  if (same == entry.stretches.end()) {
+    // A size not seen before: noted, and made if it is asked for again in the next frame. A size that
+    // changes every frame (a picture growing as it pops in) is never made.
+    if (entry.stretches.size() < kStretchesPerPicture) {
+      entry.stretches.push_back({from, src, width, height, nullptr, frame});
+    } else {
+      auto oldest =
+          std::min_element(entry.stretches.begin(), entry.stretches.end(),
+                           [](const Stretch& a, const Stretch& b) { return a.lastFrame < b.lastFrame; });
+      FreeStretch(*oldest);
+      *oldest = {from, src, width, height, nullptr, frame};
+    }
+    return nullptr;
+  }
+  const bool again = same->lastFrame == frame - 1;
+  if (same->lastFrame < frame) same->lastFrame = frame;
+  const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+  if (!same->copy && again && stretchedBytes_ + bytes <= kStretchedBytes &&
+      (same->copy = StretchNow(from, src, width, height)))
+    stretchedBytes_ += bytes;
+  return same->copy;
+}
+
+SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height) {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!made) return nullptr;
+  // What the renderer draws into, and how, comes back as it was.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect viewport, clip;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &blend);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(from, &r, &g, &b);
+  SDL_GetTextureAlphaMod(from, &a);
+  // Copied as it is, the filter alone: SDL stretches a blended picture the same way into a surface of its
+  // own before it blends that.
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, 255);
+  const bool ok =
+      SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, from, &src, nullptr) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetScale(renderer_, scaleX, scaleY);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(from, blend);
+  SDL_SetTextureColorMod(from, r, g, b);
+  SDL_SetTextureAlphaMod(from, a);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+std::size_t TextureCache::StretchedCount() const {
+  std::size_t count = 0;
+  for (const auto& [key, entry] : entries_)
+    count += std::count_if(entry.stretches.begin(), entry.stretches.end(),
+                           [](const Stretch& s) { return s.copy; });
+  return count;
 }
 
 int TextureCache::ClampLevel(const Texture& texture, int level) {
@@ -142,7 +232,7 @@ SDL_Texture* TextureCache::Get(const std::shared_ptr<Texture>& texture, int leve
     entries_.erase(it);
     it = entries_.end();
   }
-  if (it == entries_.end()) it = entries_.emplace(texture.get(), Entry{texture, {}, {}, false}).first;
+  if (it == entries_.end()) it = entries_.emplace(texture.get(), Entry{texture, {}, {}, false, {}}).first;
   Entry& entry = it->second;
   level = ClampLevel(*texture, level);
   if (entry.tried[level]) return entry.levels[level];
@@ -201,8 +291,10 @@ void TextureCache::DropHalved() {
   halved_ = {};
 }
 
-void TextureCache::Prune() {
+void TextureCache::Prune(long frame) {
   DropHalved();
+  const long since = lastPruneFrame_;
+  lastPruneFrame_ = frame;
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& entry = it->second;
     if (entry.owner.expired()) {
@@ -213,6 +305,11 @@ void TextureCache::Prune() {
     if (!entry.uploadedSincePrune)
       if (auto texture = entry.owner.lock(); texture && !texture->file.empty()) texture->pixels.reset();
     entry.uploadedSincePrune = false;
+    std::erase_if(entry.stretches, [&](Stretch& s) {
+      if (s.lastFrame >= since) return false;
+      FreeStretch(s);
+      return true;
+    });
     ++it;
   }
 }

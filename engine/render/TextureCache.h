@@ -6,6 +6,8 @@
 // copy nearest its size instead of being filtered down every frame (and the full size is never uploaded
 // if it is never drawn). The decoded pixels of a picture that has a file go once its uploads are made and
 // stay unchanged for a while (or at once when prepared ahead): a later upload decodes them again.
+// For the same renderers it keeps stretched copies of pictures shown at one size other than their own
+// frame after frame, so that they are filtered once rather than on every copy.
 #include <SDL.h>
 
 #include <array>
@@ -55,23 +57,46 @@ class TextureCache {
   /// keeps 512 texels across (it looks the same, and a light across the whole screen reads a quarter of
   /// the memory or less), others never.
   static int TurnedHalvingsFor(const Texture& texture, float scale);
-  /// Frees the uploads of textures that are gone, and the decoded pixels of files uploaded before the
-  /// last Prune and not since.
-  void Prune();
+  /// A copy of `src` of `from` (one of the texture's uploads, as Get gave it) stretched to `width` x
+  /// `height` by the renderer's own filter, to be copied at its size as SDL would have copied `from`
+  /// scaled: the same pixels. Made the second frame in a row it is asked for, and kept while it is
+  /// asked for; null before, and when it cannot be made.
+  SDL_Texture* Stretched(const std::shared_ptr<Texture>& texture, SDL_Texture* from, const SDL_Rect& src,
+                         int width, int height, long frame);
+  /// The stretched copies kept now.
+  std::size_t StretchedCount() const;
+
+  /// Frees the uploads of textures that are gone, the decoded pixels of files uploaded before the last
+  /// Prune and not since, and the stretched copies not asked for since the last Prune; `frame` is the
+  /// frame it is called in.
+  void Prune(long frame);
   void Clear();
   std::size_t Size() const { return entries_.size(); }
 
  private:
+  struct Stretch {
+    SDL_Texture* from = nullptr;
+    SDL_Rect src{};
+    int width = 0, height = 0;
+    SDL_Texture* copy = nullptr;  // null while it has been asked for in one frame only
+    long lastFrame = 0;
+  };
   struct Entry {
     std::weak_ptr<Texture> owner;  // tells a texture apart from a later one at the same address
     std::array<SDL_Texture*, kLevels> levels{};
     std::array<bool, kLevels> tried{};
     bool uploadedSincePrune = false;
+    std::vector<Stretch> stretches;
   };
+  // A few sizes of each picture (on a lane, in the queue, held), and a bound on all of them together.
+  static constexpr std::size_t kStretchesPerPicture = 4;
+  static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
   SDL_Texture* Upload(SDL_Surface* surface);
+  SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height);
+  void FreeStretch(Stretch& stretch);
   SDL_Texture* UploadSwapped(SDL_Surface* surface);
   void DropHalved();
-  static void Free(const Entry& entry);
+  void Free(Entry& entry);
   static int ClampLevel(const Texture& texture, int level);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -79,6 +104,8 @@ class TextureCache {
   Later later_;
   std::unordered_map<const Texture*, Entry> entries_;
   std::vector<uint32_t> band_;  // rows on their way to a texture
+  std::size_t stretchedBytes_ = 0;
+  long lastPruneFrame_ = 0;
   struct Halved {
     std::weak_ptr<Texture> owner;
     int level = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"
 
@@ -338,6 +339,122 @@ TEST_F(SpriteDraw, LargeOpaquePicturesDrawnSmallFadedOrBetweenPixels) {
   EXPECT_TRUE(Near(PixelAt(*screen, 40, 40), kRed, 0)) << PixelAt(*screen, 40, 40);
   EXPECT_TRUE(Near(PixelAt(*screen, 59, 59), kRed, 0)) << PixelAt(*screen, 59, 59);
   EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), kBlue, 0)) << PixelAt(*screen, 60, 50);
+}
+
+}  // namespace
+}  // namespace engine::render_test
+
+namespace engine::render_test {
+namespace {
+
+// w x h texels whose colour and opacity change along both directions, so that any other filtering shows.
+std::shared_ptr<Texture> GradientTexture(int w, int h) {
+  auto t = SolidTexture(w, h, kWhite, kWhite);
+  SDL_Surface* s = static_cast<SDL_Surface*>(t->pixels.get());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = uint8_t(x * 255 / (w - 1));
+      p[1] = uint8_t(y * 255 / (h - 1));
+      p[2] = uint8_t((x * 37 + y * 91) % 256);
+      p[3] = uint8_t(96 + (x + y) * 159 / (w + h - 2));
+    }
+  t->name = "gradient";
+  return t;
+}
+
+int PixelsApart(const Texture& a, const Texture& b) {
+  int apart = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) apart += !(PixelAt(a, x, y) == PixelAt(b, x, y));
+  return apart;
+}
+
+struct StretchCase {
+  const char* name;
+  glm::vec3 position;
+  friend std::ostream& operator<<(std::ostream& os, const StretchCase& c) { return os << c.name; }
+};
+class SpriteStretch : public DrawnWorld, public testing::WithParamInterface<StretchCase> {};
+
+// A sharp picture shown at one size other than its own frame after frame is copied from a stretched copy
+// from its second frame on: SDL's own scaled copy, pixel for pixel, also faded and across the screen's edge.
+TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeLooksAsSdlScalesIt) {
+  SpriteRenderer& plate = AddSprite("plate", kRed, kRed, GetParam().position);
+  plate.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
+  plate.Object().transform.SetLocalScale({1.37f, 1.93f, 1});  // 22 x 23 pixels from 16 x 12
+  plate.color = {1, 1, 1, 0.6f};
+  auto sdl = Frame();
+  ASSERT_TRUE(sdl);
+  EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0);
+  for (int frame = 2; frame <= 3; ++frame) {
+    auto kept = Frame();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 1) << "frame " << frame;
+    EXPECT_EQ(PixelsApart(*sdl, *kept), 0) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SpriteStretch,
+                         testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}},
+                                         StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}},
+                                         StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture whose size changes every frame (popping in) and a mirrored one are scaled by SDL each time.
+TEST_F(SpriteDraw, PicturesGrowingOrMirroredAreNotStretchedAhead) {
+  SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
+  for (int frame = 0; frame < 4; ++frame) {
+    pop.Object().transform.SetLocalScale({1.2f + 0.1f * float(frame), 1.2f + 0.1f * float(frame), 1});
+    Frame();
+    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "frame " << frame;
+  }
+  pop.Object().transform.SetLocalScale({-1.37f, 1.37f, 1});
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "mirrored, frame " << frame;
+  }
+}
+
+// The cache's side: made the second frame in a row, kept while asked for, gone at the second Prune
+// without being asked for, and with its picture.
+TEST(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOrWithItsPicture) {
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+  ASSERT_TRUE(sdl);
+  {
+    TextureCache cache;
+    cache.SetRenderer(sdl);
+    auto picture = GradientTexture(16, 12);
+    auto other = GradientTexture(16, 12);
+    SDL_Texture* from = cache.Get(picture);
+    ASSERT_TRUE(from);
+    const SDL_Rect src{0, 0, 16, 12};
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 1), nullptr);
+    SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, 2);
+    ASSERT_TRUE(made);
+    int w = 0, h = 0;
+    SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(std::pair(w, h), std::pair(21, 15));
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 3), made);
+    EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, 3), nullptr) << "not that picture's upload";
+    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, 3), nullptr);
+    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, 5), nullptr) << "not in the next frame";
+    EXPECT_EQ(cache.StretchedCount(), 1u);
+
+    cache.Prune(10);
+    EXPECT_EQ(cache.StretchedCount(), 1u);
+    cache.Prune(130);
+    EXPECT_EQ(cache.StretchedCount(), 0u) << "not asked for since the Prune before";
+
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 131), nullptr);
+    ASSERT_TRUE(cache.Stretched(picture, from, src, 21, 15, 132));
+    picture.reset();
+    cache.Prune(133);
+    EXPECT_EQ(cache.StretchedCount(), 0u) << "gone with its picture";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(screen);
 }
 
 }  // namespace
