@@ -24,6 +24,12 @@ struct Texture {
   std::string file{};
   /// Every pixel is fully opaque: drawn at full opacity it needs no blending (known once decoded).
   bool opaque = false;
+  /// For a picture that is not opaque all over (a belt with soft edges, a tray with round corners): a
+  /// rectangle of it, in pixels from its top-left, whose pixels all are, so that it is copied without
+  /// blending when the picture is shown at its own size; empty when there is none worth it.
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  } opaqueArea{};
   /// Drawn turned onto a software screen, whose own filler reads `turned`: the pixels with each colour
   /// times its alpha, in the screen's byte order, made in spare time and kept with the texture;
   /// `turnedHalvings` is the size it is (to be) made at.

@@ -88,6 +88,30 @@ void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, con
   ++copies_;
 }
 
+void GeometryBatch::CopyAroundOpaque(SDL_Texture* texture, const Rectangle& rect, const SDL_Rect& inside) {
+  Flush();
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  const SDL_Rect& s = rect.src;
+  const SDL_Rect parts[5] = {
+      {s.x, s.y, s.w, inside.y - s.y},                                             // above
+      {s.x, inside.y + inside.h, s.w, s.y + s.h - inside.y - inside.h},            // below
+      {s.x, inside.y, inside.x - s.x, inside.h},                                   // left
+      {inside.x + inside.w, inside.y, s.x + s.w - inside.x - inside.w, inside.h},  // right
+      inside};
+  for (int i = 0; i < 5; ++i) {
+    const SDL_Rect& part = parts[i];
+    if (part.w <= 0 || part.h <= 0) continue;
+    SDL_SetTextureBlendMode(texture, i < 4 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_FRect to{rect.dst.x + float(part.x - s.x), rect.dst.y + float(part.y - s.y), float(part.w),
+                       float(part.h)};
+    SDL_RenderCopyExF(renderer_, texture, &part, &to, 0, nullptr, SDL_FLIP_NONE);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++copies_;
+  ++insides_;
+}
+
 void GeometryBatch::FreeSurface::operator()(SDL_Surface* surface) const {
   std::lock_guard lock(PictureDecoder::SurfaceMutex());
   SDL_FreeSurface(surface);
@@ -136,7 +160,7 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
 
 bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels,
-                            const TurnedPicture* premultiplied, bool soft, Stretcher* stretcher) {
+                            const TurnedPicture* premultiplied, bool soft, Picture* picture) {
   // Fully transparent: blending or adding it changes nothing.
   if (color.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return false;
   const bool wantedPixels =
@@ -150,17 +174,26 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
         CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))
       return true;
     // A sharp picture at another size comes from a copy stretched to that size once one is kept (not
-    // through a render scale, which would stretch it again). The stretcher may draw into a target of its
+    // through a render scale, which would stretch it again). Making one may draw into a target of its
     // own: what is batched goes first.
-    if (texture && rect.scaled && stretcher && rect.flip == SDL_FLIP_NONE && UnitScale()) {
+    if (texture && rect.scaled && picture && rect.flip == SDL_FLIP_NONE && UnitScale()) {
       Flush();
       const int w = static_cast<int>(rect.dst.w), h = static_cast<int>(rect.dst.h);
-      if (SDL_Texture* stretched = stretcher->Stretched(rect.src, w, h)) {
+      if (SDL_Texture* stretched = picture->Stretched(rect.src, w, h)) {
         Rectangle copy = rect;
         copy.src = {0, 0, w, h};
         copy.scaled = false;
         CopyRectangle(stretched, blend, copy, color);
         ++stretched_;
+        return false;
+      }
+    }
+    if (texture && !rect.scaled && picture && blend == SDL_BLENDMODE_BLEND && rect.flip == SDL_FLIP_NONE &&
+        color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+      const SDL_Rect opaque = picture->OpaqueArea();
+      SDL_Rect inside;
+      if (SDL_IntersectRect(&opaque, &rect.src, &inside) && inside.w * inside.h >= kWorthSplitting) {
+        CopyAroundOpaque(texture, rect, inside);
         return false;
       }
     }

@@ -9,7 +9,8 @@
 // scaled soft ones) whose decoded picture is at hand are copied by TurnedCopy straight into the target's
 // pixels when those are known (the screen of an offscreen image or a software window). A sharp picture
 // copied at another size than its own is copied from a stretched copy at that size when the caller keeps
-// one, rather than filtered again on every copy.
+// one, rather than filtered again on every copy; the opaque inside of a picture with soft edges, shown at
+// its own size, is copied without blending (SDL blends an opaque texel to itself, at about 1 ns a pixel).
 #include <SDL.h>
 
 #include <memory>
@@ -21,13 +22,16 @@ struct TurnedPicture;
 
 class GeometryBatch {
  public:
-  /// Gives a copy of part of the texture being drawn, stretched by the renderer's own filter, or null.
-  class Stretcher {
+  /// What the caller knows of the picture being drawn besides its texture.
+  class Picture {
    public:
+    /// A copy of part of the texture stretched by the renderer's own filter, or null.
     virtual SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) = 0;
+    /// Texels of the texture that are all fully opaque; empty when none are known.
+    virtual SDL_Rect OpaqueArea() const = 0;
 
    protected:
-    ~Stretcher() = default;
+    ~Picture() = default;
   };
 
   void SetRenderer(SDL_Renderer* renderer);
@@ -38,12 +42,12 @@ class GeometryBatch {
   /// `pixels`, when given, are the decoded picture `texture` was uploaded from, at the same size, and
   /// `premultiplied` a copy made by TurnedCopy::Premultiply; `soft`, that the picture may be sampled at the
   /// nearest texel when shown at another size. True for a turned quad, or a scaled soft one, blended or
-  /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy. `stretcher`
-  /// gives copies of `texture` for an upright sharp quad of another size, unmirrored.
+  /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy. `picture`
+  /// gives stretched copies of `texture` for an upright sharp quad of another size, unmirrored, and the
+  /// part of it an unmirrored copy at its own size, blended at full opacity, copies without blending.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
-               const TurnedPicture* premultiplied = nullptr, bool soft = false,
-               Stretcher* stretcher = nullptr);
+               const TurnedPicture* premultiplied = nullptr, bool soft = false, Picture* picture = nullptr);
   struct Rectangle {
     SDL_FPoint corners[4];  // on whole pixels
     SDL_FRect dst;
@@ -57,16 +61,18 @@ class GeometryBatch {
   void Flush();
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
-  /// Geometry calls, rectangle copies (of which from stretched copies) and turned copies made since the
-  /// last reset.
+  /// Geometry calls, rectangle copies (of which from stretched copies, and with their opaque inside
+  /// unblended) and turned copies made since the last reset.
   int Calls() const { return calls_; }
   int Copies() const { return copies_; }
   int StretchedCopies() const { return stretched_; }
+  int OpaqueInsides() const { return insides_; }
   int TurnedCopies() const { return turned_; }
-  void ResetCalls() { calls_ = copies_ = stretched_ = turned_ = 0; }
+  void ResetCalls() { calls_ = copies_ = stretched_ = insides_ = turned_ = 0; }
 
  private:
   static constexpr double kSoftwareLimit = double(1 << 27);  // pixel area x texture size, with room to spare
+  static constexpr int kWorthSplitting = 4096;  // opaque pixels of a copy; fewer are blended with the rest
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
@@ -78,6 +84,7 @@ class GeometryBatch {
   int calls_ = 0;
   int copies_ = 0;
   int stretched_ = 0;
+  int insides_ = 0;
   int turned_ = 0;
   struct FreeSurface {
     void operator()(SDL_Surface* surface) const;
@@ -86,6 +93,9 @@ class GeometryBatch {
 
   bool UnitScale() const;
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
+  /// Copies an unscaled, unmirrored rectangle whose source covers `inside` (opaque texels) in parts: the
+  /// inside without blending, the edges around it blended.
+  void CopyAroundOpaque(SDL_Texture* texture, const Rectangle& rect, const SDL_Rect& inside);
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,

@@ -374,6 +374,7 @@ void Renderer::DrawFrame() {
   stats_.geometryCalls = batch_.Calls();
   stats_.copies = batch_.Copies();
   stats_.stretchedCopies = batch_.StretchedCopies();
+  stats_.opaqueInsides = batch_.OpaqueInsides();
   stats_.turnedCopies = batch_.TurnedCopies();
   SetTargetPixels(nullptr);
   if (frame_ % kPruneEvery == 0) Prune();
@@ -689,13 +690,22 @@ void Renderer::DrawItems(const View& view) {
 }
 
 namespace {
-// The cache's stretched copies of one picture, for the batch.
-class PictureStretcher final : public GeometryBatch::Stretcher {
+// One picture's stretched copies in the cache, and its opaque inside, for the batch.
+class PictureSource final : public GeometryBatch::Picture {
  public:
-  PictureStretcher(TextureCache& cache, const std::shared_ptr<Texture>& source, SDL_Texture* from, long frame)
+  PictureSource(TextureCache& cache, const std::shared_ptr<Texture>& source, SDL_Texture* from, long frame)
       : cache_(cache), source_(source), from_(from), frame_(frame) {}
   SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) override {
     return cache_.Stretched(source_, from_, src, width, height, frame_);
+  }
+  SDL_Rect OpaqueArea() const override {
+    // Only the picture's own upload has its texels where the area says (a smaller copy may stand in).
+    int w = 0, h = 0;
+    if (!source_ || !from_ || SDL_QueryTexture(from_, nullptr, nullptr, &w, &h) != 0 || w != source_->width ||
+        h != source_->height)
+      return {};
+    const Texture::Area& a = source_->opaqueArea;
+    return {a.x, a.y, a.width, a.height};
   }
 
  private:
@@ -723,9 +733,9 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   const int level = Level(*source, corners, q.uv);
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
-  PictureStretcher stretcher(textures_, source, texture, frame_);
+  PictureSource picture(textures_, source, texture, frame_);
   if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr,
-                     level == 0 ? source->turned.get() : nullptr, source->soft, &stretcher) &&
+                     level == 0 ? source->turned.get() : nullptr, source->soft, &picture) &&
       level == 0)
     TurnedCopyWanted(source, corners, q.uv);
   ++stats_.sprites;
@@ -804,10 +814,10 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (!texture) return;
     if (level == 0) pixels = source->Surface();
   }
-  PictureStretcher stretcher(textures_, source, texture, frame_);
+  PictureSource picture(textures_, source, texture, frame_);
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
                      source && level == 0 ? source->turned.get() : nullptr, source && source->soft,
-                     &stretcher) &&
+                     &picture) &&
       source && level == 0)
     TurnedCopyWanted(source, corners, uv);
 }

@@ -72,6 +72,7 @@ class Renderer : public FrameSystem {
     int geometryCalls = 0;
     int copies = 0;           // upright quads copied as rectangles (software renderer)
     int stretchedCopies = 0;  // of those, sharp pictures at another size copied from a kept stretch
+    int opaqueInsides = 0;    // of those, pictures at their own size whose opaque inside went unblended
     int turnedCopies = 0;     // turned quads copied into the target's pixels (software renderer)
     int decodes = 0;          // pictures decoded for the drawing itself, not ahead of it
     int adPanelsKept = 0;     // ad panels copied back as the last frame drew them

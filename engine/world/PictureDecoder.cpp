@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #ifdef SUSHI_LIBPNG
 #include <png.h>
 #endif
@@ -196,11 +197,53 @@ bool PictureDecoder::Step(Clock::time_point deadline) {
 #endif
 }
 
+void PictureDecoder::FindOpaqueArea(const SDL_Surface* surface, int& x, int& y, int& width, int& height) {
+  x = y = width = height = 0;
+  const int w = surface->w, h = surface->h, middle = w / 2;
+  if (w <= 0 || h <= 0) return;
+  // Each row's run of opaque pixels through the middle column (left > right where that one is not).
+  std::vector<int> left(std::size_t(h), 1), right(std::size_t(h), 0);
+  for (int row = 0; row < h; ++row) {
+    const Uint8* p =
+        static_cast<const Uint8*>(surface->pixels) + std::size_t(row) * std::size_t(surface->pitch);
+    if (p[4 * middle + 3] != 255) continue;
+    int l = middle, r = middle;
+    while (l > 0 && p[4 * (l - 1) + 3] == 255) --l;
+    while (r + 1 < w && p[4 * (r + 1) + 3] == 255) ++r;
+    left[std::size_t(row)] = l;
+    right[std::size_t(row)] = r;
+  }
+  long best = 0;
+  for (int top = 0; top < h; ++top) {
+    int l = 0, r = w - 1;
+    for (int bottom = top; bottom < h; ++bottom) {
+      l = std::max(l, left[std::size_t(bottom)]);
+      r = std::min(r, right[std::size_t(bottom)]);
+      if (l > r || long(r - l + 1) * long(h - top) <= best) break;  // no larger one from this top
+      const long area = long(r - l + 1) * long(bottom - top + 1);
+      if (area > best) {
+        best = area;
+        x = l;
+        y = top;
+        width = r - l + 1;
+        height = bottom - top + 1;
+      }
+    }
+  }
+  // Below this, the extra copies of its edges cost more than the blending they save.
+  constexpr long kWorthIt = 4096;
+  if (best < kWorthIt || best * 4 < long(w) * long(h)) x = y = width = height = 0;
+}
+
 bool PictureDecoder::Finish(Texture& texture) {
   if (!done_ || failed_ || !surface_) return false;
   texture.width = surface_->w;
   texture.height = surface_->h;
   texture.opaque = opaque_;
+  texture.opaqueArea = {};
+  if (!opaque_)
+    FindOpaqueArea(surface_, texture.opaqueArea.x, texture.opaqueArea.y, texture.opaqueArea.width,
+                   texture.opaqueArea.height);
   texture.pixels = Own(surface_);
   surface_ = nullptr;
   return true;

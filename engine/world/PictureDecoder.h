@@ -39,6 +39,9 @@ class PictureDecoder {
   static std::mutex& SurfaceMutex();
   /// The surface as texture pixels: freed (under the lock) with the last owner.
   static std::shared_ptr<void> Own(SDL_Surface* surface);
+  /// The largest rectangle of fully opaque pixels of an RGBA32 surface among those through its middle
+  /// column; empty when it is small (a few thousand pixels, or under a quarter of the picture).
+  static void FindOpaqueArea(const SDL_Surface* surface, int& x, int& y, int& width, int& height);
 
  private:
   struct Png;

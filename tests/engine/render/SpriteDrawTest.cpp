@@ -11,6 +11,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"
+#include "engine/world/PictureDecoder.h"
 
 namespace engine::render_test {
 namespace {
@@ -414,6 +415,36 @@ TEST_F(SpriteDraw, PicturesGrowingOrMirroredAreNotStretchedAhead) {
     Frame();
     EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "mirrored, frame " << frame;
   }
+}
+
+// A picture with soft edges shown at its own size copies its opaque inside without blending: the very
+// pixels of blending all of it, for the whole picture and for a region of it. Faded, it is blended whole.
+TEST_F(SpriteDraw, TheOpaqueInsideOfAPictureAtItsOwnSizeLooksAsWhenBlendedWhole) {
+  auto texture = GradientTexture(120, 80);
+  SDL_Surface* s = texture->Surface();
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      static_cast<uint8_t*>(s->pixels)[y * s->pitch + 4 * x + 3] =
+          y < 2 || y >= 78 || x == 0 || x == 119 ? 100 : 255;
+  Texture::Area& area = texture->opaqueArea;
+  PictureDecoder::FindOpaqueArea(s, area.x, area.y, area.width, area.height);
+  ASSERT_EQ(std::tuple(area.x, area.y, area.width, area.height), std::tuple(1, 2, 118, 76));
+  const Texture::Area found = area;
+  SpriteRenderer& belt = AddSprite("belt", kRed, kRed, {0.3f, -0.2f, 0});
+  for (Rect region : {Rect{}, Rect{20, 0, 80, 60}}) {
+    belt.sprite = Sprite::Create(texture, {0.5f, 0.5f}, 10, region);
+    area = found;
+    auto split = Frame();
+    EXPECT_EQ(renderer->LastFrame().opaqueInsides, 1);
+    area = {};
+    auto whole = Frame();
+    EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0);
+    EXPECT_EQ(PixelsApart(*split, *whole), 0) << "region " << region.width << "x" << region.height;
+  }
+  area = found;
+  belt.color = {1, 1, 1, 0.5f};
+  Frame();
+  EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0) << "faded";
 }
 
 // The cache's side: made the second frame in a row, kept while asked for, gone at the second Prune

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -16,6 +17,60 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// An RGBA32 picture w x h, white, with the opacity `alpha(x, y)` gives.
+template <typename Alpha>
+SDL_Surface* Picture(int w, int h, Alpha alpha) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 4 * x;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<Uint8>(alpha(x, y));
+    }
+  return s;
+}
+
+// The opaque inside of a picture with soft edges: the largest opaque rectangle through its middle column,
+// kept only when it is worth copying apart (4096 pixels, a quarter of the picture). Decoding a file finds it.
+TEST(PictureDecoder, FindsTheOpaqueInsideOfAPictureWithSoftEdges) {
+  struct Case {
+    const char* name;
+    SDL_Surface* picture;
+    SDL_Rect expected;
+  } cases[] = {
+      {"a belt, soft at top and bottom",
+       Picture(100, 60, [](int, int y) { return y == 0 || y == 59 ? 128 : 255; }),
+       {0, 1, 100, 58}},
+      {"a tray with cut corners",
+       Picture(100, 60, [](int x, int y) { return (x < 8 || x >= 92) && (y < 8 || y >= 52) ? 0 : 255; }),
+       {8, 0, 84, 60}},
+      {"a glow",
+       Picture(100, 100, [](int x, int y) { return std::max(0, 250 - std::abs(x - 50) - std::abs(y - 50)); }),
+       {0, 0, 0, 0}},
+      {"too few opaque pixels",
+       Picture(60, 60, [](int x, int y) { return x > 5 && x < 55 && y > 5 && y < 55 ? 255 : 0; }),
+       {0, 0, 0, 0}},
+      {"under a quarter of the picture",
+       Picture(200, 200, [](int x, int y) { return x >= 60 && x < 140 && y >= 60 && y < 140 ? 255 : 0; }),
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SDL_Rect found{};
+    engine::PictureDecoder::FindOpaqueArea(c.picture, found.x, found.y, found.w, found.h);
+    EXPECT_TRUE(SDL_RectEquals(&found, &c.expected))
+        << c.name << ": " << found.x << "," << found.y << " " << found.w << "x" << found.h;
+  }
+  const std::string file = testing::TempDir() + "soft_belt.png";
+  ASSERT_EQ(IMG_SavePNG(cases[0].picture, file.c_str()), 0);
+  engine::Texture belt;
+  ASSERT_TRUE(engine::PictureDecoder::DecodeNow(file, belt));
+  EXPECT_FALSE(belt.opaque);
+  EXPECT_EQ(std::tuple(belt.opaqueArea.x, belt.opaqueArea.y, belt.opaqueArea.width, belt.opaqueArea.height),
+            std::tuple(0, 1, 100, 58));
+  std::filesystem::remove(file);
+  for (const Case& c : cases) SDL_FreeSurface(c.picture);
+}
 
 TEST(Sprite, BoundsAreAroundThePivotInWorldUnits) {
   auto texture = std::make_shared<engine::Texture>();
