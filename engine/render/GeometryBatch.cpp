@@ -173,32 +173,41 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
     if (ours && (pixels || premultiplied) &&
         CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))
       return true;
-    // A sharp picture at another size comes from a copy stretched to that size once one is kept (not
-    // through a render scale, which would stretch it again). Making one may draw into a target of its
-    // own: what is batched goes first.
-    if (texture && rect.scaled && picture && rect.flip == SDL_FLIP_NONE && UnitScale()) {
+    // A sharp picture at another size, or mirrored, comes from a copy stretched to that size and mirrored
+    // once one is kept (not through a render scale, which would stretch it again). Making one may draw
+    // into a target of its own: what is batched goes first.
+    SDL_Texture* from = texture;
+    Rectangle copy = rect;
+    if (texture && !ours && (rect.scaled || rect.flip != SDL_FLIP_NONE) && picture && UnitScale()) {
       Flush();
       const int w = static_cast<int>(rect.dst.w), h = static_cast<int>(rect.dst.h);
-      if (SDL_Texture* stretched = picture->Stretched(rect.src, w, h)) {
-        Rectangle copy = rect;
+      if (SDL_Texture* kept = picture->Stretched(rect.src, w, h, rect.flip)) {
+        from = kept;
         copy.src = {0, 0, w, h};
         copy.scaled = false;
-        CopyRectangle(stretched, blend, copy, color);
+        copy.flip = SDL_FLIP_NONE;
         ++stretched_;
-        return false;
       }
     }
-    if (texture && !rect.scaled && picture && blend == SDL_BLENDMODE_BLEND && rect.flip == SDL_FLIP_NONE &&
+    // At the picture's own size (unmirrored, or from its mirrored copy) its opaque texels are copied
+    // without blending.
+    if (from && !rect.scaled && copy.flip == SDL_FLIP_NONE && picture && blend == SDL_BLENDMODE_BLEND &&
         color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
       const SDL_Rect opaque = picture->OpaqueArea();
       SDL_Rect inside;
       if (SDL_IntersectRect(&opaque, &rect.src, &inside) && inside.w * inside.h >= kWorthSplitting) {
-        CopyAroundOpaque(texture, rect, inside);
+        if (from != texture) {  // where they are in the mirrored copy
+          inside.x -= rect.src.x;
+          inside.y -= rect.src.y;
+          if (rect.flip & SDL_FLIP_HORIZONTAL) inside.x = rect.src.w - inside.x - inside.w;
+          if (rect.flip & SDL_FLIP_VERTICAL) inside.y = rect.src.h - inside.y - inside.h;
+        }
+        CopyAroundOpaque(from, copy, inside);
         return false;
       }
     }
-    CopyRectangle(texture, blend, rect, color);
-    return ours;
+    CopyRectangle(from, blend, copy, color);
+    return ours && from == texture;
   }
   if (texture && (pixels || premultiplied) && targetPixels_ &&
       CopyTurned(blend, corners, uv, color, pixels, premultiplied))

@@ -8,9 +8,10 @@
 // or not) are copied as rectangles instead, in their place in the drawing order, and turned quads (and
 // scaled soft ones) whose decoded picture is at hand are copied by TurnedCopy straight into the target's
 // pixels when those are known (the screen of an offscreen image or a software window). A sharp picture
-// copied at another size than its own is copied from a stretched copy at that size when the caller keeps
-// one, rather than filtered again on every copy; the opaque inside of a picture with soft edges, shown at
-// its own size, is copied without blending (SDL blends an opaque texel to itself, at about 1 ns a pixel).
+// copied at another size than its own, or mirrored, is copied from a stretched and mirrored copy when the
+// caller keeps one, rather than filtered and turned again on every copy; the opaque inside of a picture with
+// soft edges, shown at its own size, is copied without blending (SDL blends an opaque texel to itself, at
+// about 1 ns a pixel).
 #include <SDL.h>
 
 #include <memory>
@@ -25,8 +26,9 @@ class GeometryBatch {
   /// What the caller knows of the picture being drawn besides its texture.
   class Picture {
    public:
-    /// A copy of part of the texture stretched by the renderer's own filter, or null.
-    virtual SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) = 0;
+    /// A copy of part of the texture stretched by the renderer's own filter and mirrored as `flip`
+    /// (SDL_RendererFlip) says, or null.
+    virtual SDL_Texture* Stretched(const SDL_Rect& src, int width, int height, int flip) = 0;
     /// Texels of the texture that are all fully opaque; empty when none are known.
     virtual SDL_Rect OpaqueArea() const = 0;
 
@@ -43,8 +45,8 @@ class GeometryBatch {
   /// `premultiplied` a copy made by TurnedCopy::Premultiply; `soft`, that the picture may be sampled at the
   /// nearest texel when shown at another size. True for a turned quad, or a scaled soft one, blended or
   /// added, into known pixels: our own filler copies it, fastest from a premultiplied copy. `picture`
-  /// gives stretched copies of `texture` for an upright sharp quad of another size, unmirrored, and the
-  /// part of it an unmirrored copy at its own size, blended at full opacity, copies without blending.
+  /// gives stretched and mirrored copies of `texture` for an upright sharp quad of another size or
+  /// mirrored, and the part of it a copy at its own size, blended at full opacity, copies without blending.
   bool AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                SDL_Color color, const SDL_Surface* pixels = nullptr,
                const TurnedPicture* premultiplied = nullptr, bool soft = false, Picture* picture = nullptr);

@@ -690,13 +690,13 @@ void Renderer::DrawItems(const View& view) {
 }
 
 namespace {
-// One picture's stretched copies in the cache, and its opaque inside, for the batch.
+// One picture's stretched and mirrored copies in the cache, and its opaque inside, for the batch.
 class PictureSource final : public GeometryBatch::Picture {
  public:
   PictureSource(TextureCache& cache, const std::shared_ptr<Texture>& source, SDL_Texture* from, long frame)
       : cache_(cache), source_(source), from_(from), frame_(frame) {}
-  SDL_Texture* Stretched(const SDL_Rect& src, int width, int height) override {
-    return cache_.Stretched(source_, from_, src, width, height, frame_);
+  SDL_Texture* Stretched(const SDL_Rect& src, int width, int height, int flip) override {
+    return cache_.Stretched(source_, from_, src, width, height, flip, frame_);
   }
   SDL_Rect OpaqueArea() const override {
     // Only the picture's own upload has its texels where the area says (a smaller copy may stand in).

@@ -130,26 +130,27 @@ void TextureCache::FreeStretch(Stretch& stretch) {
 }
 
 SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SDL_Texture* from,
-                                     const SDL_Rect& src, int width, int height, long frame) {
+                                     const SDL_Rect& src, int width, int height, int flip, long frame) {
   if (!texture || !from || !renderer_ || width <= 0 || height <= 0) return nullptr;
   auto it = entries_.find(texture.get());
   if (it == entries_.end() || !SameOwner(it->second.owner, texture)) return nullptr;
   Entry& entry = it->second;
   if (std::find(entry.levels.begin(), entry.levels.end(), from) == entry.levels.end()) return nullptr;
   auto same = std::find_if(entry.stretches.begin(), entry.stretches.end(), [&](const Stretch& s) {
-    return s.from == from && s.width == width && s.height == height && SDL_RectEquals(&s.src, &src);
+    return s.from == from && s.width == width && s.height == height && s.flip == flip &&
+           SDL_RectEquals(&s.src, &src);
   });
   if (same == entry.stretches.end()) {
     // A size not seen before: noted, and made if it is asked for again in the next frame. A size that
     // changes every frame (a picture growing as it pops in) is never made.
     if (entry.stretches.size() < kStretchesPerPicture) {
-      entry.stretches.push_back({from, src, width, height, nullptr, frame});
+      entry.stretches.push_back({from, src, width, height, flip, nullptr, frame});
     } else {
       auto oldest =
           std::min_element(entry.stretches.begin(), entry.stretches.end(),
                            [](const Stretch& a, const Stretch& b) { return a.lastFrame < b.lastFrame; });
       FreeStretch(*oldest);
-      *oldest = {from, src, width, height, nullptr, frame};
+      *oldest = {from, src, width, height, flip, nullptr, frame};
     }
     return nullptr;
   }
@@ -157,12 +158,13 @@ SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SD
   if (same->lastFrame < frame) same->lastFrame = frame;
   const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   if (!same->copy && again && stretchedBytes_ + bytes <= kStretchedBytes &&
-      (same->copy = StretchNow(from, src, width, height)))
+      (same->copy = StretchNow(from, src, width, height, flip)))
     stretchedBytes_ += bytes;
   return same->copy;
 }
 
-SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height) {
+SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height,
+                                      int flip) {
   Uint32 format = 0;
   if (SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -198,7 +200,39 @@ SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, in
     SDL_DestroyTexture(made);
     return nullptr;
   }
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  if (flip != SDL_FLIP_NONE) made = Mirrored(made, format, width, height, flip);
+  if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+SDL_Texture* TextureCache::Mirrored(SDL_Texture* stretched, Uint32 format, int width, int height, int flip) {
+  // SDL mirrors a picture by moving whole texels (before it blends them): the stretched copy's texels,
+  // read back and moved here once, are the same.
+  std::vector<uint32_t> texels(std::size_t(width) * std::size_t(height));
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const bool read = SDL_SetRenderTarget(renderer_, stretched) == 0 &&
+                    SDL_RenderReadPixels(renderer_, nullptr, format, texels.data(), width * 4) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_DestroyTexture(stretched);
+  if (!read) return nullptr;
+  if (flip & SDL_FLIP_HORIZONTAL)
+    for (int y = 0; y < height; ++y) {
+      auto row = texels.begin() + std::ptrdiff_t(y) * width;
+      std::reverse(row, row + width);
+    }
+  if (flip & SDL_FLIP_VERTICAL)
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(texels.begin() + std::ptrdiff_t(y) * width,
+                       texels.begin() + std::ptrdiff_t(y + 1) * width,
+                       texels.begin() + std::ptrdiff_t(height - 1 - y) * width);
+  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (made && SDL_UpdateTexture(made, nullptr, texels.data(), width * 4) != 0) {
+    SDL_DestroyTexture(made);
+    made = nullptr;
+  }
   return made;
 }
 

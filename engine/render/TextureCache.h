@@ -6,8 +6,9 @@
 // copy nearest its size instead of being filtered down every frame (and the full size is never uploaded
 // if it is never drawn). The decoded pixels of a picture that has a file go once its uploads are made and
 // stay unchanged for a while (or at once when prepared ahead): a later upload decodes them again.
-// For the same renderers it keeps stretched copies of pictures shown at one size other than their own
-// frame after frame, so that they are filtered once rather than on every copy.
+// For the same renderers it keeps stretched (and mirrored) copies of pictures shown at one size other than
+// their own, or mirrored, frame after frame, so that they are filtered and turned once rather than on
+// every copy.
 #include <SDL.h>
 
 #include <array>
@@ -58,11 +59,12 @@ class TextureCache {
   /// the memory or less), others never.
   static int TurnedHalvingsFor(const Texture& texture, float scale);
   /// A copy of `src` of `from` (one of the texture's uploads, as Get gave it) stretched to `width` x
-  /// `height` by the renderer's own filter, to be copied at its size as SDL would have copied `from`
-  /// scaled: the same pixels. Made the second frame in a row it is asked for, and kept while it is
-  /// asked for; null before, and when it cannot be made.
+  /// `height` by the renderer's own filter and mirrored as `flip` (SDL_RendererFlip) says, to be copied
+  /// at its size, unmirrored, as SDL would have copied `from` scaled and mirrored: the same pixels. Made
+  /// the second frame in a row it is asked for, and kept while it is asked for; null before, and when it
+  /// cannot be made.
   SDL_Texture* Stretched(const std::shared_ptr<Texture>& texture, SDL_Texture* from, const SDL_Rect& src,
-                         int width, int height, long frame);
+                         int width, int height, int flip, long frame);
   /// The stretched copies kept now.
   std::size_t StretchedCount() const;
 
@@ -78,6 +80,7 @@ class TextureCache {
     SDL_Texture* from = nullptr;
     SDL_Rect src{};
     int width = 0, height = 0;
+    int flip = 0;
     SDL_Texture* copy = nullptr;  // null while it has been asked for in one frame only
     long lastFrame = 0;
   };
@@ -92,7 +95,8 @@ class TextureCache {
   static constexpr std::size_t kStretchesPerPicture = 4;
   static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
   SDL_Texture* Upload(SDL_Surface* surface);
-  SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height);
+  SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height, int flip);
+  SDL_Texture* Mirrored(SDL_Texture* stretched, Uint32 format, int width, int height, int flip);
   void FreeStretch(Stretch& stretch);
   SDL_Texture* UploadSwapped(SDL_Surface* surface);
   void DropHalved();

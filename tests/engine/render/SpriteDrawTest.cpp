@@ -374,16 +374,20 @@ int PixelsApart(const Texture& a, const Texture& b) {
 struct StretchCase {
   const char* name;
   glm::vec3 position;
+  glm::vec3 scale{1.37f, 1.93f, 1};  // 22 x 23 pixels from 16 x 12
+  float turn = 0;                    // degrees
   friend std::ostream& operator<<(std::ostream& os, const StretchCase& c) { return os << c.name; }
 };
 class SpriteStretch : public DrawnWorld, public testing::WithParamInterface<StretchCase> {};
 
-// A sharp picture shown at one size other than its own frame after frame is copied from a stretched copy
-// from its second frame on: SDL's own scaled copy, pixel for pixel, also faded and across the screen's edge.
-TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeLooksAsSdlScalesIt) {
+// A sharp picture shown at one size other than its own, or mirrored, frame after frame is copied from a
+// stretched and mirrored copy from its second frame on: SDL's own copy, pixel for pixel, also faded and
+// across the screen's edge.
+TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt) {
   SpriteRenderer& plate = AddSprite("plate", kRed, kRed, GetParam().position);
   plate.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
-  plate.Object().transform.SetLocalScale({1.37f, 1.93f, 1});  // 22 x 23 pixels from 16 x 12
+  plate.Object().transform.SetLocalScale(GetParam().scale);
+  plate.Object().transform.SetLocalEulerAngles({0, 0, GetParam().turn});
   plate.color = {1, 1, 1, 0.6f};
   auto sdl = Frame();
   ASSERT_TRUE(sdl);
@@ -396,52 +400,72 @@ TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeLooksAsSdlScalesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, SpriteStretch,
-                         testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}},
-                                         StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}},
-                                         StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, SpriteStretch,
+    testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}}, StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}},
+                    StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}},
+                    StretchCase{"MirroredAtItsOwnSize", {0.3f, 0.2f, 0}, {-1, 1, 1}},
+                    StretchCase{"TurnedHalfWay", {0.3f, 0.2f, 0}, {1, 1, 1}, 180},
+                    StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-// A picture whose size changes every frame (popping in) and a mirrored one are scaled by SDL each time.
-TEST_F(SpriteDraw, PicturesGrowingOrMirroredAreNotStretchedAhead) {
+// A picture whose size changes every frame (popping in) is scaled by SDL each time.
+TEST_F(SpriteDraw, APictureGrowingEveryFrameIsNotStretchedAhead) {
   SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
   for (int frame = 0; frame < 4; ++frame) {
     pop.Object().transform.SetLocalScale({1.2f + 0.1f * float(frame), 1.2f + 0.1f * float(frame), 1});
     Frame();
     EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "frame " << frame;
   }
-  pop.Object().transform.SetLocalScale({-1.37f, 1.37f, 1});
-  for (int frame = 0; frame < 3; ++frame) {
-    Frame();
-    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "mirrored, frame " << frame;
-  }
 }
 
 // A picture with soft edges shown at its own size copies its opaque inside without blending: the very
-// pixels of blending all of it, for the whole picture and for a region of it. Faded, it is blended whole.
+// pixels of blending all of it, for the whole picture and for a region of it, turned half way (mirrored)
+// or not. Scaled or faded, it is blended whole.
 TEST_F(SpriteDraw, TheOpaqueInsideOfAPictureAtItsOwnSizeLooksAsWhenBlendedWhole) {
-  auto texture = GradientTexture(120, 80);
+  // 90 x 60 pixels on screen, all in view; its edges differ in width, so that a wrong mirror shows.
+  auto texture = GradientTexture(90, 60);
   SDL_Surface* s = texture->Surface();
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x)
       static_cast<uint8_t*>(s->pixels)[y * s->pitch + 4 * x + 3] =
-          y < 2 || y >= 78 || x == 0 || x == 119 ? 100 : 255;
+          y < 2 || y >= 57 || x == 0 || x >= 88 ? 100 : 255;
   Texture::Area& area = texture->opaqueArea;
   PictureDecoder::FindOpaqueArea(s, area.x, area.y, area.width, area.height);
-  ASSERT_EQ(std::tuple(area.x, area.y, area.width, area.height), std::tuple(1, 2, 118, 76));
+  ASSERT_EQ(std::tuple(area.x, area.y, area.width, area.height), std::tuple(1, 2, 87, 55));
   const Texture::Area found = area;
   SpriteRenderer& belt = AddSprite("belt", kRed, kRed, {0.3f, -0.2f, 0});
-  for (Rect region : {Rect{}, Rect{20, 0, 80, 60}}) {
-    belt.sprite = Sprite::Create(texture, {0.5f, 0.5f}, 10, region);
-    area = found;
-    auto split = Frame();
-    EXPECT_EQ(renderer->LastFrame().opaqueInsides, 1);
-    area = {};
-    auto whole = Frame();
-    EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0);
-    EXPECT_EQ(PixelsApart(*split, *whole), 0) << "region " << region.width << "x" << region.height;
+  for (float turn : {0.0f, 180.0f})
+    for (Rect region : {Rect{}, Rect{5, 0, 80, 58}}) {
+      belt.sprite = Sprite::Create(texture, {0.5f, 0.5f}, 10, region);
+      belt.Object().transform.SetLocalEulerAngles({0, 0, turn});
+      area = {};
+      auto whole = Frame();
+      EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0);
+      area = found;
+      // Turned, the picture comes from its kept mirrored copy from the frame after `whole` on.
+      for (int frame = 0; frame < 2; ++frame) {
+        auto split = Frame();
+        EXPECT_EQ(renderer->LastFrame().opaqueInsides, 1);
+        EXPECT_EQ(renderer->LastFrame().stretchedCopies, turn == 0 ? 0 : 1);
+        EXPECT_EQ(PixelsApart(*split, *whole), 0) << "turned " << turn << ", region " << region.width << "x"
+                                                  << region.height << ", frame " << frame;
+      }
+    }
+  // At another size it comes from its stretched copy, blended whole.
+  belt.sprite = Sprite::Create(texture, {0.5f, 0.5f}, 10);
+  for (float turn : {0.0f, 180.0f}) {
+    belt.Object().transform.SetLocalEulerAngles({0, 0, turn});
+    belt.Object().transform.SetLocalScale({1.07f, 1.07f, 1});
+    auto sdl = Frame();
+    for (int frame = 0; frame < 2; ++frame) {
+      auto kept = Frame();
+      EXPECT_EQ(renderer->LastFrame().stretchedCopies, 1);
+      EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0);
+      EXPECT_EQ(PixelsApart(*sdl, *kept), 0) << "scaled, turned " << turn << ", frame " << frame;
+    }
+    belt.Object().transform.SetLocalScale({1, 1, 1});
   }
-  area = found;
   belt.color = {1, 1, 1, 0.5f};
   Frame();
   EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0) << "faded";
@@ -461,16 +485,18 @@ TEST(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOr
     SDL_Texture* from = cache.Get(picture);
     ASSERT_TRUE(from);
     const SDL_Rect src{0, 0, 16, 12};
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 1), nullptr);
-    SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, 2);
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 1), nullptr);
+    SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 2);
     ASSERT_TRUE(made);
     int w = 0, h = 0;
     SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
     EXPECT_EQ(std::pair(w, h), std::pair(21, 15));
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 3), made);
-    EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, 3), nullptr) << "not that picture's upload";
-    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, 3), nullptr);
-    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, 5), nullptr) << "not in the next frame";
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 3), made);
+    EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, SDL_FLIP_NONE, 3), nullptr)
+        << "not that picture's upload";
+    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 3), nullptr);
+    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 5), nullptr)
+        << "not in the next frame";
     EXPECT_EQ(cache.StretchedCount(), 1u);
 
     cache.Prune(10);
@@ -478,8 +504,8 @@ TEST(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOr
     cache.Prune(130);
     EXPECT_EQ(cache.StretchedCount(), 0u) << "not asked for since the Prune before";
 
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, 131), nullptr);
-    ASSERT_TRUE(cache.Stretched(picture, from, src, 21, 15, 132));
+    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 131), nullptr);
+    ASSERT_TRUE(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 132));
     picture.reset();
     cache.Prune(133);
     EXPECT_EQ(cache.StretchedCount(), 0u) << "gone with its picture";
