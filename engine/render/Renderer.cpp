@@ -734,9 +734,12 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
   PictureSource picture(textures_, source, texture, frame_);
+  // The premultiplied copy has a size of its own: a soft picture is drawn from it whichever level SDL
+  // would copy (a glow shown small would otherwise be filtered by SDL from a smaller copy).
+  const bool premultiplied = level == 0 || source->soft;
   if (batch_.AddQuad(texture, q.blend, corners, q.uv, q.color, level == 0 ? source->Surface() : nullptr,
-                     level == 0 ? source->turned.get() : nullptr, source->soft, &picture) &&
-      level == 0)
+                     premultiplied ? source->turned.get() : nullptr, source->soft, &picture) &&
+      premultiplied)
     TurnedCopyWanted(source, corners, q.uv);
   ++stats_.sprites;
 }
@@ -816,9 +819,9 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
   }
   PictureSource picture(textures_, source, texture, frame_);
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
-                     source && level == 0 ? source->turned.get() : nullptr, source && source->soft,
-                     &picture) &&
-      source && level == 0)
+                     source && (level == 0 || source->soft) ? source->turned.get() : nullptr,
+                     source && source->soft, &picture) &&
+      source && (level == 0 || source->soft))
     TurnedCopyWanted(source, corners, uv);
 }
 

@@ -59,12 +59,14 @@ int TextureCache::LevelFor(const Texture& texture, float scale) {
 
 int TextureCache::TurnedHalvingsFor(const Texture& texture, float scale) {
   // Soft pictures are added at half the screen's resolution: a texel may cover two pixels of that, so
-  // four of the screen. Below 512 texels across, a light's rays break into blocks where they meet.
+  // four of the screen. Below 512 texels across, a light's rays break into blocks where they meet, unless
+  // a texel stays within one pixel of that resolution.
   constexpr int kFewestSoftTexels = 512;
   int halvings = 0;
   if (texture.soft)
     while (halvings + 1 < kLevels && scale * float(2 << halvings) <= 4.001f &&
-           std::max(texture.width, texture.height) >> (halvings + 1) >= kFewestSoftTexels)
+           (std::max(texture.width, texture.height) >> (halvings + 1) >= kFewestSoftTexels ||
+            scale * float(2 << halvings) <= 2.001f))
       ++halvings;
   return halvings;
 }

@@ -56,7 +56,8 @@ class TextureCache {
   /// How many times the premultiplied copy of a picture drawn turned at `scale` is halved: a soft picture
   /// (added at half the screen's resolution) while each of its texels covers at most four pixels and it
   /// keeps 512 texels across (it looks the same, and a light across the whole screen reads a quarter of
-  /// the memory or less), others never.
+  /// the memory or less), or while a texel covers at most two (one pixel at half resolution: a glow shown
+  /// small reads the mean of its texels rather than skipping most of them); others never.
   static int TurnedHalvingsFor(const Texture& texture, float scale);
   /// A copy of `src` of `from` (one of the texture's uploads, as Get gave it) stretched to `width` x
   /// `height` by the renderer's own filter and mirrored as `flip` (SDL_RendererFlip) says, to be copied

@@ -1,7 +1,9 @@
 // Sprites on the offscreen renderer: where they land, which one is in front, how transforms, colours,
 // materials and camera culling show. World (x, y) lands on pixel (50 + 10x, 50 - 10y) from the top-left.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "engine/ParticleSystem.h"
@@ -9,6 +11,7 @@
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TurnedCopy.h"
 #include "engine/world/LayerMask.h"
 #include "engine/world/Material.h"
 #include "engine/world/PictureDecoder.h"
@@ -257,6 +260,29 @@ TEST_F(SpriteDraw, ScaledSoftPicturesAndParticlesDrawAsSdlDrawsThem) {
   pop.sprite->texture->soft = false;
   Frame();
   EXPECT_EQ(renderer->LastFrame().turnedCopies, 1) << "the sharp picture goes to SDL";
+}
+
+// A soft picture shown small, which SDL would copy from one of the cache's smaller copies, is drawn by our
+// own filler from its premultiplied copy as well, halved to about its size on screen.
+TEST_F(SpriteDraw, ASoftPictureShownSmallIsDrawnByOurFiller) {
+  // Of a file, as the game's pictures are: pictures made in code are read as they are.
+  const std::string file = testing::TempDir() + "soft_glow.png";
+  ASSERT_EQ(IMG_SavePNG(SolidTexture(512, 512, kRed, kGreen)->Surface(), file.c_str()), 0);
+  auto picture = std::make_shared<Texture>();
+  picture->name = picture->file = file;
+  picture->width = picture->height = 512;
+  picture->soft = true;
+  SpriteRenderer& glow = AddSprite("glow", kRed, kGreen, {0, 0, 0});
+  glow.sprite = Sprite::Create(picture, {0.5f, 0.5f}, 100);  // 51 pixels across
+  glow.color = {1, 1, 1, 0.5f};
+  std::shared_ptr<Texture> screen;
+  for (int frame = 0; frame < 10 && renderer->LastFrame().turnedCopies == 0; ++frame) screen = Frame();
+  EXPECT_EQ(renderer->LastFrame().turnedCopies, 1);
+  ASSERT_TRUE(glow.sprite->texture->turned);
+  EXPECT_EQ(glow.sprite->texture->turned->halvings, 3);
+  EXPECT_TRUE(Near(PixelAt(*screen, 40, 50), {128, 0, 127, 255}, 2)) << PixelAt(*screen, 40, 50);
+  EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), {0, 128, 127, 255}, 2)) << PixelAt(*screen, 60, 50);
+  std::filesystem::remove(file);
 }
 
 TEST(RendererDetached, FramesWithoutABackendDrawNothing) {

@@ -213,7 +213,7 @@ TEST(TurnedCopy, PremultipliesEachColourByItsAlphaAndHalvesToTheMeanOfFour) {
     }
 }
 
-TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKeeps512Across) {
+TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKeeps512AcrossOrTwoPixels) {
   const struct {
     bool soft;
     int size;
@@ -225,7 +225,9 @@ TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKee
       {true, 2048, 1.0f, 2},   // exactly four pixels a texel once halved twice
       {true, 2048, 1.1f, 1},   // a little over four
       {true, 8192, 0.01f, 3},  // no more halvings than the cache keeps levels
-      {true, 512, 0.1f, 0},    // nothing to spare
+      {true, 512, 1.1f, 0},    // nothing to spare
+      {true, 512, 0.45f, 2},   // a glow shown small: 1.8 pixels a texel once halved twice
+      {true, 512, 0.55f, 1},   // a little over two pixels a texel if halved twice
       {false, 1024, 0.5f, 0},  // a sharp picture keeps every texel
   };
   for (const auto& c : cases) {
