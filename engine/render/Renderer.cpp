@@ -333,7 +333,7 @@ void Renderer::GatherObject(SceneObject& object) {
                         object.transform.Position().z, static_cast<int>(items_.size()), canvas, -1});
     }
   }
-  for (SceneObject* child : object.Children()) GatherObject(*child);
+  for (SceneObject* child : object.WalkChildren()) GatherObject(*child);
 }
 
 // ---- drawing --------------------------------------------------------------------------------------------
@@ -797,7 +797,7 @@ void Renderer::DrawCanvasObject(SceneObject& object, const View& view, const glm
   for (const auto& owned : object.AllComponents())
     if (auto* g = ComponentCast<Graphic>(owned.get()); g && g->IsActiveAndEnabled())
       DrawGraphic(*g, view, toPixel);
-  for (SceneObject* child : object.Children()) DrawCanvasObject(*child, view, toPixel);
+  for (SceneObject* child : object.WalkChildren()) DrawCanvasObject(*child, view, toPixel);
 }
 
 void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode blend, const glm::mat4& toPixel,
