@@ -35,6 +35,31 @@ SDL_Surface* Halve(const SDL_Surface* src) {
   }
   return dst;
 }
+// What the renderer draws into, and how, while it is kept: set back as it was when it goes.
+class KeptTarget {
+ public:
+  explicit KeptTarget(SDL_Renderer* renderer) : renderer_(renderer), target_(SDL_GetRenderTarget(renderer)) {
+    SDL_RenderGetViewport(renderer_, &viewport_);
+    SDL_RenderGetClipRect(renderer_, &clip_);
+    clipped_ = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetScale(renderer_, &scaleX_, &scaleY_);
+  }
+  ~KeptTarget() {
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetScale(renderer_, scaleX_, scaleY_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+  }
+  KeptTarget(const KeptTarget&) = delete;
+  KeptTarget& operator=(const KeptTarget&) = delete;
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* target_;
+  SDL_Rect viewport_{}, clip_{};
+  bool clipped_ = false;
+  float scaleX_ = 1, scaleY_ = 1;
+};
 }  // namespace
 
 TextureCache::~TextureCache() { Clear(); }
@@ -171,14 +196,6 @@ SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, in
   if (SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!made) return nullptr;
-  // What the renderer draws into, and how, comes back as it was.
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_Rect viewport, clip;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  SDL_RenderGetClipRect(renderer_, &clip);
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(from, &blend);
   Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -189,12 +206,11 @@ SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, in
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(from, 255, 255, 255);
   SDL_SetTextureAlphaMod(from, 255);
-  const bool ok =
-      SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, from, &src, nullptr) == 0;
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_RenderSetScale(renderer_, scaleX, scaleY);
-  SDL_RenderSetViewport(renderer_, &viewport);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  bool ok = false;
+  {
+    KeptTarget kept(renderer_);
+    ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, from, &src, nullptr) == 0;
+  }
   SDL_SetTextureBlendMode(from, blend);
   SDL_SetTextureColorMod(from, r, g, b);
   SDL_SetTextureAlphaMod(from, a);
@@ -211,13 +227,12 @@ SDL_Texture* TextureCache::Mirrored(SDL_Texture* stretched, Uint32 format, int w
   // SDL mirrors a picture by moving whole texels (before it blends them): the stretched copy's texels,
   // read back and moved here once, are the same.
   std::vector<uint32_t> texels(std::size_t(width) * std::size_t(height));
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  const bool read = SDL_SetRenderTarget(renderer_, stretched) == 0 &&
-                    SDL_RenderReadPixels(renderer_, nullptr, format, texels.data(), width * 4) == 0;
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_RenderSetViewport(renderer_, &viewport);
+  bool read = false;
+  {
+    KeptTarget kept(renderer_);
+    read = SDL_SetRenderTarget(renderer_, stretched) == 0 &&
+           SDL_RenderReadPixels(renderer_, nullptr, format, texels.data(), width * 4) == 0;
+  }
   SDL_DestroyTexture(stretched);
   if (!read) return nullptr;
   if (flip & SDL_FLIP_HORIZONTAL)

@@ -435,6 +435,28 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Into a render texture as well: the copy is made in a target of its own, and what the camera draws after
+// it still lands in the render texture.
+TEST_F(SpriteDraw, AStretchedCopyMadeWhileDrawingIntoARenderTextureLeavesItsTarget) {
+  SpriteRenderer& plate = AddSprite("plate", kRed, kRed, {-1, 0, 0});
+  plate.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
+  plate.Object().transform.SetLocalScale({1.37f, -1.93f, 1});
+  AddSprite("after", kGreen, kGreen, {2, 2, 0}, 1);
+  auto texture = RenderTexture::Create(kScreen, kScreen);
+  RenderTexture::AttachTo(*camera, texture);
+  rt.Step(1.0f / 60);
+  auto sdl = renderer->ReadPixels(*texture);
+  ASSERT_TRUE(sdl);
+  for (int frame = 2; frame <= 3; ++frame) {
+    rt.Step(1.0f / 60);
+    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 1) << "frame " << frame;
+    auto kept = renderer->ReadPixels(*texture);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(PixelsApart(*sdl, *kept), 0) << "frame " << frame;
+  }
+  EXPECT_TRUE(Near(PixelAt(*sdl, 70, 30), kGreen, 0)) << PixelAt(*sdl, 70, 30);
+}
+
 // A picture whose size changes every frame (popping in) is scaled by SDL each time.
 TEST_F(SpriteDraw, APictureGrowingEveryFrameIsNotStretchedAhead) {
   SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
