@@ -207,7 +207,7 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
       }
     }
     CopyRectangle(from, blend, copy, color);
-    return ours && from == texture;
+    return ours;
   }
   if (texture && (pixels || premultiplied) && targetPixels_ &&
       CopyTurned(blend, corners, uv, color, pixels, premultiplied))
