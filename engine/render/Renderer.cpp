@@ -495,12 +495,12 @@ void Renderer::DrawAdPanels() {
       DrawAdPanel(panel, box, covered);
       continue;
     }
-    SDL_RenderFlush(target_);
     auto same = std::find_if(keptPanels_.begin(), keptPanels_.end(), [&](const KeptPanel& k) {
       return SDL_RectEquals(&k.area, &area) && k.panel.kind == panel.kind && k.panel.title == panel.title &&
              k.panel.text == panel.text && k.panel.picture == panel.picture;
     });
     if (same != keptPanels_.end()) {
+      SDL_RenderFlush(target_);  // what SDL has queued lands under the blit
       SDL_BlitSurface(static_cast<SDL_Surface*>(same->pixels.get()), nullptr, screen, &area);
       ++stats_.adPanelsKept;
       kept.push_back(std::move(*same));
@@ -818,10 +818,11 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (level == 0) pixels = source->Surface();
   }
   PictureSource picture(textures_, source, texture, frame_);
+  // As for sprites: a soft picture is drawn from its premultiplied copy at any level.
+  const bool premultiplied = source && (level == 0 || source->soft);
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,
-                     source && (level == 0 || source->soft) ? source->turned.get() : nullptr,
-                     source && source->soft, &picture) &&
-      source && (level == 0 || source->soft))
+                     premultiplied ? source->turned.get() : nullptr, source && source->soft, &picture) &&
+      premultiplied)
     TurnedCopyWanted(source, corners, uv);
 }
 
