@@ -38,6 +38,9 @@ struct Texture {
   std::shared_ptr<const TurnedPicture> turned{};
   /// A soft picture (a glow, a light) shows no loss when each of its texels covers up to two pixels.
   bool soft = false;
+  /// Drawn upright onto a software screen at sizes that change from frame to frame, which that screen's
+  /// own filler stretches from the decoded pixels: they are kept (decoded again once if gone).
+  bool drawnStretched = false;
 
   SDL_Surface* Surface() const { return static_cast<SDL_Surface*>(pixels.get()); }
   bool IsEmpty() const { return width <= 0 || height <= 0; }

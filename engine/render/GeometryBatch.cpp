@@ -158,6 +158,30 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   return true;
 }
 
+bool GeometryBatch::CopyStretched(const Rectangle& rect, SDL_BlendMode blend, SDL_Color color,
+                                  const SDL_Surface* pixels) {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_Rect clip{0, 0, viewport.w, viewport.h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(renderer_, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return false;
+  }
+  clip.x += viewport.x;
+  clip.y += viewport.y;
+  const SDL_Rect dst{int(rect.dst.x) + viewport.x, int(rect.dst.y) + viewport.y, int(rect.dst.w),
+                     int(rect.dst.h)};
+  // What SDL has queued lands first.
+  Flush();
+  SDL_RenderFlush(renderer_);
+  if (!TurnedCopy::DrawStretched(targetPixels_, clip, pixels, rect.src, dst, rect.flip, color, blend,
+                                 stretch_))
+    return false;
+  ++filled_;
+  return true;
+}
+
 bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint corners[4],
                             const SDL_FPoint uv[4], SDL_Color color, const SDL_Surface* pixels,
                             const TurnedPicture* premultiplied, bool soft, Picture* picture) {
@@ -187,6 +211,9 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
         copy.scaled = false;
         copy.flip = SDL_FLIP_NONE;
         ++stretched_;
+      } else if (const SDL_Surface* texels = wantedPixels ? picture->Texels() : nullptr;
+                 texels && CopyStretched(rect, blend, color, texels)) {
+        return false;
       }
     }
     // At the picture's own size (unmirrored, or from its mirrored copy) its opaque texels are copied

@@ -9,7 +9,8 @@
 // scaled soft ones) whose decoded picture is at hand are copied by TurnedCopy straight into the target's
 // pixels when those are known (the screen of an offscreen image or a software window). A sharp picture
 // copied at another size than its own, or mirrored, is copied from a stretched and mirrored copy when the
-// caller keeps one, rather than filtered and turned again on every copy; the opaque inside of a picture with
+// caller keeps one, rather than filtered and turned again on every copy, and while none is kept (its size
+// changing from frame to frame) by TurnedCopy with SDL's own steps; the opaque inside of a picture with
 // soft edges, shown at its own size, is copied without blending (SDL blends an opaque texel to itself, at
 // about 1 ns a pixel).
 #include <SDL.h>
@@ -17,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+#include "engine/render/TurnedCopy.h"
 
-struct TurnedPicture;
+namespace engine {
 
 class GeometryBatch {
  public:
@@ -31,6 +32,9 @@ class GeometryBatch {
     virtual SDL_Texture* Stretched(const SDL_Rect& src, int width, int height, int flip) = 0;
     /// Texels of the texture that are all fully opaque; empty when none are known.
     virtual SDL_Rect OpaqueArea() const = 0;
+    /// The decoded picture the texture was uploaded from, at its size, for our filler to stretch; null
+    /// when it is not at hand (the caller may then keep it for later frames).
+    virtual const SDL_Surface* Texels() = 0;
 
    protected:
     ~Picture() = default;
@@ -70,7 +74,9 @@ class GeometryBatch {
   int StretchedCopies() const { return stretched_; }
   int OpaqueInsides() const { return insides_; }
   int TurnedCopies() const { return turned_; }
-  void ResetCalls() { calls_ = copies_ = stretched_ = insides_ = turned_ = 0; }
+  /// Sharp pictures at another size, or mirrored, with no stretched copy kept, that our own filler copied.
+  int StretchesFilled() const { return filled_; }
+  void ResetCalls() { calls_ = copies_ = stretched_ = insides_ = turned_ = filled_ = 0; }
 
  private:
   static constexpr double kSoftwareLimit = double(1 << 27);  // pixel area x texture size, with room to spare
@@ -88,10 +94,12 @@ class GeometryBatch {
   int stretched_ = 0;
   int insides_ = 0;
   int turned_ = 0;
+  int filled_ = 0;
   struct FreeSurface {
     void operator()(SDL_Surface* surface) const;
   };
   std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
+  TurnedCopy::Scratch stretch_;
 
   bool UnitScale() const;
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
@@ -100,6 +108,9 @@ class GeometryBatch {
   void CopyAroundOpaque(SDL_Texture* texture, const Rectangle& rect, const SDL_Rect& inside);
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);
+  /// A sharp upright rectangle at another size or mirrored, copied by our filler with SDL's own steps into
+  /// the target's pixels; false when it lies partly outside the viewport or clip, which SDL then copies.
+  bool CopyStretched(const Rectangle& rect, SDL_BlendMode blend, SDL_Color color, const SDL_Surface* pixels);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                   const SDL_Surface* pixels, const TurnedPicture* premultiplied);
 };

@@ -14,6 +14,10 @@ namespace {
 bool TurnedWanted(const Texture& texture) {
   return texture.drawnTurned && (!texture.turned || texture.turned->halvings != texture.turnedHalvings);
 }
+// Whether the decoded pixels are wanted for more than the uploads.
+bool DecodeWanted(const Texture& texture) {
+  return TurnedWanted(texture) || (texture.drawnStretched && !texture.Surface());
+}
 }  // namespace
 
 PictureLoader::PictureLoader(Runtime& runtime) : runtime_(runtime) {}
@@ -82,7 +86,7 @@ bool PictureLoader::NextJob(TextureCache& cache, float scale) {
     if (!job_.texture) return true;
   }
   while (job_.level <= job_.lastLevel && cache.Has(job_.texture, job_.level)) ++job_.level;
-  const bool decodeOnly = TurnedWanted(*job_.texture);
+  const bool decodeOnly = DecodeWanted(*job_.texture);
   if ((job_.level > job_.lastLevel && !decodeOnly) || job_.texture->file.empty()) {
     job_ = {};
     return true;
@@ -98,8 +102,8 @@ void PictureLoader::EndJob() {
     if (turned) turned->soft = texture->soft;
     texture->turned = std::move(turned);
   }
-  // The uploads are made: the decoded copy goes (another level decodes it again).
-  if (texture && !texture->file.empty()) texture->pixels.reset();
+  // The uploads are made: the decoded copy goes (another level decodes it again) unless it is stretched.
+  if (texture && !texture->file.empty() && !texture->drawnStretched) texture->pixels.reset();
   job_ = {};
   decoder_.reset();
 }
@@ -153,6 +157,12 @@ void PictureLoader::PrepareTurned(const std::shared_ptr<Texture>& texture, int h
   texture->drawnTurned = true;
   texture->turnedHalvings = halvings;
   soon_.push_back(Job{texture, 0, 0});
+}
+
+void PictureLoader::PrepareStretched(const std::shared_ptr<Texture>& texture) {
+  if (!texture || texture->file.empty() || texture->drawnStretched) return;
+  texture->drawnStretched = true;
+  if (!texture->Surface()) soon_.push_back(Job{texture, 0, 0});
 }
 
 void PictureLoader::Soon(const std::shared_ptr<Texture>& texture, int level) {

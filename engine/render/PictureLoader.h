@@ -41,6 +41,9 @@ class PictureLoader {
   /// times, in spare time, decoding it again if need be; pictures made in code are drawn turned from
   /// their own pixels.
   void PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings = 0);
+  /// Keeps the texture's decoded pixels from now on, for the software screen's filler to stretch, decoding
+  /// them again in spare time if they are gone.
+  void PrepareStretched(const std::shared_ptr<Texture>& texture);
   /// Asks for an upload at another level of a picture whose decoded copy is gone, before anything else.
   void Soon(const std::shared_ptr<Texture>& texture, int level);
   /// Prepares a picture that no scene lists (an ad's, while the ad loads) after those asked for Soon

@@ -376,6 +376,7 @@ void Renderer::DrawFrame() {
   stats_.stretchedCopies = batch_.StretchedCopies();
   stats_.opaqueInsides = batch_.OpaqueInsides();
   stats_.turnedCopies = batch_.TurnedCopies();
+  stats_.stretchesFilled = batch_.StretchesFilled();
   SetTargetPixels(nullptr);
   if (frame_ % kPruneEvery == 0) Prune();
 }
@@ -693,23 +694,36 @@ namespace {
 // One picture's stretched and mirrored copies in the cache, and its opaque inside, for the batch.
 class PictureSource final : public GeometryBatch::Picture {
  public:
-  PictureSource(TextureCache& cache, const std::shared_ptr<Texture>& source, SDL_Texture* from, long frame)
-      : cache_(cache), source_(source), from_(from), frame_(frame) {}
+  PictureSource(TextureCache& cache, PictureLoader& loader, const std::shared_ptr<Texture>& source,
+                SDL_Texture* from, long frame)
+      : cache_(cache), loader_(loader), source_(source), from_(from), frame_(frame) {}
   SDL_Texture* Stretched(const SDL_Rect& src, int width, int height, int flip) override {
     return cache_.Stretched(source_, from_, src, width, height, flip, frame_);
   }
   SDL_Rect OpaqueArea() const override {
-    // Only the picture's own upload has its texels where the area says (a smaller copy may stand in).
-    int w = 0, h = 0;
-    if (!source_ || !from_ || SDL_QueryTexture(from_, nullptr, nullptr, &w, &h) != 0 || w != source_->width ||
-        h != source_->height)
-      return {};
+    if (!FullSize()) return {};
     const Texture::Area& a = source_->opaqueArea;
     return {a.x, a.y, a.width, a.height};
   }
+  const SDL_Surface* Texels() override {
+    if (!FullSize()) return nullptr;
+    // Kept for sprites only: a large picture stretched each frame (a background) stays with SDL once its
+    // decoded pixels go.
+    if (source_->width * source_->height <= kStretchedTexels) loader_.PrepareStretched(source_);
+    return source_->Surface();
+  }
 
  private:
+  static constexpr int kStretchedTexels = 256 * 256;
+  // Only the picture's own upload has its texels where they are in the picture (a smaller copy may stand
+  // in).
+  bool FullSize() const {
+    int w = 0, h = 0;
+    return source_ && from_ && SDL_QueryTexture(from_, nullptr, nullptr, &w, &h) == 0 &&
+           w == source_->width && h == source_->height;
+  }
   TextureCache& cache_;
+  PictureLoader& loader_;
   const std::shared_ptr<Texture>& source_;
   SDL_Texture* from_;
   long frame_;
@@ -733,7 +747,7 @@ void Renderer::DrawSprite(const Item& item, const View& view) {
   const int level = Level(*source, corners, q.uv);
   SDL_Texture* texture = textures_.Get(source, level);
   if (!texture) return;
-  PictureSource picture(textures_, source, texture, frame_);
+  PictureSource picture(textures_, runtime_.Service<PictureLoader>(), source, texture, frame_);
   // The premultiplied copy has a size of its own: a soft picture is drawn from it whichever level SDL
   // would copy (a glow shown small would otherwise be filtered by SDL from a smaller copy).
   const bool premultiplied = level == 0 || source->soft;
@@ -817,7 +831,7 @@ void Renderer::DrawRect(const std::shared_ptr<Texture>& source, SDL_BlendMode bl
     if (!texture) return;
     if (level == 0) pixels = source->Surface();
   }
-  PictureSource picture(textures_, source, texture, frame_);
+  PictureSource picture(textures_, runtime_.Service<PictureLoader>(), source, texture, frame_);
   // As for sprites: a soft picture is drawn from its premultiplied copy at any level.
   const bool premultiplied = source && (level == 0 || source->soft);
   if (batch_.AddQuad(texture, blend, corners, uv, color, pixels,

@@ -74,6 +74,7 @@ class Renderer : public FrameSystem {
     int stretchedCopies = 0;  // of those, sharp pictures at another size copied from a kept stretch
     int opaqueInsides = 0;    // of those, pictures at their own size whose opaque inside went unblended
     int turnedCopies = 0;     // turned quads copied into the target's pixels (software renderer)
+    int stretchesFilled = 0;  // sharp pictures at another size or mirrored, with no kept stretch, likewise
     int decodes = 0;          // pictures decoded for the drawing itself, not ahead of it
     int adPanelsKept = 0;     // ad panels copied back as the last frame drew them
   };

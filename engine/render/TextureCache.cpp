@@ -354,7 +354,8 @@ void TextureCache::Prune(long frame) {
       continue;
     }
     if (!entry.uploadedSincePrune)
-      if (auto texture = entry.owner.lock(); texture && !texture->file.empty()) texture->pixels.reset();
+      if (auto texture = entry.owner.lock(); texture && !texture->file.empty() && !texture->drawnStretched)
+        texture->pixels.reset();
     entry.uploadedSincePrune = false;
     std::erase_if(entry.stretches, [&](Stretch& s) {
       if (s.lastFrame >= since) return false;

@@ -492,6 +492,193 @@ bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport
 }
 
 namespace {
+// Where SDL's linear stretch of `from` texels across `to` pixels reads each pixel. Pixels before the first
+// texel's centre or past the last one's take that texel alone.
+using Tap = TurnedCopy::Scratch::Tap;
+void LinearTaps(int from, int to, std::vector<Tap>& taps) {
+  const int64_t step = (int64_t(from) << 16) / to;
+  int64_t at = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;  // the first centre, rounded as SDL rounds it
+  taps.resize(std::size_t(to));
+  for (Tap& tap : taps) {
+    if (at < 0 || from < 2)
+      tap = {0, 0};
+    else if ((at >> 16) > from - 2)
+      tap = {from - 2, 128};
+    else
+      tap = {int(at >> 16), int((at >> 9) & 127)};
+    at += step;
+  }
+}
+
+// One row of SDL's linear stretch, with its SSE2 arithmetic (so the same bytes): the picture's rows r0 and
+// r1 weighed (128 - down) and down into `between` (each channel a 16-bit sum, `width` texels and one more
+// to read past the last), then each pixel of `out` from the two sums its tap names, weighed (128 - weight)
+// and weight, in full before one shift.
+void LinearRow(const uint32_t* r0, const uint32_t* r1, int width, int down, const std::vector<Tap>& across,
+               std::vector<uint16_t>& between, uint32_t* out) {
+  between.resize(std::size_t(width + 1) * 4);
+  uint16_t* sums = between.data();
+  const int count = int(across.size());
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), up = _mm_set1_epi16(short(128 - down)),
+                on = _mm_set1_epi16(short(down));
+  for (; x + 2 <= width; x += 2) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * x),
+                     _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), on)));
+  }
+#endif
+  for (; x < width; ++x)
+    for (int c = 0; c < 4; ++c)
+      sums[4 * x + c] = uint16_t(((r0[x] >> (8 * c)) & 0xFF) * uint32_t(128 - down) +
+                                 ((r1[x] >> (8 * c)) & 0xFF) * uint32_t(down));
+  std::copy_n(sums + 4 * (width - 1), 4, sums + 4 * width);  // read with no weight past the last
+  x = 0;
+#if defined(__SSE2__)
+  auto pixel = [&](int i) {
+    const Tap tap = across[std::size_t(i)];
+    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * tap.index));
+    const __m128i weights = _mm_set1_epi32(int(uint32_t(tap.weight) << 16 | uint32_t(128 - tap.weight)));
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 14);
+  };
+  for (; x + 4 <= count; x += 4) {
+    const __m128i lo = _mm_packs_epi32(pixel(x), pixel(x + 1)),
+                  hi = _mm_packs_epi32(pixel(x + 2), pixel(x + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < count; ++x) {
+    const Tap tap = across[std::size_t(x)];
+    uint32_t texel = 0;
+    for (int c = 0; c < 4; ++c)
+      texel |= ((uint32_t(sums[4 * tap.index + c]) * uint32_t(128 - tap.weight) +
+                 uint32_t(sums[4 * tap.index + 4 + c]) * uint32_t(tap.weight)) >>
+                14)
+               << (8 * c);
+    out[x] = texel;
+  }
+}
+
+// A stretched row of RGBA32 texels blended unmodulated over ARGB8888 (or RGB888) pixels as SDL's blitter for
+// that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8), the alpha's own with 255
+// for the first alpha; transparent texels leave the pixel, opaque ones replace it.
+void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  for (; x + 4 <= count; x += 4) {
+    const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i alpha = _mm_srli_epi32(texels, 24);
+    const __m128i none = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+    if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    const __m128i swapped = _mm_packus_epi16(SwapRedBlue(_mm_unpacklo_epi8(texels, zero)),
+                                             SwapRedBlue(_mm_unpackhi_epi8(texels, zero)));
+    if (_mm_movemask_epi8(opaque) == 0xFFFF) {  // a picture's inside
+      _mm_storeu_si128(at, swapped);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i half[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i c =
+          SwapRedBlue(k == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero));
+      const __m128i a = Broadcast3(c);
+      const __m128i on = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+      const __m128i under = k == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+      half[k] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, on), 8),
+                              _mm_srli_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, a)), 8));
+    }
+    __m128i blended = _mm_packus_epi16(half[0], half[1]);
+    blended = _mm_or_si128(_mm_and_si128(opaque, swapped), _mm_andnot_si128(opaque, blended));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended)));
+  }
+#endif
+  for (; x < count; ++x) {
+    const uint32_t t = in[x], a = t >> 24;
+    if (a == 0) continue;
+    // RGBA32 bytes R, G, B, A into ARGB8888's order.
+    const uint32_t texel = (t & 0xFF00FF00u) | ((t & 0xFF) << 16) | ((t >> 16) & 0xFF);
+    if (a == 255) {
+      out[x] = texel;
+      continue;
+    }
+    const uint32_t d = out[x];
+    uint32_t pixel = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t on = shift == 24 ? 255 : a;
+      pixel |= ((((texel >> shift) & 0xFF) * on >> 8) + (((d >> shift) & 0xFF) * (255 - a) >> 8)) << shift;
+    }
+    out[x] = pixel;
+  }
+}
+}  // namespace
+
+bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
+                               const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
+                               SDL_BlendMode blend, Scratch& scratch) {
+  if (!target || !source || !source->pixels || SDL_MUSTLOCK(source) || SDL_MUSTLOCK(target)) return false;
+  if (target->format->BytesPerPixel != 4 || source->format->BytesPerPixel != 4) return false;
+  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || src.x < 0 || src.y < 0 ||
+      src.x + src.w > source->w || src.y + src.h > source->h)
+    return false;
+  // Clipped, SDL moves its samples to the part left; only whole copies are ours.
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  SDL_Rect allowed;
+  if (!SDL_IntersectRect(&whole, &clip, &allowed) || dst.x < allowed.x || dst.y < allowed.y ||
+      dst.x + dst.w > allowed.x + allowed.w || dst.y + dst.h > allowed.y + allowed.h)
+    return false;
+  LinearTaps(src.w, dst.w, scratch.across);
+  LinearTaps(src.h, dst.h, scratch.down);
+  // SDL mirrors the stretched copy.
+  if (flip & SDL_FLIP_HORIZONTAL) std::reverse(scratch.across.begin(), scratch.across.end());
+  if (flip & SDL_FLIP_VERTICAL) std::reverse(scratch.down.begin(), scratch.down.end());
+  scratch.row.resize(std::size_t(dst.w));
+  // Each row stretched into `row`, in the picture's own layout, then blended or added as a copy at its size.
+  const Layout in(*source->format), to(*target->format);
+  const bool four = source->format->format == SDL_PIXELFORMAT_RGBA32 && ScreenFormat(*target);
+  // Unmodulated and blended, SDL takes a faster blitter with arithmetic of its own.
+  const bool plain = four && blend == SDL_BLENDMODE_BLEND && color.r == 255 && color.g == 255 &&
+                     color.b == 255 && color.a == 255;
+  const Source stretched{
+      reinterpret_cast<const uint8_t*>(scratch.row.data()), dst.w * 4, dst.w - 1, 0, 1 << 16, 0};
+  auto texelRow = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                             std::ptrdiff_t(src.y + y) * source->pitch) +
+           src.x;
+  };
+  for (int y = 0; y < dst.h; ++y) {
+    const Tap down = scratch.down[std::size_t(y)];
+    const uint32_t* r0 = texelRow(down.index);
+    const uint32_t* r1 = down.weight ? texelRow(down.index + 1) : r0;
+    LinearRow(r0, r1, src.w, down.weight, scratch.across, scratch.between, scratch.row.data());
+    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                std::ptrdiff_t(dst.y + y) * target->pitch) +
+                    dst.x;
+    if (plain) {
+      BlendPlainRow(scratch.row.data(), out, dst.w);
+      continue;
+    }
+    Split(
+        Span{0, 0, out, dst.w}, stretched, four,
+        [&](const Span& s, const Source& p) {
+#if defined(__SSE2__)
+          return DrawSpanFour(s, p, color, blend);
+#else
+          return 0;
+#endif
+        },
+        [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
+  }
+  return true;
+}
+
+namespace {
 // out[x] += in[x / 2] for x below `width`, each colour byte saturating; the target's fourth byte is kept.
 void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   int x = 0;

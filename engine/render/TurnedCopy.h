@@ -45,6 +45,22 @@ class TurnedCopy {
                                       const TurnedPicture& source, const SDL_FPoint corners[4],
                                       const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend,
                                       SDL_Surface* scratch);
+  /// What DrawStretched works in, kept between copies.
+  struct Scratch {
+    struct Tap {
+      int index, weight;  // the first of two neighbouring texels, and the second's weight in 128ths
+    };
+    std::vector<Tap> across, down;
+    std::vector<uint16_t> between;  // a row of the picture between two of its rows, unshifted
+    std::vector<uint32_t> row;
+  };
+  /// An upright copy of the part `src` of `source` stretched to `dst` (whole pixels of the target) and
+  /// mirrored as `flip` (SDL_RendererFlip) says, blended or added: SDL's software renderer's linear stretch
+  /// of a texture in the target's layout, texel for texel, then blended with its blitters' arithmetic.
+  /// False, having drawn nothing, unless `dst` lies inside both the target and `clip`.
+  static bool DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
+                            const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
+                            SDL_BlendMode blend, Scratch& scratch);
   /// The copy of an RGBA32 picture for DrawPremultiplied, halved `halvings` times (each texel the mean
   /// of four); null for another format.
   static std::shared_ptr<TurnedPicture> Premultiply(const SDL_Surface* source, int halvings = 0);

@@ -400,15 +400,17 @@ int PixelsApart(const Texture& a, const Texture& b) {
 struct StretchCase {
   const char* name;
   glm::vec3 position;
-  glm::vec3 scale{1.37f, 1.93f, 1};  // 22 x 23 pixels from 16 x 12
-  float turn = 0;                    // degrees
+  glm::vec3 scale;  // 22 x 23 pixels from 16 x 12 at 1.37 x 1.93
+  float turn;       // degrees
+  bool inView;      // wholly, so that our filler copies it in the first frame
   friend std::ostream& operator<<(std::ostream& os, const StretchCase& c) { return os << c.name; }
 };
 class SpriteStretch : public DrawnWorld, public testing::WithParamInterface<StretchCase> {};
 
 // A sharp picture shown at one size other than its own, or mirrored, frame after frame is copied from a
 // stretched and mirrored copy from its second frame on: SDL's own copy, pixel for pixel, also faded and
-// across the screen's edge.
+// across the screen's edge. In the first frame our filler copies it where it lies wholly in view, with the
+// very pixels of that copy; across the edge SDL does.
 TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt) {
   SpriteRenderer& plate = AddSprite("plate", kRed, kRed, GetParam().position);
   plate.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
@@ -418,6 +420,7 @@ TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt
   auto sdl = Frame();
   ASSERT_TRUE(sdl);
   EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0);
+  EXPECT_EQ(renderer->LastFrame().stretchesFilled, GetParam().inView ? 1 : 0);
   for (int frame = 2; frame <= 3; ++frame) {
     auto kept = Frame();
     ASSERT_TRUE(kept);
@@ -428,11 +431,12 @@ TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SpriteStretch,
-    testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}}, StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}},
-                    StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}},
-                    StretchCase{"MirroredAtItsOwnSize", {0.3f, 0.2f, 0}, {-1, 1, 1}},
-                    StretchCase{"TurnedHalfWay", {0.3f, 0.2f, 0}, {1, 1, 1}, 180},
-                    StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180}),
+    testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}, {1.37f, 1.93f, 1}, 0, true},
+                    StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}, {1.37f, 1.93f, 1}, 0, false},
+                    StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}, {1.37f, 1.93f, 1}, 0, false},
+                    StretchCase{"MirroredAtItsOwnSize", {0.3f, 0.2f, 0}, {-1, 1, 1}, 0, true},
+                    StretchCase{"TurnedHalfWay", {0.3f, 0.2f, 0}, {1, 1, 1}, 180, true},
+                    StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Into a render texture as well: the copy is made in a target of its own, and what the camera draws after
@@ -457,14 +461,57 @@ TEST_F(SpriteDraw, AStretchedCopyMadeWhileDrawingIntoARenderTextureLeavesItsTarg
   EXPECT_TRUE(Near(PixelAt(*sdl, 70, 30), kGreen, 0)) << PixelAt(*sdl, 70, 30);
 }
 
-// A picture whose size changes every frame (popping in) is scaled by SDL each time.
+// A picture whose size changes every frame (popping in), mirrored or not, is stretched anew each time, by
+// our filler into the screen: the very pixels SDL stretches into a render texture.
 TEST_F(SpriteDraw, APictureGrowingEveryFrameIsNotStretchedAhead) {
-  SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0, 0, 0});
-  for (int frame = 0; frame < 4; ++frame) {
-    pop.Object().transform.SetLocalScale({1.2f + 0.1f * float(frame), 1.2f + 0.1f * float(frame), 1});
+  SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0.3f, -0.2f, 0});
+  pop.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
+  auto texture = RenderTexture::Create(kScreen, kScreen);
+  for (float mirror : {1.0f, -1.0f})
+    for (int frame = 0; frame < 4; ++frame) {
+      const float grown = 1.2f + 0.37f * float(frame);
+      pop.Object().transform.SetLocalScale({mirror * grown, grown, 1});
+      auto ours = Frame();
+      ASSERT_TRUE(ours);
+      EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "frame " << frame;
+      EXPECT_EQ(renderer->LastFrame().stretchesFilled, 1) << "frame " << frame;
+      RenderTexture::AttachTo(*camera, texture);
+      rt.Step(1.0f / 60);
+      RenderTexture::AttachTo(*camera, nullptr);
+      auto sdl = renderer->ReadPixels(*texture);
+      ASSERT_TRUE(sdl);
+      EXPECT_EQ(renderer->LastFrame().stretchesFilled, 0);
+      EXPECT_EQ(PixelsApart(*ours, *sdl), 0) << "mirrored " << (mirror < 0) << ", frame " << frame;
+    }
+}
+
+// A picture of a file keeps its decoded pixels once it is stretched to a new size frame after frame: our
+// filler stretches it from then on, also after the cache has let go of what it did not use.
+TEST_F(SpriteDraw, APictureOfAFileGrowingEveryFrameKeepsItsPixelsForOurFiller) {
+  const std::string file = testing::TempDir() + "growing.png";
+  ASSERT_EQ(IMG_SavePNG(GradientTexture(16, 12)->Surface(), file.c_str()), 0);
+  auto picture = std::make_shared<Texture>();
+  picture->name = picture->file = file;
+  picture->width = 16;
+  picture->height = 12;
+  SpriteRenderer& pop = AddSprite("pop", kRed, kGreen, {0.3f, -0.2f, 0});
+  pop.sprite = Sprite::Create(picture, {0.5f, 0.5f}, 10);
+  int first = -1;
+  // Past the cache's second pruning, which lets go of pixels uploaded before the first.
+  for (int frame = 0; frame < 260; ++frame) {
+    const float grown = 1.2f + 0.1f * float(frame % 20);
+    pop.Object().transform.SetLocalScale({grown, grown, 1});
     Frame();
-    EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0) << "frame " << frame;
+    if (first < 0 && renderer->LastFrame().stretchesFilled == 1) first = frame;
+    if (first >= 0) {
+      EXPECT_EQ(renderer->LastFrame().stretchesFilled, 1) << "frame " << frame;
+    }
   }
+  EXPECT_GE(first, 0);
+  EXPECT_LE(first, 5);
+  EXPECT_TRUE(picture->drawnStretched);
+  EXPECT_TRUE(picture->Surface());
+  std::filesystem::remove(file);
 }
 
 // A picture with soft edges shown at its own size copies its opaque inside without blending: the very

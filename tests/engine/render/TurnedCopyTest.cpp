@@ -318,5 +318,129 @@ TEST(TurnedCopy, AtHalfResolutionEachSampleLandsOnABlockOfTwoByTwo) {
       << "copying is left to the full resolution";
 }
 
+// A sharp picture copied upright at another size, or mirrored, gets the texels SDL's software renderer takes
+// for the same copy, blended as SDL blends them: in a noisy picture, a texel taken from a neighbour shows.
+TEST(TurnedCopy, AStretchedCopyTakesTheTexelsSdlTakes) {
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  uint32_t seed = 12345;
+  for (int y = 0; y < picture->h; ++y)
+    for (int x = 0; x < picture->w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        seed = seed * 1664525 + 1013904223;
+        static_cast<Uint8*>(picture->pixels)[y * picture->pitch + 4 * x + c] = Uint8(seed >> 24);
+      }
+  const struct {
+    const char* name;
+    SDL_Rect src, dst;
+    int flip;
+    SDL_Color color;
+    SDL_BlendMode blend;
+  } cases[] = {
+      {"grown", {0, 0, 37, 29}, {10, 8, 83, 61}, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
+      {"a little larger",
+       {0, 0, 16, 12},
+       {42, 36, 22, 24},
+       SDL_FLIP_NONE,
+       {255, 255, 255, 153},
+       SDL_BLENDMODE_BLEND},
+      {"shrunk", {0, 0, 37, 29}, {3, 5, 23, 17}, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
+      {"wider, lower",
+       {0, 0, 37, 29},
+       {20, 30, 101, 13},
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+      {"part, tinted and faded",
+       {5, 3, 21, 19},
+       {7, 9, 64, 44},
+       SDL_FLIP_NONE,
+       {200, 255, 120, 170},
+       SDL_BLENDMODE_BLEND},
+      {"added", {0, 0, 37, 29}, {40, 20, 50, 70}, SDL_FLIP_NONE, {255, 230, 255, 200}, SDL_BLENDMODE_ADD},
+      {"added as it is",
+       {0, 0, 37, 29},
+       {40, 20, 50, 70},
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_ADD},
+      {"one texel high",
+       {0, 28, 37, 1},
+       {5, 100, 70, 9},
+       SDL_FLIP_NONE,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+      {"mirrored, grown",
+       {0, 0, 37, 29},
+       {10, 8, 83, 61},
+       SDL_FLIP_HORIZONTAL,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+      {"mirrored, shrunk",
+       {0, 0, 37, 29},
+       {3, 5, 23, 17},
+       SDL_FLIP_HORIZONTAL,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+      {"upside down, faded",
+       {0, 0, 37, 29},
+       {30, 12, 60, 40},
+       SDL_FLIP_VERTICAL,
+       {255, 255, 255, 150},
+       SDL_BLENDMODE_BLEND},
+      {"both ways, part",
+       {4, 2, 30, 20},
+       {15, 25, 77, 51},
+       SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+      {"mirrored at its own size",
+       {0, 0, 37, 29},
+       {50, 60, 37, 29},
+       SDL_FLIP_HORIZONTAL,
+       {255, 255, 255, 255},
+       SDL_BLENDMODE_BLEND},
+  };
+  TurnedCopy::Scratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sdl = OffscreenTarget::Create(kWidth, kHeight), ours = OffscreenTarget::Create(kWidth, kHeight);
+    ASSERT_TRUE(sdl && ours);
+    FillBackground(sdl->Surface());
+    FillBackground(ours->Surface());
+    // In the screen's own format, as the renderer uploads pictures (SDL steps differently between formats).
+    SurfacePtr native(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    ASSERT_TRUE(native);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl->Renderer(), native.get());
+    ASSERT_TRUE(texture);
+    SDL_SetTextureBlendMode(texture, c.blend);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
+    const SDL_FRect to{float(c.dst.x), float(c.dst.y), float(c.dst.w), float(c.dst.h)};
+    ASSERT_EQ(SDL_RenderCopyExF(sdl->Renderer(), texture, &c.src, &to, 0, nullptr, SDL_RendererFlip(c.flip)),
+              0);
+    SDL_RenderFlush(sdl->Renderer());
+    SDL_DestroyTexture(texture);
+    ASSERT_TRUE(TurnedCopy::DrawStretched(ours->Surface(), {0, 0, kWidth, kHeight}, picture.get(), c.src,
+                                          c.dst, c.flip, c.color, c.blend, scratch));
+    int differ = 0, worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        Uint8 o[4], s[4];
+        auto at = [&](SDL_Surface* surface, Uint8* rgba) {
+          Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+          SDL_GetRGBA(p, surface->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+        };
+        at(ours->Surface(), o);
+        at(sdl->Surface(), s);
+        int d = 0;
+        for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(o[k]) - int(s[k])));
+        worst = std::max(worst, d);
+        if (d > 0) ++differ;
+      }
+    EXPECT_EQ(differ, 0) << "worst " << worst;
+  }
+}
+
 }  // namespace
 }  // namespace engine

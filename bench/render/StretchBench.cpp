@@ -1,0 +1,68 @@
+// A sushi moving between lanes, at a size that changes every frame: its 140 x 110 picture stretched to
+// 203 x 160 pixels (a lane at 1080 x 1920), mirrored or not, blended at full opacity into the software
+// screen. By our filler with SDL's linear steps, and by SDL's own renderer for comparison.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TurnedCopy.h"
+#include "engine/world/PictureDecoder.h"
+#include "engine/world/SpriteLibrary.h"
+
+namespace {
+
+struct Sushi {
+  engine::Runtime rt;
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(1080, 1920);
+  std::shared_ptr<engine::Texture> picture;
+  const SDL_Rect dst{400, 900, 203, 160};
+
+  Sushi() {
+    content::RegisterContent(rt);
+    auto sprite = rt.Service<engine::SpriteLibrary>().Get("sushi_Maguro");
+    picture = sprite ? sprite->texture : nullptr;
+    if (picture && !engine::PictureDecoder::DecodeNow(picture->file, *picture)) picture = nullptr;
+    if (target) SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  }
+  bool Ready() const { return picture && picture->Surface() && target; }
+  SDL_Rect Src() const { return {0, 0, picture->width, picture->height}; }
+};
+
+void BM_StretchedSushiOurFiller(benchmark::State& state) {
+  Sushi sushi;
+  if (!sushi.Ready()) return state.SkipWithError("no sushi picture");
+  engine::TurnedCopy::Scratch scratch;
+  const SDL_Rect clip{0, 0, 1080, 1920};
+  for (auto _ : state)
+    engine::TurnedCopy::DrawStretched(sushi.target->Surface(), clip, sushi.picture->Surface(), sushi.Src(),
+                                      sushi.dst, int(state.range(0)), {255, 255, 255, 255},
+                                      SDL_BLENDMODE_BLEND, scratch);
+}
+BENCHMARK(BM_StretchedSushiOurFiller)
+    ->Arg(SDL_FLIP_NONE)
+    ->Arg(SDL_FLIP_HORIZONTAL)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_StretchedSushiSdl(benchmark::State& state) {
+  Sushi sushi;
+  if (!sushi.Ready()) return state.SkipWithError("no sushi picture");
+  engine::TextureCache textures;
+  textures.SetRenderer(sushi.target->Renderer());
+  SDL_Texture* texture = textures.Get(sushi.picture);
+  const SDL_Rect src = sushi.Src();
+  const SDL_FRect to{float(sushi.dst.x), float(sushi.dst.y), float(sushi.dst.w), float(sushi.dst.h)};
+  for (auto _ : state) {
+    SDL_RenderCopyExF(sushi.target->Renderer(), texture, &src, &to, 0, nullptr,
+                      SDL_RendererFlip(state.range(0)));
+    SDL_RenderFlush(sushi.target->Renderer());
+  }
+  textures.Clear();
+}
+BENCHMARK(BM_StretchedSushiSdl)->Arg(SDL_FLIP_NONE)->Arg(SDL_FLIP_HORIZONTAL)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
