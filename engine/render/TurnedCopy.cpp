@@ -271,11 +271,16 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
   const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
   const bool opaqueAsIs = !add && !tinted && !faded;
   const __m256i ones = _mm256_set1_epi32(-1);
+  // Upright at its own size (a glyph, a picture not scaled): eight neighbouring texels, loaded as they lie.
+  const int* along = src.du == (1 << 16) && src.dv == 0
+                         ? texels0 + std::ptrdiff_t(s.v >> 16) * (src.pitch / 4) + (s.u >> 16)
+                         : nullptr;
   int i = 0;
   for (; i + 8 <= s.count; i += 8) {
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), rowTexels), _mm256_srli_epi32(u, 16));
-    __m256i texels = _mm256_i32gather_epi32(texels0, at, 4);
+    __m256i texels = along ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(along + i))
+                           : _mm256_i32gather_epi32(texels0, at, 4);
     u = _mm256_add_epi32(u, stepU);
     v = _mm256_add_epi32(v, stepV);
     // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
