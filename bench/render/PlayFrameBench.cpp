@@ -19,10 +19,11 @@
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The quads the renderer copies itself onto the software screen
 //    (engine::TurnedCopy::Draw, DrawPremultiplied and DrawPremultipliedHalved: turned and soft pictures,
-//    glyphs, the fever light) and the ad panels it blits back as an earlier frame drew them are recorded too
-//    (those calls are linked through recorders as well). The copies are replayed twice: through the same
-//    call, and as plain SDL would draw them, with SDL_RenderGeometry (cut into the grid that keeps SDL's
-//    software filler inside the texture). `ratio` is the renderer's time over the replay with the same
+//    glyphs, the fever light; DrawStretched: sharp pictures stretched to a new size) and the ad panels it
+//    blits back as an earlier frame drew them are recorded too (those calls are linked through recorders as
+//    well). The copies are replayed twice: through the same call, and as plain SDL would draw them, with
+//    SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture) or, for the
+//    stretched ones, SDL_RenderCopyExF. `ratio` is the renderer's time over the replay with the same
 //    copies, `ratio_sdl_geometry` over the replay through SDL_RenderGeometry. The renderer and the replay
 //    with the same copies take turns at drawing first after the replay through SDL_RenderGeometry, so that
 //    neither always finds the caches cold. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
@@ -74,8 +75,9 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned,  // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
-    Blit     // a surface onto the screen's pixels (an ad panel kept from an earlier frame)
+    Turned,     // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
+    Stretched,  // engine::TurnedCopy::DrawStretched
+    Blit        // a surface onto the screen's pixels (an ad panel kept from an earlier frame)
   } kind;
   SDL_Texture* texture = nullptr;
   bool hasA = false, hasB = false;
@@ -93,6 +95,7 @@ struct Call {
   SDL_Surface* halfScreen = nullptr;                     // drawn at half resolution through this
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
+  SDL_Rect src{}, dst{};  // Stretched: the part of the picture, and where it lands (the clip in `rect`)
 };
 
 std::size_t allocations = 0;  // operator new calls so far (the benchmarks run on one thread)
@@ -156,6 +159,9 @@ bool __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
 bool __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
     SDL_Color, SDL_BlendMode, SDL_Surface*);
+bool __real__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
+    SDL_Surface*, const SDL_Rect&, const SDL_Surface*, const SDL_Rect&, const SDL_Rect&, int, SDL_Color,
+    SDL_BlendMode, engine::TurnedCopy::Scratch&);
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
   return __real_SDL_SetRenderTarget(r, t);
@@ -271,6 +277,25 @@ bool __wrap__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL
                  corners, uv, color, blend);
   return drawn;
 }
+bool __wrap__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
+    SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source, const SDL_Rect& src,
+    const SDL_Rect& dst, int flip, SDL_Color color, SDL_BlendMode blend,
+    engine::TurnedCopy::Scratch& scratch) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
+          target, clip, source, src, dst, flip, color, blend, scratch);
+  if (recording && drawn)
+    calls.push_back({.kind = Call::Stretched,
+                     .rect = clip,
+                     .c = {color.r, color.g, color.b, color.a},
+                     .blend = blend,
+                     .flip = SDL_RendererFlip(flip),
+                     .pixels = target,
+                     .source = source,
+                     .src = src,
+                     .dst = dst});
+  return drawn;
+}
 }
 
 namespace {
@@ -305,6 +330,15 @@ std::map<const void*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
   constexpr double kSoftwareLimit = double(1 << 27);
   std::map<const void*, SDL_Texture*> textures;
   for (Call& k : calls) {
+    // A stretched picture goes to SDL as the renderer uploads it: in the screen's layout, filtered.
+    if (k.kind == Call::Stretched && !textures.count(k.source)) {
+      SDL_Surface* native =
+          SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(k.source), SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Texture* texture = SDL_CreateTextureFromSurface(r, native);
+      SDL_FreeSurface(native);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      textures[k.source] = texture;
+    }
     if (k.kind != Call::Turned) continue;
     const void* key = k.source ? static_cast<const void*>(k.source) : k.premultiplied;
     if (!textures.count(key))
@@ -342,6 +376,7 @@ std::map<const void*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
 enum class Turned { Copy, Geometry };
 
 void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Texture*>& textures) {
+  engine::TurnedCopy::Scratch scratch;
   for (const Call& k : calls) {
     switch (k.kind) {
       case Call::Target:
@@ -395,6 +430,24 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Text
         __real_SDL_UpperBlit(const_cast<SDL_Surface*>(k.source), nullptr, k.pixels, &to);
         break;
       }
+      case Call::Stretched:
+        if (turned == Turned::Copy) {
+          SDL_RenderFlush(r);
+          __real__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
+              k.pixels, k.rect, k.source, k.src, k.dst, k.flip, {k.c[0], k.c[1], k.c[2], k.c[3]}, k.blend,
+              scratch);
+        } else {
+          SDL_Texture* texture = textures.at(k.source);
+          SDL_Rect viewport;
+          SDL_RenderGetViewport(r, &viewport);
+          const SDL_FRect to{float(k.dst.x - viewport.x), float(k.dst.y - viewport.y), float(k.dst.w),
+                             float(k.dst.h)};
+          __real_SDL_SetTextureBlendMode(texture, k.blend);
+          __real_SDL_SetTextureColorMod(texture, k.c[0], k.c[1], k.c[2]);
+          __real_SDL_SetTextureAlphaMod(texture, k.c[3]);
+          __real_SDL_RenderCopyExF(r, texture, &k.src, &to, 0, nullptr, k.flip);
+        }
+        break;
       case Call::Turned:
         if (turned == Turned::Copy) {
           // What SDL has queued lands first, as in the renderer.
@@ -602,6 +655,8 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   state.counters["sdl_calls"] = static_cast<double>(calls.size());
   state.counters["turned_copies"] = static_cast<double>(
       std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Turned; }));
+  state.counters["stretched_copies"] = static_cast<double>(
+      std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Stretched; }));
 }
 BENCHMARK(BM_PlayFrameAgainstRawSdl)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
