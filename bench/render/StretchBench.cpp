@@ -1,6 +1,7 @@
 // A sushi moving between lanes, at a size that changes every frame: its 140 x 110 picture stretched to
-// 203 x 160 pixels (a lane at 1080 x 1920), mirrored or not, blended at full opacity into the software
-// screen. By our filler with SDL's linear steps, and by SDL's own renderer for comparison.
+// 203 x 160 pixels (a lane at 1080 x 1920) or shrunk to 98 x 77 (at 540 x 960), mirrored or not, blended
+// at full opacity into the software screen. By our filler with SDL's linear steps, and by SDL's own
+// renderer for comparison. Arguments: the flip, and the width drawn.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,9 +21,9 @@ struct Sushi {
   engine::Runtime rt;
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(1080, 1920);
   std::shared_ptr<engine::Texture> picture;
-  const SDL_Rect dst{400, 900, 203, 160};
+  SDL_Rect dst;
 
-  Sushi() {
+  explicit Sushi(int width) : dst{400, 900, width, width * 160 / 203} {
     content::RegisterContent(rt);
     auto sprite = rt.Service<engine::SpriteLibrary>().Get("sushi_Maguro");
     picture = sprite ? sprite->texture : nullptr;
@@ -34,7 +35,7 @@ struct Sushi {
 };
 
 void BM_StretchedSushiOurFiller(benchmark::State& state) {
-  Sushi sushi;
+  Sushi sushi(int(state.range(1)));
   if (!sushi.Ready()) return state.SkipWithError("no sushi picture");
   engine::TurnedCopy::Scratch scratch;
   const SDL_Rect clip{0, 0, 1080, 1920};
@@ -44,12 +45,11 @@ void BM_StretchedSushiOurFiller(benchmark::State& state) {
                                       SDL_BLENDMODE_BLEND, scratch);
 }
 BENCHMARK(BM_StretchedSushiOurFiller)
-    ->Arg(SDL_FLIP_NONE)
-    ->Arg(SDL_FLIP_HORIZONTAL)
+    ->ArgsProduct({{SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL}, {203, 98}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_StretchedSushiSdl(benchmark::State& state) {
-  Sushi sushi;
+  Sushi sushi(int(state.range(1)));
   if (!sushi.Ready()) return state.SkipWithError("no sushi picture");
   engine::TextureCache textures;
   textures.SetRenderer(sushi.target->Renderer());
@@ -63,6 +63,8 @@ void BM_StretchedSushiSdl(benchmark::State& state) {
   }
   textures.Clear();
 }
-BENCHMARK(BM_StretchedSushiSdl)->Arg(SDL_FLIP_NONE)->Arg(SDL_FLIP_HORIZONTAL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchedSushiSdl)
+    ->ArgsProduct({{SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL}, {203, 98}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
