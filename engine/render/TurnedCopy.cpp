@@ -519,12 +519,63 @@ void LinearTaps(int from, int to, std::vector<Tap>& taps) {
 // r1 weighed (128 - down) and down into `between` (each channel a 16-bit sum, `width` texels and one more
 // to read past the last), then each pixel of `out` from the two sums its tap names, weighed (128 - weight)
 // and weight, in full before one shift.
+#if defined(TURNED_COPY_AVX2)
+// The same, four texels a time down and eight pixels across, where the processor has AVX2. Each returns how
+// far it went, for the rest to finish.
+__attribute__((target("avx2"))) int LinearDownEight(const uint32_t* r0, const uint32_t* r1, int width,
+                                                    int down, uint16_t* sums) {
+  const __m256i up = _mm256_set1_epi16(short(128 - down)), on = _mm256_set1_epi16(short(down));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + x)));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * x),
+                        _mm256_add_epi16(_mm256_mullo_epi16(a, up), _mm256_mullo_epi16(b, on)));
+  }
+  return x;
+}
+
+// Pixels a and b of a row, each in a half: four 32-bit channels.
+__attribute__((target("avx2"))) __m256i LinearTwo(const uint16_t* sums, Tap a, Tap b) {
+  const __m256i pairs = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * a.index))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * b.index)), 1);
+  const int wa = int(uint32_t(a.weight) << 16 | uint32_t(128 - a.weight));
+  const int wb = int(uint32_t(b.weight) << 16 | uint32_t(128 - b.weight));
+  const __m256i weights = _mm256_setr_epi32(wa, wa, wa, wa, wb, wb, wb, wb);
+  return _mm256_srli_epi32(
+      _mm256_madd_epi16(_mm256_unpacklo_epi16(pairs, _mm256_srli_si256(pairs, 8)), weights), 14);
+}
+
+__attribute__((target("avx2"))) int LinearAcrossEight(const uint16_t* sums, const std::vector<Tap>& across,
+                                                      uint32_t* out) {
+  const int count = int(across.size());
+  const Tap* taps = across.data();
+  // Packed, the halves hold pixels 0, 2, 4, 6 and 1, 3, 5, 7.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i low =
+        _mm256_packs_epi32(LinearTwo(sums, taps[x], taps[x + 1]), LinearTwo(sums, taps[x + 2], taps[x + 3]));
+    const __m256i high = _mm256_packs_epi32(LinearTwo(sums, taps[x + 4], taps[x + 5]),
+                                            LinearTwo(sums, taps[x + 6], taps[x + 7]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order));
+  }
+  return x;
+}
+#endif
+
 void LinearRow(const uint32_t* r0, const uint32_t* r1, int width, int down, const std::vector<Tap>& across,
                std::vector<uint16_t>& between, uint32_t* out) {
   between.resize(std::size_t(width + 1) * 4);
   uint16_t* sums = between.data();
   const int count = int(across.size());
   int x = 0;
+#if defined(TURNED_COPY_AVX2)
+  const bool avx2 = HasAvx2();
+  if (avx2) x = LinearDownEight(r0, r1, width, down, sums);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), up = _mm_set1_epi16(short(128 - down)),
                 on = _mm_set1_epi16(short(down));
@@ -542,6 +593,9 @@ void LinearRow(const uint32_t* r0, const uint32_t* r1, int width, int down, cons
                                  ((r1[x] >> (8 * c)) & 0xFF) * uint32_t(down));
   std::copy_n(sums + 4 * (width - 1), 4, sums + 4 * width);  // read with no weight past the last
   x = 0;
+#if defined(TURNED_COPY_AVX2)
+  if (avx2) x = LinearAcrossEight(sums, across, out);
+#endif
 #if defined(__SSE2__)
   auto pixel = [&](int i) {
     const Tap tap = across[std::size_t(i)];
