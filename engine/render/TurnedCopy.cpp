@@ -440,6 +440,26 @@ bool ScreenFormat(const SDL_Surface& target) {
   return target.format->format == SDL_PIXELFORMAT_ARGB8888 || target.format->format == SDL_PIXELFORMAT_RGB888;
 }
 
+uint32_t* PixelRow(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     std::ptrdiff_t(y) * surface->pitch);
+}
+
+// A span of a picture in straight colours with SDL's blitter arithmetic: four at a time where `four` can.
+void DrawStraightSpan(const Span& span, const Source& src, bool four, const Layout& in, const Layout& to,
+                      SDL_Color color, SDL_BlendMode blend) {
+  Split(
+      span, src, four,
+      [&](const Span& s, const Source& p) {
+#if defined(__SSE2__)
+        return DrawSpanFour(s, p, color, blend);
+#else
+        return 0;
+#endif
+      },
+      [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
+}
+
 }  // namespace
 
 bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
@@ -453,16 +473,7 @@ bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_S
                     blend != SDL_BLENDMODE_NONE;
   const Texels texels{static_cast<const uint8_t*>(source->pixels), source->w, source->h, source->pitch};
   return Walk(target, viewport, texels, corners, uv, [&](const Span& span, const Source& src) {
-    Split(
-        span, src, four,
-        [&](const Span& s, const Source& p) {
-#if defined(__SSE2__)
-          return DrawSpanFour(s, p, color, blend);
-#else
-          return 0;
-#endif
-        },
-        [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
+    DrawStraightSpan(span, src, four, in, to, color, blend);
   });
 }
 
@@ -716,23 +727,11 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
     const uint32_t* r0 = texelRow(down.index);
     const uint32_t* r1 = down.weight ? texelRow(down.index + 1) : r0;
     LinearRow(r0, r1, src.w, down.weight, scratch.across, scratch.between, scratch.row.data());
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                std::ptrdiff_t(dst.y + y) * target->pitch) +
-                    dst.x;
-    if (plain) {
+    uint32_t* out = PixelRow(target, dst.y + y) + dst.x;
+    if (plain)
       BlendPlainRow(scratch.row.data(), out, dst.w);
-      continue;
-    }
-    Split(
-        Span{0, 0, out, dst.w}, stretched, four,
-        [&](const Span& s, const Source& p) {
-#if defined(__SSE2__)
-          return DrawSpanFour(s, p, color, blend);
-#else
-          return 0;
-#endif
-        },
-        [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
+    else
+      DrawStraightSpan(Span{0, 0, out, dst.w}, stretched, four, in, to, color, blend);
   }
   return true;
 }
@@ -792,10 +791,6 @@ void BlendDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   }
 }
 
-uint32_t* PixelRow(SDL_Surface* surface, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                     std::ptrdiff_t(y) * surface->pitch);
-}
 }  // namespace
 
 bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& viewport,
