@@ -2,9 +2,13 @@
 // square of 1700 pixels at 1080 x 1920 (850 at 540 x 960), added at 60% opacity, as the play draws it;
 // through TurnedCopy into the target's pixels, and through SDL_RenderGeometry (in the pieces that its
 // filler needs) for comparison; and at half the screen's resolution, as the play adds it.
+// BM_GlyphSizedCopy: a picture the size of a glyph of the play's labels copied upright at its own size, as
+// labels are drawn, faded or not, each copy somewhere else on the screen, whose rows are then no longer in
+// the caches, as in a frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -127,5 +131,39 @@ void BM_FeverLightSdlGeometry(benchmark::State& state) {
   textures.Clear();
 }
 BENCHMARK(BM_FeverLightSdlGeometry)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+// state.range(0): the glyph's width (its height a half more); state.range(1): its opacity.
+void BM_GlyphSizedCopy(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = w * 3 / 2;
+  SDL_Surface* glyph = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  if (!glyph || !target) return state.SkipWithError(SDL_GetError());
+  // A ring of ink with soft edges, as a rasterized glyph has.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x + 0.5f) / float(w) - 0.5f, dy = (y + 0.5f) / float(h) - 0.5f;
+      const float ring = std::abs(std::sqrt(dx * dx + dy * dy) - 0.32f);
+      const auto alpha = static_cast<Uint8>(std::clamp(1.0f - ring * 12, 0.0f, 1.0f) * 255);
+      static_cast<Uint32*>(glyph->pixels)[y * (glyph->pitch / 4) + x] =
+          SDL_MapRGBA(glyph->format, 255, 255, 255, alpha);
+    }
+  auto premultiplied = engine::TurnedCopy::Premultiply(glyph);
+  SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  const SDL_Rect viewport{0, 0, 1080, 1920};
+  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  const SDL_Color color{255, 230, 80, static_cast<Uint8>(state.range(1))};
+  int at = 0;
+  for (auto _ : state) {
+    const float x = float(40 + (at * 37) % 900), y = float(200 + (at * 53) % 1400);
+    ++at;
+    const SDL_FPoint corners[4] = {
+        {x, y + float(h)}, {x, y}, {x + float(w), y}, {x + float(w), y + float(h)}};
+    engine::TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, corners, uv, color,
+                                          SDL_BLENDMODE_BLEND);
+  }
+  state.SetItemsProcessed(state.iterations());
+  SDL_FreeSurface(glyph);
+}
+BENCHMARK(BM_GlyphSizedCopy)->ArgsProduct({{21, 43, 61}, {255, 160}});
 
 }  // namespace

@@ -275,22 +275,28 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
   const int* along = src.du == (1 << 16) && src.dv == 0
                          ? texels0 + std::ptrdiff_t(s.v >> 16) * (src.pitch / 4) + (s.u >> 16)
                          : nullptr;
-  int i = 0;
-  for (; i + 8 <= s.count; i += 8) {
+  // Eight pixels from lane 0, the lanes past `mask` neither read nor written (a row's last few pixels). The
+  // arithmetic is the one-at-a-time span's, to the byte.
+  auto eight = [&](int i, __m256i mask, bool whole) __attribute__((target("avx2"))) {
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), rowTexels), _mm256_srli_epi32(u, 16));
-    __m256i texels = along ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(along + i))
-                           : _mm256_i32gather_epi32(texels0, at, 4);
+    __m256i texels;
+    if (along)
+      texels = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(along + i))
+                     : _mm256_maskload_epi32(along + i, mask);
+    else
+      texels = whole ? _mm256_i32gather_epi32(texels0, at, 4)
+                     : _mm256_mask_i32gather_epi32(zero, texels0, at, mask, 4);
     u = _mm256_add_epi32(u, stepU);
     v = _mm256_add_epi32(v, stepV);
     // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
-    if (_mm256_testz_si256(texels, texels)) continue;
+    if (_mm256_testz_si256(texels, texels)) return;
     auto* out = reinterpret_cast<__m256i*>(s.out + i);
     // All eight opaque and blended as they are: they are the result (a picture's inside).
-    if (opaqueAsIs &&
+    if (whole && opaqueAsIs &&
         _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(texels, colourBytes), ones)) == -1) {
       _mm256_storeu_si256(out, texels);
-      continue;
+      return;
     }
     if (tinted || faded) {
       __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
@@ -304,7 +310,8 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
       }
       texels = _mm256_packus_epi16(lo, hi);
     }
-    __m256i d = _mm256_loadu_si256(out);
+    __m256i d =
+        whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
     if (add) {
       d = _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes));
     } else {
@@ -314,7 +321,16 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
           _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keepLo))),
           _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keepHi))));
     }
-    _mm256_storeu_si256(out, d);
+    if (whole)
+      _mm256_storeu_si256(out, d);
+    else
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, d);
+  };
+  int i = 0;
+  for (; i + 8 <= s.count; i += 8) eight(i, ones, true);
+  if (i < s.count) {
+    eight(i, _mm256_cmpgt_epi32(_mm256_set1_epi32(s.count - i), lanes), false);
+    i = s.count;
   }
   return i;
 }
@@ -378,22 +394,28 @@ bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, c
   };
   // In tiles of a few rows by a few dozen pixels: a turned picture is read across its rows, and a tile's
   // texels stay in the nearest cache while it is drawn.
-  constexpr int kTileRows = 16, kTileWidth = 256;
+  constexpr int kTileRows = 16, kTileWidth = 256, kPrefetchedPixels = 128;
   struct Row {
     int x0, x1;
     int32_t u, v;
     uint32_t* out;
   };
   Row rows[kTileRows];
+  // A side upright on the screen (s or t the same down a column) clips every row alike: worked out once.
+  // Most copies are upright, and a small one (a glyph) otherwise spends much of its time on its rows' ends.
+  const bool sFixed = sy == 0, tFixed = ty == 0;
+  double fixedLo = left + 0.5, fixedHi = right + 0.5;  // pixel centres fixedLo <= x < fixedHi
+  if (sFixed) clip(sx, s0, fixedLo, fixedHi);
+  if (tFixed) clip(tx, t0, fixedLo, fixedHi);
   for (int band = y0; band < y1; band += kTileRows) {
     const int n = std::min(kTileRows, y1 - band);
     int bandX0 = right, bandX1 = left;
     for (int k = 0; k < n; ++k) {
       const int y = band + k;
       const double yc = y + 0.5;
-      double lo = left + 0.5, hi = right + 0.5;  // the row's pixel centres lo <= x < hi
-      clip(sx, sy * yc + s0, lo, hi);
-      clip(tx, ty * yc + t0, lo, hi);
+      double lo = fixedLo, hi = fixedHi;  // the row's pixel centres lo <= x < hi
+      if (!sFixed) clip(sx, sy * yc + s0, lo, hi);
+      if (!tFixed) clip(tx, ty * yc + t0, lo, hi);
       Row& row = rows[k];
       row.x0 = std::max(left, int(std::ceil(lo - 0.5)));
       row.x1 = std::min(right, int(std::ceil(hi - 0.5)));
@@ -406,6 +428,11 @@ bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, c
       row.out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                             std::ptrdiff_t(viewport.y + y) * target->pitch) +
                 viewport.x;
+      // The screen is larger than the caches: a short row (a glyph's, a spark's) would wait on its pixels
+      // when it is drawn. Asked for now, they arrive while the rows above are drawn.
+      for (int x = row.x0; x < std::min(row.x1, row.x0 + kPrefetchedPixels); x += 16)
+        __builtin_prefetch(row.out + x, 1);
+      __builtin_prefetch(row.out + row.x1 - 1, 1);
     }
     for (int tile = bandX0; tile < bandX1; tile += kTileWidth) {
       for (int k = 0; k < n; ++k) {
@@ -823,12 +850,21 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
   const int top = std::clamp(int(std::floor(minY / 2)), 0, halfHeight);
   const int bottom = std::clamp(int(std::ceil(maxY / 2)), 0, halfHeight);
   if (left >= right || top >= bottom) return true;
+  const int columns = std::min(2 * right, width) - 2 * left;
+  // A small quad's pixels on the screen are asked for now, to arrive while it is drawn at half size (a
+  // large one's would push each other out of the caches before they are combined).
+  constexpr int kPrefetchedHalf = 16384;  // 128 KB of the screen
+  if (columns * (bottom - top) <= kPrefetchedHalf)
+    for (int row = 2 * top; row < std::min(2 * bottom, height); ++row) {
+      uint32_t* out = PixelRow(target, viewport.y + row) + viewport.x + 2 * left;
+      for (int x = 0; x < columns; x += 16) __builtin_prefetch(out + x, 1);
+      __builtin_prefetch(out + columns - 1, 1);
+    }
   for (int y = top; y < bottom; ++y)
     std::memset(PixelRow(scratch, y) + left, 0, std::size_t(right - left) * 4);
   // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
   if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend))
     return false;
-  const int columns = std::min(2 * right, width) - 2 * left;
   for (int y = top; y < bottom; ++y)
     for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row) {
       const uint32_t* in = PixelRow(scratch, y) + left;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 #include "engine/render/OffscreenTarget.h"
@@ -237,6 +238,73 @@ TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKee
     EXPECT_EQ(TextureCache::TurnedHalvingsFor(texture, c.scale), c.halvings)
         << (c.soft ? "soft " : "sharp ") << c.size << " at " << c.scale;
   }
+}
+
+// Eight pixels at a time (a row's last few under a mask) and four at a time give the same bytes as one at a
+// time, for rows of every length up to three eights, upright at the picture's own size (texels loaded as
+// they lie), stretched and turned (texels gathered), blended or added, as it is, tinted or faded.
+TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
+  // Noisy in colour and alpha, with holes and opaque runs, so that any lane taken from a neighbour shows.
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+  for (int y = 0; y < picture->h; ++y)
+    for (int x = 0; x < picture->w; ++x) {
+      auto* p = static_cast<Uint8*>(picture->pixels) + y * picture->pitch + 4 * x;
+      const int n = (x * 73 + y * 151) % 256;
+      p[0] = Uint8(n), p[1] = Uint8(n * 7), p[2] = Uint8(255 - n);
+      p[3] = x % 9 == 0 ? 0 : x % 5 == 0 ? 255 : Uint8(n * 3);
+    }
+  auto premultiplied = TurnedCopy::Premultiply(picture.get());
+  ASSERT_TRUE(premultiplied);
+  const SDL_Rect viewport{0, 0, kWidth, kHeight};
+  const struct {
+    const char* name;
+    float scale, degrees;
+  } shapes[] = {{"at its own size", 1, 0}, {"stretched", 1.37f, 0}, {"turned", 1, 23}};
+  const struct {
+    SDL_BlendMode blend;
+    SDL_Color color;
+  } looks[] = {{SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+               {SDL_BLENDMODE_BLEND, {255, 200, 90, 255}},
+               {SDL_BLENDMODE_BLEND, {255, 255, 255, 140}},
+               {SDL_BLENDMODE_ADD, {230, 255, 200, 170}}};
+  for (const auto& shape : shapes)
+    for (const auto& look : looks)
+      for (int width = 1; width <= 24; ++width) {
+        SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(width) + " wide, blend " +
+                     std::to_string(int(look.blend)) + ", alpha " + std::to_string(look.color.a));
+        // The copy's left edge on a whole pixel; its width in screen pixels `width`.
+        const float w = float(width), h = 20 * shape.scale, a = shape.degrees * 3.14159265f / 180;
+        const float cs = std::cos(a), sn = std::sin(a), x0 = 31, y0 = 17;
+        const float local[4][2] = {{0, h}, {0, 0}, {w, 0}, {w, h}};
+        SDL_FPoint corners[4];
+        for (int i = 0; i < 4; ++i)
+          corners[i] = {x0 + cs * local[i][0] - sn * local[i][1], y0 + sn * local[i][0] + cs * local[i][1]};
+        // The part of the picture `width` texels across (stretched: fewer), all of its height.
+        const float across = std::min(1.0f, w / shape.scale / float(picture->w)), down = 20.0f / picture->h;
+        const SDL_FPoint uv[4] = {{0, down}, {0, 0}, {across, 0}, {across, down}};
+        std::vector<Uint32> one;
+        for (int widest : {1, 4, 8}) {
+          auto target = OffscreenTarget::Create(kWidth, kHeight);
+          ASSERT_TRUE(target);
+          FillBackground(target->Surface());
+          ASSERT_TRUE(TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, corners, uv,
+                                                    look.color, look.blend, widest));
+          SDL_Surface* s = target->Surface();
+          std::vector<Uint32> pixels;
+          for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            pixels.insert(pixels.end(), row, row + s->w);
+          }
+          if (widest == 1) {
+            one = pixels;
+            continue;
+          }
+          int differ = 0;
+          for (std::size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != one[i];
+          EXPECT_EQ(differ, 0) << widest << " at a time";
+        }
+      }
 }
 
 // Added or blended at half resolution, each sample of the quad drawn at half size onto nothing lands on a
