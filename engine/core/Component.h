@@ -44,6 +44,12 @@ class Component : public Tracked {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return live_; }
+  /// Asks the processor for the component's type and state ahead of reading them
+  /// (SceneObject::PrefetchForWalk).
+  void Prefetch() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&live_);
+  }
   bool IsPendingDestroy() const;
 
   /// The component type's readable name (for logs).

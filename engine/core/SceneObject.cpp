@@ -38,6 +38,11 @@ int SceneObject::ChildCount() const {
       std::count_if(children_.begin(), children_.end(), [](auto& c) { return !c->pendingDestroy_; }));
 }
 
+void SceneObject::PrefetchForWalk() const {
+  for (const auto& child : children_) __builtin_prefetch(&child->activeInHierarchy_);
+  for (const auto& component : components_) component->Prefetch();
+}
+
 SceneObject* SceneObject::GetChild(int index) const {
   for (auto& c : children_) {
     if (c->pendingDestroy_) continue;

@@ -74,6 +74,10 @@ class SceneObject : public Tracked {
     const Owned& children_;
   };
   ChildWalk WalkChildren() const { return ChildWalk(children_); }
+  /// Asks the processor for what a walk over the children reads first, and for each component's state,
+  /// without waiting: objects lie scattered over the heap, and a walk that waits on one at a time spends
+  /// most of its time waiting.
+  void PrefetchForWalk() const;
   /// Children() into `out` (emptied first), for a caller that keeps its buffer.
   void GetChildren(std::vector<SceneObject*>& out) const;
   /// Direct child by name, or a path of names separated by '/'.

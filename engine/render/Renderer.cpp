@@ -293,6 +293,7 @@ void Renderer::Gather() {
 
 void Renderer::GatherObject(SceneObject& object) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
+  object.PrefetchForWalk();
   for (const auto& owned : object.AllComponents()) {
     Component* c = owned.get();
     if (!c->IsActiveAndEnabled()) continue;
