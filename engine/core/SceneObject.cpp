@@ -39,8 +39,19 @@ int SceneObject::ChildCount() const {
 }
 
 void SceneObject::PrefetchForWalk() const {
-  for (const auto& child : children_) __builtin_prefetch(&child->activeInHierarchy_);
+  for (const auto& child : children_) {
+    __builtin_prefetch(&child->children_);
+    __builtin_prefetch(&child->activeInHierarchy_);
+  }
   for (const auto& component : components_) component->Prefetch();
+}
+
+void SceneObject::PrefetchChildrenForWalk() const {
+  for (const auto& child : children_) {
+    if (!child->activeInHierarchy_ || child->pendingDestroy_) continue;
+    __builtin_prefetch(child->children_.data());
+    __builtin_prefetch(child->components_.data());
+  }
 }
 
 SceneObject* SceneObject::GetChild(int index) const {

@@ -78,6 +78,9 @@ class SceneObject : public Tracked {
   /// without waiting: objects lie scattered over the heap, and a walk that waits on one at a time spends
   /// most of its time waiting.
   void PrefetchForWalk() const;
+  /// The next step ahead, once PrefetchForWalk's have arrived: the lists of each live child's children and
+  /// components, which that child's own PrefetchForWalk reads.
+  void PrefetchChildrenForWalk() const;
   /// Children() into `out` (emptied first), for a caller that keeps its buffer.
   void GetChildren(std::vector<SceneObject*>& out) const;
   /// Direct child by name, or a path of names separated by '/'.

@@ -334,6 +334,7 @@ void Renderer::GatherObject(SceneObject& object) {
                         object.transform.Position().z, static_cast<int>(items_.size()), canvas, -1});
     }
   }
+  object.PrefetchChildrenForWalk();
   for (SceneObject* child : object.WalkChildren()) GatherObject(*child);
 }
 
