@@ -343,6 +343,12 @@ bool HasAvx2() {
 
 bool Near(float a, float b) { return std::abs(a - b) <= 0.5f; }
 
+// Asks for the cache lines of `count` pixels from `from`, to be written, without waiting for them.
+void PrefetchPixels(uint32_t* from, int count) {
+  for (int x = 0; x < count; x += 16) __builtin_prefetch(from + x, 1);
+  __builtin_prefetch(from + count - 1, 1);
+}
+
 // Walks the quad's pixels row by row inside the viewport, handing each run of pixels with its first texel
 // to `drawSpan(span, source)`. False when the quad is no parallelogram of the picture.
 template <typename DrawSpanFn>
@@ -430,9 +436,7 @@ bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, c
                 viewport.x;
       // The screen is larger than the caches: a short row (a glyph's, a spark's) would wait on its pixels
       // when it is drawn. Asked for now, they arrive while the rows above are drawn.
-      for (int x = row.x0; x < std::min(row.x1, row.x0 + kPrefetchedPixels); x += 16)
-        __builtin_prefetch(row.out + x, 1);
-      __builtin_prefetch(row.out + row.x1 - 1, 1);
+      PrefetchPixels(row.out + row.x0, std::min(row.x1 - row.x0, kPrefetchedPixels));
     }
     for (int tile = bandX0; tile < bandX1; tile += kTileWidth) {
       for (int k = 0; k < n; ++k) {
@@ -855,11 +859,8 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
   // large one's would push each other out of the caches before they are combined).
   constexpr int kPrefetchedHalf = 16384;  // 128 KB of the screen
   if (columns * (bottom - top) <= kPrefetchedHalf)
-    for (int row = 2 * top; row < std::min(2 * bottom, height); ++row) {
-      uint32_t* out = PixelRow(target, viewport.y + row) + viewport.x + 2 * left;
-      for (int x = 0; x < columns; x += 16) __builtin_prefetch(out + x, 1);
-      __builtin_prefetch(out + columns - 1, 1);
-    }
+    for (int row = 2 * top; row < std::min(2 * bottom, height); ++row)
+      PrefetchPixels(PixelRow(target, viewport.y + row) + viewport.x + 2 * left, columns);
   for (int y = top; y < bottom; ++y)
     std::memset(PixelRow(scratch, y) + left, 0, std::size_t(right - left) * 4);
   // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
