@@ -623,12 +623,7 @@ void Renderer::DrawCamera(Camera& camera, std::vector<const void*>& cleared) {
   const void* key = texture.get();
   if (std::find(cleared.begin(), cleared.end(), key) == cleared.end()) {
     cleared.push_back(key);
-    if (!FirstItemCovers(view)) {
-      glm::vec4 bg = camera.backgroundColor;
-      SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
-      SDL_RenderFillRect(target_, nullptr);
-    }
+    FillBackground(camera, view, FirstItemCover(view));
   }
   DrawItems(view);
   batch_.Flush();
@@ -652,27 +647,52 @@ bool Renderer::Culled(const Item& item, const Camera& camera) {
   return true;
 }
 
-bool Renderer::FirstItemCovers(const View& view) {
+SDL_Rect Renderer::FirstItemCover(const View& view) {
   auto first = std::find_if(items_.begin(), items_.end(),
                             [&](const Item& item) { return !Culled(item, *view.camera); });
   if (first == items_.end() || first->kind != Kind::Sprite ||
       quads_[first->first / 4].blend != SDL_BLENDMODE_NONE)
-    return false;
+    return {};
   SDL_FPoint corners[4];
   for (int i = 0; i < 4; ++i) {
     glm::vec4 p = view.worldToPixel * glm::vec4(corners_[first->first + i], 1);
     corners[i] = {p.x, p.y};
   }
-  // Copied as an upright rectangle (on a software renderer: elsewhere filling costs little), past every
-  // edge of the view.
+  // Copied as an upright rectangle (on a software renderer: elsewhere filling costs little), to whole
+  // pixels.
   GeometryBatch::Rectangle rect;
   if (!batch_.Software() ||
-      !GeometryBatch::UprightRectangle(nullptr, corners, quads_[first->first / 4].uv, rect) ||
-      rect.dst.x > 0 || rect.dst.y > 0 || rect.dst.x + rect.dst.w < std::round(view.size.x) ||
-      rect.dst.y + rect.dst.h < std::round(view.size.y))
-    return false;
+      !GeometryBatch::UprightRectangle(nullptr, corners, quads_[first->first / 4].uv, rect))
+    return {};
   const auto& source = static_cast<SpriteRenderer*>(first->component)->sprite->texture;
-  return textures_.Get(source, Level(*source, corners, quads_[first->first / 4].uv)) != nullptr;
+  if (!textures_.Get(source, Level(*source, corners, quads_[first->first / 4].uv))) return {};
+  const SDL_Rect placed{int(rect.dst.x), int(rect.dst.y), int(rect.dst.w), int(rect.dst.h)};
+  const SDL_Rect whole{0, 0, int(std::round(view.size.x)), int(std::round(view.size.y))};
+  SDL_Rect covered{};
+  return SDL_IntersectRect(&placed, &whole, &covered) ? covered : SDL_Rect{};
+}
+
+void Renderer::FillBackground(const Camera& camera, const View& view, const SDL_Rect& covered) {
+  const int w = int(std::round(view.size.x)), h = int(std::round(view.size.y));
+  glm::vec4 bg = camera.backgroundColor;
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
+  if (SDL_RectEmpty(&covered)) {
+    SDL_RenderFillRect(target_, nullptr);
+    stats_.backgroundPixels += long(w) * h;
+    return;
+  }
+  // A picture shaken a few pixels off the view's edge leaves bands: only they show the background.
+  const int right = covered.x + covered.w, bottom = covered.y + covered.h;
+  const SDL_Rect bands[4] = {{0, 0, w, covered.y},
+                             {0, bottom, w, h - bottom},
+                             {0, covered.y, covered.x, covered.h},
+                             {right, covered.y, w - right, covered.h}};
+  for (const SDL_Rect& band : bands) {
+    if (band.w <= 0 || band.h <= 0) continue;
+    SDL_RenderFillRect(target_, &band);
+    stats_.backgroundPixels += long(band.w) * band.h;
+  }
 }
 
 void Renderer::DrawItems(const View& view) {

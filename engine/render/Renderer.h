@@ -70,13 +70,14 @@ class Renderer : public FrameSystem {
     int labels = 0;
     int layouts = 0;  // labels laid out anew
     int geometryCalls = 0;
-    int copies = 0;           // upright quads copied as rectangles (software renderer)
-    int stretchedCopies = 0;  // of those, sharp pictures at another size copied from a kept stretch
-    int opaqueInsides = 0;    // of those, pictures at their own size whose opaque inside went unblended
-    int turnedCopies = 0;     // turned quads copied into the target's pixels (software renderer)
-    int stretchesFilled = 0;  // sharp pictures at another size or mirrored, with no kept stretch, likewise
-    int decodes = 0;          // pictures decoded for the drawing itself, not ahead of it
-    int adPanelsKept = 0;     // ad panels copied back as the last frame drew them
+    int copies = 0;             // upright quads copied as rectangles (software renderer)
+    int stretchedCopies = 0;    // of those, sharp pictures at another size copied from a kept stretch
+    int opaqueInsides = 0;      // of those, pictures at their own size whose opaque inside went unblended
+    int turnedCopies = 0;       // turned quads copied into the target's pixels (software renderer)
+    int stretchesFilled = 0;    // sharp pictures at another size or mirrored, with no kept stretch, likewise
+    int decodes = 0;            // pictures decoded for the drawing itself, not ahead of it
+    int adPanelsKept = 0;       // ad panels copied back as the last frame drew them
+    long backgroundPixels = 0;  // pixels filled with a camera's background colour
   };
 
   /// Draws into `target` from now on, the screen going to `screenArea` of its output. The caller keeps the
@@ -177,9 +178,11 @@ class Renderer : public FrameSystem {
   void GatherObject(SceneObject& object);
   void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
   static bool Culled(const Item& item, const Camera& camera);
-  /// Whether the first thing the view draws is an opaque picture over all of it: filling the background
-  /// under it would be a screen of writes for nothing.
-  bool FirstItemCovers(const View& view);
+  /// The part of the view (in its pixels) that the first thing it draws covers with an opaque picture,
+  /// upright: filling the background under it would be writes for nothing. Empty when there is none.
+  SDL_Rect FirstItemCover(const View& view);
+  /// Fills the view with the camera's background colour, but for `covered`.
+  void FillBackground(const Camera& camera, const View& view, const SDL_Rect& covered);
   void DrawItems(const View& view);
   void DrawSprite(const Item& item, const View& view);
   void DrawParticles(ParticleSystem& particles, const View& view);

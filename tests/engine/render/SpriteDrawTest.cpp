@@ -197,7 +197,8 @@ TEST_F(SpriteDraw, ParticlesDrawAsSquares) {
 }
 
 // An opaque picture over the whole view is drawn without filling the background under it first; once it
-// leaves part of the view uncovered, the background shows there again.
+// leaves part of the view uncovered (shaken off an edge, say), the background shows there again, and only
+// there is it filled.
 TEST_F(SpriteDraw, BackgroundUnderAnOpaquePictureOverTheWholeViewShowsOnceUncovered) {
   SpriteRenderer& wall = AddSprite("wall", kRed, kRed, {0, 0, 0});
   wall.sprite = Sprite::Create(SolidTexture(kScreen, kScreen, kRed, kRed), {0.5f, 0.5f}, 10);
@@ -205,10 +206,27 @@ TEST_F(SpriteDraw, BackgroundUnderAnOpaquePictureOverTheWholeViewShowsOnceUncove
   auto screen = Frame();
   for (auto [x, y] : {std::pair{0, 0}, std::pair{99, 99}, std::pair{50, 50}})
     EXPECT_TRUE(Near(PixelAt(*screen, x, y), kRed, 0)) << x << "," << y << " " << PixelAt(*screen, x, y);
-  wall.Object().transform.SetPosition({3, 0, 0});
-  screen = Frame();
-  EXPECT_TRUE(Near(PixelAt(*screen, 10, 50), kBlue, 0)) << PixelAt(*screen, 10, 50);
-  EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), kRed, 0)) << PixelAt(*screen, 60, 50);
+  EXPECT_EQ(renderer->LastFrame().backgroundPixels, 0);
+  // Moved right by 3 units, then down by 0.4 and left by 0.2: 30 columns on the left, then 4 rows at the
+  // top and 2 columns on the right show the background.
+  struct Case {
+    glm::vec3 at;
+    long filled;
+    std::vector<std::pair<int, int>> background, wall;
+  };
+  for (const Case& c : {Case{{3, 0, 0}, 30 * kScreen, {{10, 50}, {29, 0}, {29, 99}}, {{30, 50}, {99, 99}}},
+                        Case{{-0.2f, -0.4f, 0},
+                             4 * kScreen + 2 * (kScreen - 4),
+                             {{50, 3}, {0, 0}, {99, 50}, {98, 99}},
+                             {{50, 4}, {0, 99}, {97, 50}}}}) {
+    wall.Object().transform.SetPosition(c.at);
+    screen = Frame();
+    EXPECT_EQ(renderer->LastFrame().backgroundPixels, c.filled);
+    for (auto [x, y] : c.background)
+      EXPECT_TRUE(Near(PixelAt(*screen, x, y), kBlue, 0)) << x << "," << y << " " << PixelAt(*screen, x, y);
+    for (auto [x, y] : c.wall)
+      EXPECT_TRUE(Near(PixelAt(*screen, x, y), kRed, 0)) << x << "," << y << " " << PixelAt(*screen, x, y);
+  }
   wall.Object().transform.SetPosition({0, 0, 0});
   wall.color = {1, 1, 1, 0.5f};  // faded: blended over the background
   screen = Frame();
