@@ -92,8 +92,10 @@ class TextureCache {
     bool uploadedSincePrune = false;
     std::vector<Stretch> stretches;
   };
-  // A few sizes of each picture (on a lane, in the queue, held), and a bound on all of them together.
-  static constexpr std::size_t kStretchesPerPicture = 4;
+  // A few sizes of each picture (on a lane, in the queue, held), each also a pixel wider or taller as it
+  // moves between pixels, and a bound on all of them together. Fewer, and the sizes of one picture on
+  // screen at once pushed each other out to be made again, about once a frame in a play.
+  static constexpr std::size_t kStretchesPerPicture = 8;
   static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
   SDL_Texture* Upload(SDL_Surface* surface);
   SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height, int flip);

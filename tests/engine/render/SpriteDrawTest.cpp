@@ -627,5 +627,36 @@ TEST(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOr
   SDL_FreeSurface(screen);
 }
 
+// One picture on screen at several sizes at once (units in the queue and on the lanes, each a pixel wider
+// or narrower as it moves) keeps a stretch of each, made once.
+TEST(TextureCacheStretch, APictureShownAtSixSizesAtOnceKeepsAStretchOfEach) {
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
+  ASSERT_TRUE(sdl);
+  {
+    TextureCache cache;
+    cache.SetRenderer(sdl);
+    auto picture = GradientTexture(16, 12);
+    SDL_Texture* from = cache.Get(picture);
+    ASSERT_TRUE(from);
+    const SDL_Rect src{0, 0, 16, 12};
+    const std::pair<int, int> sizes[] = {{21, 15}, {22, 15}, {30, 22}, {31, 22}, {40, 30}, {40, 31}};
+    std::vector<SDL_Texture*> made;
+    for (long frame = 1; frame <= 4; ++frame)
+      for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        SDL_Texture* got = cache.Stretched(picture, from, src, sizes[i].first, sizes[i].second, 0, frame);
+        if (frame == 2) {
+          made.push_back(got);
+        } else {
+          EXPECT_EQ(got, frame == 1 ? nullptr : made[i]) << "size " << i << ", frame " << frame;
+        }
+      }
+    EXPECT_EQ(cache.StretchedCount(), std::size(sizes));
+    EXPECT_EQ(std::count(made.begin(), made.end(), nullptr), 0);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(screen);
+}
+
 }  // namespace
 }  // namespace engine::render_test
