@@ -793,10 +793,37 @@ void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   }
 }
 
+#if defined(TURNED_COPY_AVX2)
+// Eight pixels of the row from four of half resolution where the processor has AVX2, with the arithmetic
+// of four at a time; returns how many it blended.
+__attribute__((target("avx2"))) int BlendDoubledEight(const uint32_t* in, uint32_t* out, int width) {
+  const __m256i doubled = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
+    if (_mm_testz_si128(four, four)) continue;  // nothing there
+    const __m256i src = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), doubled);
+    auto* at = reinterpret_cast<__m256i*>(out + x);
+    const __m256i dst = _mm256_loadu_si256(at);
+    const __m256i lo = _mm256_unpacklo_epi8(src, zero), hi = _mm256_unpackhi_epi8(src, zero);
+    const __m256i keepLo = _mm256_sub_epi16(full, Alpha8(lo)), keepHi = _mm256_sub_epi16(full, Alpha8(hi));
+    _mm256_storeu_si256(
+        at, _mm256_packus_epi16(
+                _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), keepLo))),
+                _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), keepHi)))));
+  }
+  return x;
+}
+#endif
+
 // out[x] = in[x / 2] blended over out[x] for x below `width`: in is premultiplied, so each channel is
 // in + out x (255 - in's alpha) / 255, the screen's fourth byte too (as the blend above).
 void BlendDoubledRow(const uint32_t* in, uint32_t* out, int width) {
   int x = 0;
+#if defined(TURNED_COPY_AVX2)
+  if (HasAvx2()) x = BlendDoubledEight(in, out, width);
+#endif
 #if defined(__SSE2__)
   for (; x + 4 <= width; x += 4) {
     const uint32_t a = in[x / 2], b = in[x / 2 + 1];
@@ -858,7 +885,8 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
   // A small quad's pixels on the screen are asked for now, to arrive while it is drawn at half size (a
   // large one's would push each other out of the caches before they are combined).
   constexpr int kPrefetchedHalf = 16384;  // 128 KB of the screen
-  if (columns * (bottom - top) <= kPrefetchedHalf)
+  const bool small = columns * (bottom - top) <= kPrefetchedHalf;
+  if (small)
     for (int row = 2 * top; row < std::min(2 * bottom, height); ++row)
       PrefetchPixels(PixelRow(target, viewport.y + row) + viewport.x + 2 * left, columns);
   for (int y = top; y < bottom; ++y)
@@ -866,7 +894,12 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
   // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
   if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend))
     return false;
-  for (int y = top; y < bottom; ++y)
+  for (int y = top; y < bottom; ++y) {
+    // A large one's rows are asked for a pair ahead: rows on pages of their own are beyond the reach of
+    // the processor's own prefetching, and each waited on memory.
+    if (!small)
+      for (int row = 2 * y + 2; row < std::min(2 * y + 4, height); ++row)
+        PrefetchPixels(PixelRow(target, viewport.y + row) + viewport.x + 2 * left, columns);
     for (int row = 2 * y; row < std::min(2 * y + 2, height); ++row) {
       const uint32_t* in = PixelRow(scratch, y) + left;
       uint32_t* out = PixelRow(target, viewport.y + row) + viewport.x + 2 * left;
@@ -875,6 +908,7 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
       else
         BlendDoubledRow(in, out, columns);
     }
+  }
   return true;
 }
 
