@@ -677,12 +677,8 @@ void Renderer::FillBackground(const Camera& camera, const View& view, const SDL_
   glm::vec4 bg = camera.backgroundColor;
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
-  if (SDL_RectEmpty(&covered)) {
-    SDL_RenderFillRect(target_, nullptr);
-    stats_.backgroundPixels += long(w) * h;
-    return;
-  }
-  // A picture shaken a few pixels off the view's edge leaves bands: only they show the background.
+  // A picture shaken a few pixels off the view's edge leaves bands: only they show the background. With
+  // nothing covered, the band below the empty rectangle is the whole view.
   const int right = covered.x + covered.w, bottom = covered.y + covered.h;
   const SDL_Rect bands[4] = {{0, 0, w, covered.y},
                              {0, bottom, w, h - bottom},

@@ -253,6 +253,16 @@ __attribute__((target("avx2"))) __m256i Alpha8(__m256i x) {  // each pixel's alp
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// BlendPremultiplied, eight pixels at a time.
+__attribute__((target("avx2"))) __m256i BlendPremultipliedEight(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  const __m256i lo = _mm256_unpacklo_epi8(src, zero), hi = _mm256_unpackhi_epi8(src, zero);
+  const __m256i keepLo = _mm256_sub_epi16(full, Alpha8(lo)), keepHi = _mm256_sub_epi16(full, Alpha8(hi));
+  return _mm256_packus_epi16(
+      _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), keepLo))),
+      _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), keepHi))));
+}
+
 __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const Source& src, SDL_Color mod,
                                                            bool add) {
   if (!InsidePicture(s, src)) return 0;
@@ -267,7 +277,6 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
                                          mod.r, 255, mod.b, mod.g, mod.r, 255);
   const __m256i fade = _mm256_set1_epi16(mod.a);
   const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
-  const __m256i full = _mm256_set1_epi16(255);
   const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
   const bool opaqueAsIs = !add && !tinted && !faded;
   const __m256i ones = _mm256_set1_epi32(-1);
@@ -312,15 +321,7 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
     }
     __m256i d =
         whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
-    if (add) {
-      d = _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes));
-    } else {
-      const __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
-      const __m256i keepLo = _mm256_sub_epi16(full, Alpha8(lo)), keepHi = _mm256_sub_epi16(full, Alpha8(hi));
-      d = _mm256_packus_epi16(
-          _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keepLo))),
-          _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keepHi))));
-    }
+    d = add ? _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes)) : BlendPremultipliedEight(texels, d);
     if (whole)
       _mm256_storeu_si256(out, d);
     else
@@ -798,20 +799,14 @@ void AddDoubledRow(const uint32_t* in, uint32_t* out, int width) {
 // of four at a time; returns how many it blended.
 __attribute__((target("avx2"))) int BlendDoubledEight(const uint32_t* in, uint32_t* out, int width) {
   const __m256i doubled = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
   int x = 0;
   for (; x + 8 <= width; x += 8) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
     if (_mm_testz_si128(four, four)) continue;  // nothing there
-    const __m256i src = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), doubled);
     auto* at = reinterpret_cast<__m256i*>(out + x);
-    const __m256i dst = _mm256_loadu_si256(at);
-    const __m256i lo = _mm256_unpacklo_epi8(src, zero), hi = _mm256_unpackhi_epi8(src, zero);
-    const __m256i keepLo = _mm256_sub_epi16(full, Alpha8(lo)), keepHi = _mm256_sub_epi16(full, Alpha8(hi));
     _mm256_storeu_si256(
-        at, _mm256_packus_epi16(
-                _mm256_add_epi16(lo, Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), keepLo))),
-                _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), keepHi)))));
+        at, BlendPremultipliedEight(_mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four), doubled),
+                                    _mm256_loadu_si256(at)));
   }
   return x;
 }

@@ -584,78 +584,71 @@ TEST_F(SpriteDraw, TheOpaqueInsideOfAPictureAtItsOwnSizeLooksAsWhenBlendedWhole)
   EXPECT_EQ(renderer->LastFrame().opaqueInsides, 0) << "faded";
 }
 
-// The cache's side: made the second frame in a row, kept while asked for, gone at the second Prune
-// without being asked for, and with its picture.
-TEST(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOrWithItsPicture) {
-  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-  ASSERT_TRUE(sdl);
-  {
-    TextureCache cache;
-    cache.SetRenderer(sdl);
-    auto picture = GradientTexture(16, 12);
-    auto other = GradientTexture(16, 12);
-    SDL_Texture* from = cache.Get(picture);
+// The cache's side, on a software renderer of its own, with a picture uploaded.
+class TextureCacheStretch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sdl);
+    cache.SetRenderer(sdl.get());
+    from = cache.Get(picture);
     ASSERT_TRUE(from);
-    const SDL_Rect src{0, 0, 16, 12};
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 1), nullptr);
-    SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 2);
-    ASSERT_TRUE(made);
-    int w = 0, h = 0;
-    SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
-    EXPECT_EQ(std::pair(w, h), std::pair(21, 15));
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 3), made);
-    EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, SDL_FLIP_NONE, 3), nullptr)
-        << "not that picture's upload";
-    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 3), nullptr);
-    EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 5), nullptr)
-        << "not in the next frame";
-    EXPECT_EQ(cache.StretchedCount(), 1u);
-
-    cache.Prune(10);
-    EXPECT_EQ(cache.StretchedCount(), 1u);
-    cache.Prune(130);
-    EXPECT_EQ(cache.StretchedCount(), 0u) << "not asked for since the Prune before";
-
-    EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 131), nullptr);
-    ASSERT_TRUE(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 132));
-    picture.reset();
-    cache.Prune(133);
-    EXPECT_EQ(cache.StretchedCount(), 0u) << "gone with its picture";
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(screen);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> screen{
+      SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface};
+  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl{SDL_CreateSoftwareRenderer(screen.get()),
+                                                             SDL_DestroyRenderer};
+  TextureCache cache;  // declared after the renderer it belongs to, so it goes first
+  std::shared_ptr<Texture> picture = GradientTexture(16, 12);
+  SDL_Texture* from = nullptr;
+  const SDL_Rect src{0, 0, 16, 12};
+};
+
+// Made the second frame in a row, kept while asked for, gone at the second Prune without being asked for,
+// and with its picture.
+TEST_F(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOrWithItsPicture) {
+  auto other = GradientTexture(16, 12);
+  EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 1), nullptr);
+  SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 2);
+  ASSERT_TRUE(made);
+  int w = 0, h = 0;
+  SDL_QueryTexture(made, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(std::pair(w, h), std::pair(21, 15));
+  EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 3), made);
+  EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, SDL_FLIP_NONE, 3), nullptr)
+      << "not that picture's upload";
+  EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 3), nullptr);
+  EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 5), nullptr)
+      << "not in the next frame";
+  EXPECT_EQ(cache.StretchedCount(), 1u);
+
+  cache.Prune(10);
+  EXPECT_EQ(cache.StretchedCount(), 1u);
+  cache.Prune(130);
+  EXPECT_EQ(cache.StretchedCount(), 0u) << "not asked for since the Prune before";
+
+  EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 131), nullptr);
+  ASSERT_TRUE(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 132));
+  picture.reset();
+  cache.Prune(133);
+  EXPECT_EQ(cache.StretchedCount(), 0u) << "gone with its picture";
 }
 
 // One picture on screen at several sizes at once (units in the queue and on the lanes, each a pixel wider
 // or narrower as it moves) keeps a stretch of each, made once.
-TEST(TextureCacheStretch, APictureShownAtSixSizesAtOnceKeepsAStretchOfEach) {
-  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen);
-  ASSERT_TRUE(sdl);
-  {
-    TextureCache cache;
-    cache.SetRenderer(sdl);
-    auto picture = GradientTexture(16, 12);
-    SDL_Texture* from = cache.Get(picture);
-    ASSERT_TRUE(from);
-    const SDL_Rect src{0, 0, 16, 12};
-    const std::pair<int, int> sizes[] = {{21, 15}, {22, 15}, {30, 22}, {31, 22}, {40, 30}, {40, 31}};
-    std::vector<SDL_Texture*> made;
-    for (long frame = 1; frame <= 4; ++frame)
-      for (std::size_t i = 0; i < std::size(sizes); ++i) {
-        SDL_Texture* got = cache.Stretched(picture, from, src, sizes[i].first, sizes[i].second, 0, frame);
-        if (frame == 2) {
-          made.push_back(got);
-        } else {
-          EXPECT_EQ(got, frame == 1 ? nullptr : made[i]) << "size " << i << ", frame " << frame;
-        }
+TEST_F(TextureCacheStretch, APictureShownAtSixSizesAtOnceKeepsAStretchOfEach) {
+  const std::pair<int, int> sizes[] = {{21, 15}, {22, 15}, {30, 22}, {31, 22}, {40, 30}, {40, 31}};
+  std::vector<SDL_Texture*> made;
+  for (long frame = 1; frame <= 4; ++frame)
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+      SDL_Texture* got = cache.Stretched(picture, from, src, sizes[i].first, sizes[i].second, 0, frame);
+      if (frame == 2) {
+        made.push_back(got);
+      } else {
+        EXPECT_EQ(got, frame == 1 ? nullptr : made[i]) << "size " << i << ", frame " << frame;
       }
-    EXPECT_EQ(cache.StretchedCount(), std::size(sizes));
-    EXPECT_EQ(std::count(made.begin(), made.end(), nullptr), 0);
-  }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(screen);
+    }
+  EXPECT_EQ(cache.StretchedCount(), std::size(sizes));
+  EXPECT_EQ(std::count(made.begin(), made.end(), nullptr), 0);
 }
 
 }  // namespace
