@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Screen.h"
 #include "engine/world/Bounds.h"
@@ -36,6 +37,9 @@ struct Texture {
   bool drawnTurned = false;
   int turnedHalvings = 0;
   std::shared_ptr<const TurnedPicture> turned{};
+  /// The copies of other sizes made before it (a glow that grows and shrinks again): one comes back as
+  /// `turned` when its size is wanted again, without decoding the picture once more.
+  std::vector<std::shared_ptr<const TurnedPicture>> turnedBefore{};
   /// A soft picture (a glow, a light) shows no loss when each of its texels covers up to two pixels.
   bool soft = false;
   /// Drawn upright onto a software screen at sizes that change from frame to frame, which that screen's

@@ -99,7 +99,10 @@ void PictureLoader::EndJob() {
   Texture* texture = job_.texture.get();
   if (texture && TurnedWanted(*texture) && texture->Surface()) {
     auto turned = TurnedCopy::Premultiply(texture->Surface(), texture->turnedHalvings);
-    if (turned) turned->soft = texture->soft;
+    if (turned) {
+      turned->soft = texture->soft;
+      if (texture->turned) texture->turnedBefore.push_back(std::move(texture->turned));
+    }
     texture->turned = std::move(turned);
   }
   // The uploads are made: the decoded copy goes (another level decodes it again) unless it is stretched.
@@ -156,7 +159,17 @@ void PictureLoader::PrepareTurned(const std::shared_ptr<Texture>& texture, int h
     return;
   texture->drawnTurned = true;
   texture->turnedHalvings = halvings;
-  soon_.push_back(Job{texture, 0, 0});
+  auto& before = texture->turnedBefore;
+  auto made =
+      std::find_if(before.begin(), before.end(), [&](const auto& t) { return t->halvings == halvings; });
+  if (made == before.end()) {
+    soon_.push_back(Job{texture, 0, 0});
+  } else if (texture->turned) {
+    std::swap(*made, texture->turned);
+  } else {
+    texture->turned = std::move(*made);
+    before.erase(made);
+  }
 }
 
 void PictureLoader::PrepareStretched(const std::shared_ptr<Texture>& texture) {

@@ -38,8 +38,8 @@ class PictureLoader {
   /// cannot be read.
   bool Decode(Texture& texture);
   /// Makes the texture's premultiplied copy for turned drawing (`Texture::turned`), halved `halvings`
-  /// times, in spare time, decoding it again if need be; pictures made in code are drawn turned from
-  /// their own pixels.
+  /// times, in spare time, decoding it again if need be; one made before at that size comes back at once.
+  /// Pictures made in code are drawn turned from their own pixels.
   void PrepareTurned(const std::shared_ptr<Texture>& texture, int halvings = 0);
   /// Keeps the texture's decoded pixels from now on, for the software screen's filler to stretch, decoding
   /// them again in spare time if they are gone.

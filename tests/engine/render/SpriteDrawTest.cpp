@@ -300,6 +300,18 @@ TEST_F(SpriteDraw, ASoftPictureShownSmallIsDrawnByOurFiller) {
   EXPECT_EQ(glow.sprite->texture->turned->halvings, 3);
   EXPECT_TRUE(Near(PixelAt(*screen, 40, 50), {128, 0, 127, 255}, 2)) << PixelAt(*screen, 40, 50);
   EXPECT_TRUE(Near(PixelAt(*screen, 60, 50), {0, 128, 127, 255}, 2)) << PixelAt(*screen, 60, 50);
+
+  // Grown, it wants a larger copy; shrunk again, the first one comes back without the picture being
+  // decoded once more (a flash that pops out and fades decoded it at every change of size).
+  const std::shared_ptr<const TurnedPicture> first = glow.sprite->texture->turned;
+  glow.Object().transform.SetLocalScale({4, 4, 1});
+  for (int frame = 0; frame < 10 && glow.sprite->texture->turned->halvings == 3; ++frame) Frame();
+  ASSERT_EQ(glow.sprite->texture->turned->halvings, 2);
+  glow.Object().transform.SetLocalScale({1, 1, 1});
+  Frame();
+  Frame();
+  EXPECT_EQ(glow.sprite->texture->turned, first);
+  EXPECT_EQ(renderer->LastFrame().turnedCopies, 1);
   std::filesystem::remove(file);
 }
 
