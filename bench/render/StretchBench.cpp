@@ -2,6 +2,10 @@
 // 203 x 160 pixels (a lane at 1080 x 1920) or shrunk to 98 x 77 (at 540 x 960), mirrored or not, blended
 // at full opacity into the software screen. By our filler with SDL's linear steps, and by SDL's own
 // renderer for comparison. Arguments: the flip, and the width drawn.
+// BM_MakeStretchedCopy: the stretched copy the texture cache keeps of a picture shown at one size frame
+// after frame, made at a new size each time (and the oldest let go): filtered by our filler from the
+// decoded pixels when they are at hand, else by SDL into a target texture. Arguments: pixels at hand, and
+// the flip.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -65,6 +69,30 @@ void BM_StretchedSushiSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchedSushiSdl)
     ->ArgsProduct({{SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL}, {203, 98}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MakeStretchedCopy(benchmark::State& state) {
+  Sushi sushi(203);
+  if (!sushi.Ready()) return state.SkipWithError("no sushi picture");
+  engine::TextureCache textures;
+  textures.SetRenderer(sushi.target->Renderer());
+  SDL_Texture* from = textures.Get(sushi.picture);
+  if (state.range(0) == 0) sushi.picture->pixels.reset();
+  long frame = 0;
+  int n = 0;
+  for (auto _ : state) {
+    // Made the second frame in a row it is asked for.
+    const int w = 203 + n % 16, h = 160 + n % 16;
+    ++n;
+    frame += 2;
+    textures.Stretched(sushi.picture, from, sushi.Src(), w, h, int(state.range(1)), frame);
+    benchmark::DoNotOptimize(
+        textures.Stretched(sushi.picture, from, sushi.Src(), w, h, int(state.range(1)), frame + 1));
+  }
+  textures.Clear();
+}
+BENCHMARK(BM_MakeStretchedCopy)
+    ->ArgsProduct({{1, 0}, {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -185,15 +185,31 @@ SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SD
   if (same->lastFrame < frame) same->lastFrame = frame;
   const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   if (!same->copy && again && stretchedBytes_ + bytes <= kStretchedBytes &&
-      (same->copy = StretchNow(from, src, width, height, flip)))
+      (same->copy = StretchNow(from, from == entry.levels[0] ? texture->Surface() : nullptr, src, width,
+                               height, flip)))
     stretchedBytes_ += bytes;
   return same->copy;
 }
 
-SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height,
-                                      int flip) {
+SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Surface* texels, const SDL_Rect& src,
+                                      int width, int height, int flip) {
   Uint32 format = 0;
-  if (SDL_QueryTexture(from, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  int fromWidth = 0, fromHeight = 0;
+  if (SDL_QueryTexture(from, &format, nullptr, &fromWidth, &fromHeight) != 0) return nullptr;
+  // Filtered here, the copy needs no drawing target: SDL's switch to one and back, and the readback of a
+  // mirrored copy, cost several times the filtering.
+  if (texels && format == SDL_PIXELFORMAT_ARGB8888 && texels->w == fromWidth && texels->h == fromHeight) {
+    std::vector<uint32_t> stretched(std::size_t(width) * std::size_t(height));
+    if (TurnedCopy::Stretch(texels, src, width, height, flip, stretched.data(), stretch_)) {
+      SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+      if (made && SDL_UpdateTexture(made, nullptr, stretched.data(), width * 4) != 0) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+      }
+      if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+      return made;
+    }
+  }
   SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!made) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;

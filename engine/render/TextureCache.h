@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/render/TurnedCopy.h"
 
 namespace engine {
 
@@ -98,7 +99,10 @@ class TextureCache {
   static constexpr std::size_t kStretchesPerPicture = 8;
   static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
   SDL_Texture* Upload(SDL_Surface* surface);
-  SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Rect& src, int width, int height, int flip);
+  /// `texels`, when given, are the decoded picture `from` was uploaded from at its size: our own filler
+  /// stretches them, without a drawing target; else SDL does.
+  SDL_Texture* StretchNow(SDL_Texture* from, const SDL_Surface* texels, const SDL_Rect& src, int width,
+                          int height, int flip);
   SDL_Texture* Mirrored(SDL_Texture* stretched, Uint32 format, int width, int height, int flip);
   void FreeStretch(Stretch& stretch);
   SDL_Texture* UploadSwapped(SDL_Surface* surface);
@@ -111,6 +115,7 @@ class TextureCache {
   Later later_;
   std::unordered_map<const Texture*, Entry> entries_;
   std::vector<uint32_t> band_;  // rows on their way to a texture
+  TurnedCopy::Scratch stretch_;
   std::size_t stretchedBytes_ = 0;
   long lastPruneFrame_ = 0;
   struct Halved {

@@ -720,6 +720,33 @@ void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
 }
 }  // namespace
 
+bool TurnedCopy::Stretch(const SDL_Surface* source, const SDL_Rect& src, int width, int height, int flip,
+                         uint32_t* out, Scratch& scratch) {
+  if (!source || !source->pixels || SDL_MUSTLOCK(source) || source->format->format != SDL_PIXELFORMAT_RGBA32)
+    return false;
+  if (src.w <= 0 || src.h <= 0 || width <= 0 || height <= 0 || src.x < 0 || src.y < 0 ||
+      src.x + src.w > source->w || src.y + src.h > source->h)
+    return false;
+  LinearTaps(src.w, width, scratch.across);
+  LinearTaps(src.h, height, scratch.down);
+  if (flip & SDL_FLIP_HORIZONTAL) std::reverse(scratch.across.begin(), scratch.across.end());
+  if (flip & SDL_FLIP_VERTICAL) std::reverse(scratch.down.begin(), scratch.down.end());
+  auto texelRow = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                             std::ptrdiff_t(src.y + y) * source->pitch) +
+           src.x;
+  };
+  // Each channel is filtered on its own: stretched in the picture's layout, then swapped, it is the same.
+  for (int y = 0; y < height; ++y, out += width) {
+    const Tap down = scratch.down[std::size_t(y)];
+    const uint32_t* r0 = texelRow(down.index);
+    LinearRow(r0, down.weight ? texelRow(down.index + 1) : r0, src.w, down.weight, scratch.across,
+              scratch.between, out);
+    PixelRows::SwapRedBlue(out, out, width);
+  }
+  return true;
+}
+
 bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                                const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
                                SDL_BlendMode blend, Scratch& scratch) {

@@ -61,6 +61,12 @@ class TurnedCopy {
   static bool DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                             const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
                             SDL_BlendMode blend, Scratch& scratch);
+  /// The part `src` of an RGBA32 picture stretched to `width` x `height` by SDL's software renderer's
+  /// linear filter and mirrored as `flip` says, into `out` (`width` texels a row) in the screen's layout
+  /// (ARGB8888): the texels SDL makes of a texture of it copied scaled into a target texture. False, having
+  /// written nothing, for another format or a part outside the picture.
+  static bool Stretch(const SDL_Surface* source, const SDL_Rect& src, int width, int height, int flip,
+                      uint32_t* out, Scratch& scratch);
   /// The copy of an RGBA32 picture for DrawPremultiplied, halved `halvings` times (each texel the mean
   /// of four); null for another format.
   static std::shared_ptr<TurnedPicture> Premultiply(const SDL_Surface* source, int halvings = 0);

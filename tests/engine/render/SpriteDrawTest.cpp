@@ -663,5 +663,45 @@ TEST_F(TextureCacheStretch, APictureShownAtSixSizesAtOnceKeepsAStretchOfEach) {
   EXPECT_EQ(std::count(made.begin(), made.end(), nullptr), 0);
 }
 
+// A stretch of a picture whose pixels are at hand is filtered by our own filler, without a drawing target;
+// it holds the texels SDL's own stretch into a target makes, mirrored or not, of the whole or a part.
+TEST_F(TextureCacheStretch, AStretchFromThePicturesPixelsHasTheTexelsOfSdlsOwn) {
+  auto plain = GradientTexture(16, 12);
+  SDL_Texture* plainFrom = cache.Get(plain);
+  ASSERT_TRUE(plainFrom);
+  plain->pixels.reset();  // SDL alone has its texels now
+  // What a stretched copy holds: copied unblended at its size into the screen, then read.
+  auto texels = [&](SDL_Texture* made, int w, int h) {
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{0, 0, w, h};
+    SDL_RenderCopy(sdl.get(), made, nullptr, &to);
+    SDL_RenderFlush(sdl.get());
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        out.push_back(static_cast<const uint32_t*>(screen->pixels)[y * (screen->pitch / 4) + x]);
+    return out;
+  };
+  const struct {
+    SDL_Rect part;
+    int w, h, flip;
+  } cases[] = {{src, 21, 15, SDL_FLIP_NONE},
+               {src, 21, 15, SDL_FLIP_HORIZONTAL},
+               {src, 9, 7, SDL_FLIP_VERTICAL},
+               {src, 16, 30, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},
+               {{2, 1, 12, 10}, 40, 33, SDL_FLIP_NONE}};
+  long frame = 0;
+  for (const auto& c : cases) {
+    frame += 2;
+    cache.Stretched(picture, from, c.part, c.w, c.h, c.flip, frame);
+    cache.Stretched(plain, plainFrom, c.part, c.w, c.h, c.flip, frame);
+    SDL_Texture* ours = cache.Stretched(picture, from, c.part, c.w, c.h, c.flip, frame + 1);
+    SDL_Texture* sdls = cache.Stretched(plain, plainFrom, c.part, c.w, c.h, c.flip, frame + 1);
+    ASSERT_TRUE(ours && sdls);
+    EXPECT_EQ(texels(ours, c.w, c.h), texels(sdls, c.w, c.h)) << c.w << " x " << c.h << ", flip " << c.flip;
+  }
+}
+
 }  // namespace
 }  // namespace engine::render_test
