@@ -578,30 +578,40 @@ __attribute__((target("avx2"))) int LinearDownEight(const uint32_t* r0, const ui
   return x;
 }
 
-// Pixels a and b of a row, each in a half: four 32-bit channels.
-__attribute__((target("avx2"))) __m256i LinearTwo(const uint16_t* sums, Tap a, Tap b) {
+// Pixels a and b of a row, each in a half: four 32-bit channels. `weights` holds a's weights in its lower
+// half and b's in its upper, each (weight << 16 | 128 - weight) in all four lanes.
+__attribute__((target("avx2"))) __m256i LinearTwo(const uint16_t* sums, Tap a, Tap b, __m256i weights) {
   const __m256i pairs = _mm256_inserti128_si256(
       _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * a.index))),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * b.index)), 1);
-  const int wa = int(uint32_t(a.weight) << 16 | uint32_t(128 - a.weight));
-  const int wb = int(uint32_t(b.weight) << 16 | uint32_t(128 - b.weight));
-  const __m256i weights = _mm256_setr_epi32(wa, wa, wa, wa, wb, wb, wb, wb);
   return _mm256_srli_epi32(
       _mm256_madd_epi16(_mm256_unpacklo_epi16(pairs, _mm256_srli_si256(pairs, 8)), weights), 14);
 }
 
 __attribute__((target("avx2"))) int LinearAcrossEight(const uint16_t* sums, const std::vector<Tap>& across,
                                                       uint32_t* out) {
+  static_assert(sizeof(Tap) == 8, "taps load as pairs of 32-bit lanes");
   const int count = int(across.size());
   const Tap* taps = across.data();
   // Packed, the halves hold pixels 0, 2, 4, 6 and 1, 3, 5, 7.
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  // Four taps load as index, weight, index, weight...: each weight goes to the four lanes of its pixel.
+  const __m256i firstPair = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+  const __m256i secondPair = _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7);
+  const __m256i full = _mm256_set1_epi32(128);
+  auto weighed = [&](int at) __attribute__((target("avx2"))) {
+    const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps + at));
+    return _mm256_or_si256(_mm256_slli_epi32(four, 16), _mm256_sub_epi32(full, four));
+  };
   int x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m256i low =
-        _mm256_packs_epi32(LinearTwo(sums, taps[x], taps[x + 1]), LinearTwo(sums, taps[x + 2], taps[x + 3]));
-    const __m256i high = _mm256_packs_epi32(LinearTwo(sums, taps[x + 4], taps[x + 5]),
-                                            LinearTwo(sums, taps[x + 6], taps[x + 7]));
+    const __m256i w0 = weighed(x), w1 = weighed(x + 4);
+    const __m256i low = _mm256_packs_epi32(
+        LinearTwo(sums, taps[x], taps[x + 1], _mm256_permutevar8x32_epi32(w0, firstPair)),
+        LinearTwo(sums, taps[x + 2], taps[x + 3], _mm256_permutevar8x32_epi32(w0, secondPair)));
+    const __m256i high = _mm256_packs_epi32(
+        LinearTwo(sums, taps[x + 4], taps[x + 5], _mm256_permutevar8x32_epi32(w1, firstPair)),
+        LinearTwo(sums, taps[x + 6], taps[x + 7], _mm256_permutevar8x32_epi32(w1, secondPair)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                         _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order));
   }
