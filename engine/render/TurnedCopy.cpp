@@ -677,8 +677,51 @@ void LinearRow(const uint32_t* r0, const uint32_t* r1, int width, int down, cons
 // A stretched row of RGBA32 texels blended unmodulated over ARGB8888 (or RGB888) pixels as SDL's blitter for
 // that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8), the alpha's own with 255
 // for the first alpha; transparent texels leave the pixel, opaque ones replace it.
+#if defined(TURNED_COPY_AVX2)
+__attribute__((target("avx2"))) __m256i SwapRedBlueEight(__m256i x) {  // 16-bit channel lanes
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+// Four texels in 16-bit channel lanes over four pixels, as below.
+__attribute__((target("avx2"))) __m256i BlendPlainFour(__m256i texels, __m256i under) {
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+  const __m256i a = Alpha8(texels), on = _mm256_blendv_epi8(a, full, alphaLanes);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(texels, on), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_sub_epi16(full, a)), 8));
+}
+// The same eight at a time where the processor has AVX2; returns how many it blended.
+__attribute__((target("avx2"))) int BlendPlainEight(const uint32_t* in, uint32_t* out, int count) {
+  const __m256i zero = _mm256_setzero_si256(), opaqueAlpha = _mm256_set1_epi32(255);
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i alpha = _mm256_srli_epi32(texels, 24);
+    const __m256i none = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, opaqueAlpha);
+    if (_mm256_movemask_epi8(none) == -1) continue;
+    auto* at = reinterpret_cast<__m256i*>(out + x);
+    const __m256i lo = SwapRedBlueEight(_mm256_unpacklo_epi8(texels, zero)),
+                  hi = SwapRedBlueEight(_mm256_unpackhi_epi8(texels, zero));
+    const __m256i swapped = _mm256_packus_epi16(lo, hi);
+    if (_mm256_movemask_epi8(opaque) == -1) {  // a picture's inside
+      _mm256_storeu_si256(at, swapped);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(at);
+    const __m256i blended =
+        _mm256_blendv_epi8(_mm256_packus_epi16(BlendPlainFour(lo, _mm256_unpacklo_epi8(d, zero)),
+                                               BlendPlainFour(hi, _mm256_unpackhi_epi8(d, zero))),
+                           swapped, opaque);
+    _mm256_storeu_si256(at, _mm256_blendv_epi8(blended, d, none));
+  }
+  return x;
+}
+#endif
+
 void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
   int x = 0;
+#if defined(TURNED_COPY_AVX2)
+  if (HasAvx2()) x = BlendPlainEight(in, out, count);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
