@@ -344,6 +344,18 @@ bool HasAvx2() {
 
 bool Near(float a, float b) { return std::abs(a - b) <= 0.5f; }
 
+// std::floor and std::ceil to int for values inside int's range: the same results, without the care for
+// huge values that costs them several instructions each where the processor has no rounding instruction
+// (a row of a small copy, a glyph's, a spark's, does four).
+int FloorToInt(double x) {
+  const int i = int(x);
+  return i - (double(i) > x);
+}
+int CeilToInt(double x) {
+  const int i = int(x);
+  return i + (double(i) < x);
+}
+
 // Asks for the cache lines of `count` pixels from `from`, to be written, without waiting for them.
 void PrefetchPixels(uint32_t* from, int count) {
   for (int x = 0; x < count; x += 16) __builtin_prefetch(from + x, 1);
@@ -424,14 +436,15 @@ bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, c
       if (!sFixed) clip(sx, sy * yc + s0, lo, hi);
       if (!tFixed) clip(tx, ty * yc + t0, lo, hi);
       Row& row = rows[k];
-      row.x0 = std::max(left, int(std::ceil(lo - 0.5)));
-      row.x1 = std::min(right, int(std::ceil(hi - 0.5)));
+      // Past the viewport's sides the row is empty either way; inside them the bounds are ints.
+      row.x0 = std::max(left, CeilToInt(std::min(lo, right + 0.5) - 0.5));
+      row.x1 = std::min(right, CeilToInt(std::max(hi, left + 0.5) - 0.5));
       if (row.x0 >= row.x1) continue;
       bandX0 = std::min(bandX0, row.x0);
       bandX1 = std::max(bandX1, row.x1);
       const double xc = row.x0 + 0.5;
-      row.u = int32_t(std::floor((ux * xc + uy * yc + uc) * 65536));
-      row.v = int32_t(std::floor((vx * xc + vy * yc + vc) * 65536));
+      row.u = FloorToInt((ux * xc + uy * yc + uc) * 65536);
+      row.v = FloorToInt((vx * xc + vy * yc + vc) * 65536);
       row.out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                             std::ptrdiff_t(viewport.y + y) * target->pitch) +
                 viewport.x;
