@@ -687,14 +687,11 @@ void LinearRow(const uint32_t* r0, const uint32_t* r1, int width, int down, cons
   }
 }
 
-// A stretched row of RGBA32 texels blended unmodulated over ARGB8888 (or RGB888) pixels as SDL's blitter for
-// that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8), the alpha's own with 255
-// for the first alpha; transparent texels leave the pixel, opaque ones replace it.
 #if defined(TURNED_COPY_AVX2)
 __attribute__((target("avx2"))) __m256i SwapRedBlueEight(__m256i x) {  // 16-bit channel lanes
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
 }
-// Four texels in 16-bit channel lanes over four pixels, as below.
+// Four texels in 16-bit channel lanes over four pixels, with BlendPlainRow's arithmetic.
 __attribute__((target("avx2"))) __m256i BlendPlainFour(__m256i texels, __m256i under) {
   const __m256i full = _mm256_set1_epi16(255);
   const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
@@ -702,7 +699,7 @@ __attribute__((target("avx2"))) __m256i BlendPlainFour(__m256i texels, __m256i u
   return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(texels, on), 8),
                           _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_sub_epi16(full, a)), 8));
 }
-// The same eight at a time where the processor has AVX2; returns how many it blended.
+// BlendPlainRow's blend eight pixels at a time where the processor has AVX2; returns how many it blended.
 __attribute__((target("avx2"))) int BlendPlainEight(const uint32_t* in, uint32_t* out, int count) {
   const __m256i zero = _mm256_setzero_si256(), opaqueAlpha = _mm256_set1_epi32(255);
   int x = 0;
@@ -730,6 +727,9 @@ __attribute__((target("avx2"))) int BlendPlainEight(const uint32_t* in, uint32_t
 }
 #endif
 
+// A stretched row of RGBA32 texels blended unmodulated over ARGB8888 (or RGB888) pixels as SDL's blitter for
+// that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8), the alpha's own with 255
+// for the first alpha; transparent texels leave the pixel, opaque ones replace it.
 void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
   int x = 0;
 #if defined(TURNED_COPY_AVX2)
@@ -784,6 +784,29 @@ void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
     out[x] = pixel;
   }
 }
+
+// The taps of SDL's linear stretch of `src` to `width` x `height`, mirrored as SDL mirrors the stretched
+// copy.
+void StretchTaps(const SDL_Rect& src, int width, int height, int flip, TurnedCopy::Scratch& scratch) {
+  LinearTaps(src.w, width, scratch.across);
+  LinearTaps(src.h, height, scratch.down);
+  if (flip & SDL_FLIP_HORIZONTAL) std::reverse(scratch.across.begin(), scratch.across.end());
+  if (flip & SDL_FLIP_VERTICAL) std::reverse(scratch.down.begin(), scratch.down.end());
+}
+
+// Row `y` of that stretch of the part `src` of `source`, in the picture's own layout, into `out`.
+void StretchedRow(const SDL_Surface* source, const SDL_Rect& src, int y, TurnedCopy::Scratch& scratch,
+                  uint32_t* out) {
+  auto texelRow = [&](int at) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                             std::ptrdiff_t(src.y + at) * source->pitch) +
+           src.x;
+  };
+  const Tap down = scratch.down[std::size_t(y)];
+  const uint32_t* r0 = texelRow(down.index);
+  LinearRow(r0, down.weight ? texelRow(down.index + 1) : r0, src.w, down.weight, scratch.across,
+            scratch.between, out);
+}
 }  // namespace
 
 bool TurnedCopy::Stretch(const SDL_Surface* source, const SDL_Rect& src, int width, int height, int flip,
@@ -793,21 +816,10 @@ bool TurnedCopy::Stretch(const SDL_Surface* source, const SDL_Rect& src, int wid
   if (src.w <= 0 || src.h <= 0 || width <= 0 || height <= 0 || src.x < 0 || src.y < 0 ||
       src.x + src.w > source->w || src.y + src.h > source->h)
     return false;
-  LinearTaps(src.w, width, scratch.across);
-  LinearTaps(src.h, height, scratch.down);
-  if (flip & SDL_FLIP_HORIZONTAL) std::reverse(scratch.across.begin(), scratch.across.end());
-  if (flip & SDL_FLIP_VERTICAL) std::reverse(scratch.down.begin(), scratch.down.end());
-  auto texelRow = [&](int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
-                                             std::ptrdiff_t(src.y + y) * source->pitch) +
-           src.x;
-  };
+  StretchTaps(src, width, height, flip, scratch);
   // Each channel is filtered on its own: stretched in the picture's layout, then swapped, it is the same.
   for (int y = 0; y < height; ++y, out += width) {
-    const Tap down = scratch.down[std::size_t(y)];
-    const uint32_t* r0 = texelRow(down.index);
-    LinearRow(r0, down.weight ? texelRow(down.index + 1) : r0, src.w, down.weight, scratch.across,
-              scratch.between, out);
+    StretchedRow(source, src, y, scratch, out);
     PixelRows::SwapRedBlue(out, out, width);
   }
   return true;
@@ -828,11 +840,7 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
   if (!SDL_IntersectRect(&whole, &clip, &allowed) || dst.x < allowed.x || dst.y < allowed.y ||
       dst.x + dst.w > allowed.x + allowed.w || dst.y + dst.h > allowed.y + allowed.h)
     return false;
-  LinearTaps(src.w, dst.w, scratch.across);
-  LinearTaps(src.h, dst.h, scratch.down);
-  // SDL mirrors the stretched copy.
-  if (flip & SDL_FLIP_HORIZONTAL) std::reverse(scratch.across.begin(), scratch.across.end());
-  if (flip & SDL_FLIP_VERTICAL) std::reverse(scratch.down.begin(), scratch.down.end());
+  StretchTaps(src, dst.w, dst.h, flip, scratch);
   scratch.row.resize(std::size_t(dst.w));
   // Each row stretched into `row`, in the picture's own layout, then blended or added as a copy at its size.
   const Layout in(*source->format), to(*target->format);
@@ -842,16 +850,8 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
                      color.b == 255 && color.a == 255;
   const Source stretched{
       reinterpret_cast<const uint8_t*>(scratch.row.data()), dst.w * 4, dst.w - 1, 0, 1 << 16, 0};
-  auto texelRow = [&](int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
-                                             std::ptrdiff_t(src.y + y) * source->pitch) +
-           src.x;
-  };
   for (int y = 0; y < dst.h; ++y) {
-    const Tap down = scratch.down[std::size_t(y)];
-    const uint32_t* r0 = texelRow(down.index);
-    const uint32_t* r1 = down.weight ? texelRow(down.index + 1) : r0;
-    LinearRow(r0, r1, src.w, down.weight, scratch.across, scratch.between, scratch.row.data());
+    StretchedRow(source, src, y, scratch, scratch.row.data());
     uint32_t* out = PixelRow(target, dst.y + y) + dst.x;
     if (plain)
       BlendPlainRow(scratch.row.data(), out, dst.w);
