@@ -499,6 +499,8 @@ void DrawStraightSpan(const Span& span, const Source& src, bool four, const Layo
 #if defined(__SSE2__)
         return DrawSpanFour(s, p, color, blend);
 #else
+        (void)s;
+        (void)p;
         return 0;
 #endif
       },
@@ -545,6 +547,8 @@ bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport
 #if defined(__SSE2__)
           return DrawPremultipliedFour(s, p, color, add);
 #else
+          (void)s;
+          (void)p;
           return 0;
 #endif
         },

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+#ifdef SUSHI_LIBPNG
 // An RGBA32 surface over pixels of its own left unwritten: their pages are first touched as the rows are
 // decoded, a few at a time, not all at once by clearing them (a screen-sized picture's 8 MB take several
 // milliseconds of one frame). Freed with FreeSurface.
@@ -39,6 +40,7 @@ SDL_Surface* UnclearedSurface(int width, int height) {
   surface->userdata = pixels;  // SDL leaves pixels it was given to their owner
   return surface;
 }
+#endif
 
 void FreeSurface(SDL_Surface* surface) {
   void* own = surface && (surface->flags & SDL_PREALLOC) && surface->userdata == surface->pixels
