@@ -197,7 +197,7 @@ SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Surface* texe
   int fromWidth = 0, fromHeight = 0;
   if (SDL_QueryTexture(from, &format, nullptr, &fromWidth, &fromHeight) != 0) return nullptr;
   // Filtered here, the copy needs no drawing target: SDL's switch to one and back, and the readback of a
-  // mirrored copy, cost several times the filtering.
+  // mirrored copy, made it take a third longer (half longer mirrored).
   if (texels && format == SDL_PIXELFORMAT_ARGB8888 && texels->w == fromWidth && texels->h == fromHeight) {
     std::vector<uint32_t> stretched(std::size_t(width) * std::size_t(height));
     if (TurnedCopy::Stretch(texels, src, width, height, flip, stretched.data(), stretch_)) {
