@@ -23,12 +23,15 @@
 //    blits back as an earlier frame drew them are recorded too (those calls are linked through recorders as
 //    well). The copies are replayed twice: through the same call, and as plain SDL would draw them, with
 //    SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture) or, for the
-//    stretched ones, SDL_RenderCopyExF. `ratio` is the renderer's time over the replay with the same
-//    copies, `ratio_sdl_geometry` over the replay through SDL_RenderGeometry. The renderer and the replay
-//    with the same copies take turns at drawing first after the replay through SDL_RenderGeometry, so that
-//    neither always finds the caches cold. With SUSHI_BENCH_SCREENSHOTS set, each case leaves the three
-//    frames there (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the
-//    same.
+//    stretched ones, SDL_RenderCopyExF. The copies at their own size the renderer makes itself
+//    (engine::TurnedCopy::CopyUpright) are recorded too, and replayed as SDL_RenderCopyExF, which draws the
+//    same bytes. `ratio` is the renderer's time over the replay with the same turned and stretched copies,
+//    `ratio_sdl_geometry` over the replay through SDL_RenderGeometry, `ratio_own_copies` over the replay
+//    that makes the copies at their own size through CopyUpright as well (the renderer's own work beside
+//    the same kernels). The renderer and the two replays with the same copies take turns at drawing first
+//    after the replay through SDL_RenderGeometry, so that none always finds the caches cold. With
+//    SUSHI_BENCH_SCREENSHOTS set, each case leaves three frames there
+//    (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the same.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -77,6 +80,7 @@ struct Call {
     TextureAlpha,
     Turned,     // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
     Stretched,  // engine::TurnedCopy::DrawStretched
+    Upright,    // engine::TurnedCopy::CopyUpright
     Blit        // a surface onto the screen's pixels (an ad panel kept from an earlier frame)
   } kind;
   SDL_Texture* texture = nullptr;
@@ -95,7 +99,8 @@ struct Call {
   SDL_Surface* halfScreen = nullptr;                     // drawn at half resolution through this
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
-  SDL_Rect src{}, dst{};  // Stretched: the part of the picture, and where it lands (the clip in `rect`)
+  SDL_Rect src{}, dst{};  // Stretched, Upright: the part of the picture, and where it lands (the clip in
+                          // `rect`; Upright: at its own size)
 };
 
 std::size_t allocations = 0;  // operator new calls so far (the benchmarks run on one thread)
@@ -162,6 +167,8 @@ bool __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL
 bool __real__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
     SDL_Surface*, const SDL_Rect&, const SDL_Surface*, const SDL_Rect&, const SDL_Rect&, int, SDL_Color,
     SDL_BlendMode, engine::TurnedCopy::Scratch&);
+bool __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
+    SDL_Surface*, const SDL_Rect&, SDL_Texture*, const SDL_Rect&, int, int, SDL_BlendMode);
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
   return __real_SDL_SetRenderTarget(r, t);
@@ -296,6 +303,22 @@ bool __wrap__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_
                      .dst = dst});
   return drawn;
 }
+bool __wrap__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
+    SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& src, int x, int y,
+    SDL_BlendMode blend) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
+          target, clip, texture, src, x, y, blend);
+  if (recording && drawn)
+    calls.push_back({.kind = Call::Upright,
+                     .texture = texture,
+                     .rect = clip,
+                     .blend = blend,
+                     .pixels = target,
+                     .src = src,
+                     .dst = {x, y, src.w, src.h}});
+  return drawn;
+}
 }
 
 namespace {
@@ -374,8 +397,12 @@ std::map<const void*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
 // How a replay draws the turned quads: through engine::TurnedCopy::Draw as the renderer does, or as plain
 // SDL would, with SDL_RenderGeometry.
 enum class Turned { Copy, Geometry };
+// How it draws the copies at their own size: as plain SDL would, with SDL_RenderCopyExF (which gives the
+// same bytes), or through engine::TurnedCopy::CopyUpright as the renderer does.
+enum class Upright { Sdl, Copy };
 
-void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Texture*>& textures) {
+void Replay(SDL_Renderer* r, Turned turned, Upright upright,
+            const std::map<const void*, SDL_Texture*>& textures) {
   engine::TurnedCopy::Scratch scratch;
   for (const Call& k : calls) {
     switch (k.kind) {
@@ -430,6 +457,20 @@ void Replay(SDL_Renderer* r, Turned turned, const std::map<const void*, SDL_Text
         __real_SDL_UpperBlit(const_cast<SDL_Surface*>(k.source), nullptr, k.pixels, &to);
         break;
       }
+      case Call::Upright:
+        if (upright == Upright::Copy) {
+          SDL_RenderFlush(r);
+          __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
+              k.pixels, k.rect, k.texture, k.src, k.dst.x, k.dst.y, k.blend);
+        } else {
+          SDL_Rect viewport;
+          SDL_RenderGetViewport(r, &viewport);
+          const SDL_FRect to{float(k.dst.x - viewport.x), float(k.dst.y - viewport.y), float(k.dst.w),
+                             float(k.dst.h)};
+          __real_SDL_SetTextureBlendMode(k.texture, k.blend);
+          __real_SDL_RenderCopyExF(r, k.texture, &k.src, &to, 0, nullptr, SDL_FLIP_NONE);
+        }
+        break;
       case Call::Stretched:
         if (turned == Turned::Copy) {
           SDL_RenderFlush(r);
@@ -604,29 +645,28 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   renderer.DrawFrame();
   recording = false;
   const std::map<const void*, SDL_Texture*> textures = PrepareTurnedGeometry(renderer.Target());
-  std::vector<double> ours, raw, rawGeometry;
+  std::vector<double> ours, raw, rawGeometry, ownCopies;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  // The two compared take turns at going first: the one that follows SDL's geometry filler finds the
-  // caches full of its work, the other one finds them full of the same frame's pictures.
-  bool oursFirst = true;
-  for (auto _ : state) {
+  // The three compared take turns at going first: the one that follows SDL's geometry filler finds the
+  // caches full of its work, the others find them full of the same frame's pictures.
+  for (int first = 0; auto _ : state) {
     auto t0 = Clock::now();
-    Replay(renderer.Target(), Turned::Geometry, textures);
+    Replay(renderer.Target(), Turned::Geometry, Upright::Sdl, textures);
     auto t1 = Clock::now();
     rawGeometry.push_back(ms(t1 - t0));
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool oursNow = (turn == 0) == oursFirst;
+    for (int turn = 0; turn < 3; ++turn) {
+      const int which = (first + turn) % 3;
       auto start = Clock::now();
-      if (oursNow) {
+      if (which == 0) {
         renderer.DrawFrame();
         SDL_RenderFlush(renderer.Target());
       } else {
-        Replay(renderer.Target(), Turned::Copy, textures);
+        Replay(renderer.Target(), Turned::Copy, which == 1 ? Upright::Sdl : Upright::Copy, textures);
       }
-      (oursNow ? ours : raw).push_back(ms(Clock::now() - start));
+      (which == 0 ? ours : which == 1 ? raw : ownCopies).push_back(ms(Clock::now() - start));
     }
-    oursFirst = !oursFirst;
+    first = (first + 1) % 3;
   }
   if (const char* folder = std::getenv("SUSHI_BENCH_SCREENSHOTS")) {
     const std::string name =
@@ -637,9 +677,9 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
     };
     renderer.DrawFrame();
     save("ours");
-    Replay(renderer.Target(), Turned::Copy, textures);
+    Replay(renderer.Target(), Turned::Copy, Upright::Sdl, textures);
     save("raw");
-    Replay(renderer.Target(), Turned::Geometry, textures);
+    Replay(renderer.Target(), Turned::Geometry, Upright::Sdl, textures);
     save("raw_sdl_geometry");
   }
   for (auto& [source, texture] : textures) SDL_DestroyTexture(texture);
@@ -652,11 +692,14 @@ void BM_PlayFrameAgainstRawSdl(benchmark::State& state) {
   state.counters["raw_sdl_geometry_ms"] = median(rawGeometry);
   state.counters["ratio"] = median(ours) / median(raw);
   state.counters["ratio_sdl_geometry"] = median(ours) / median(rawGeometry);
+  state.counters["ratio_own_copies"] = median(ours) / median(ownCopies);
   state.counters["sdl_calls"] = static_cast<double>(calls.size());
   state.counters["turned_copies"] = static_cast<double>(
       std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Turned; }));
   state.counters["stretched_copies"] = static_cast<double>(
       std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Stretched; }));
+  state.counters["upright_copies"] = static_cast<double>(
+      std::count_if(calls.begin(), calls.end(), [](const Call& k) { return k.kind == Call::Upright; }));
 }
 BENCHMARK(BM_PlayFrameAgainstRawSdl)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 

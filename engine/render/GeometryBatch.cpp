@@ -15,6 +15,9 @@ SDL_FPoint Bilinear(const SDL_FPoint p[4], float s, float t) {
   float y = (p[0].y * (1 - t) + p[1].y * t) * (1 - s) + (p[3].y * (1 - t) + p[2].y * t) * s;
   return {x, y};
 }
+bool Unmodulated(SDL_Color color) {
+  return color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+}
 }  // namespace
 
 void GeometryBatch::SetRenderer(SDL_Renderer* renderer) {
@@ -69,6 +72,30 @@ bool GeometryBatch::UprightRectangle(SDL_Texture* texture, const SDL_FPoint c[4]
   return true;
 }
 
+bool GeometryBatch::DrawingArea(SDL_Rect& viewport, SDL_Rect& clip) const {
+  SDL_RenderGetViewport(renderer_, &viewport);
+  clip = {0, 0, viewport.w, viewport.h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(renderer_, &set);
+    if (!SDL_IntersectRect(&clip, &set, &clip)) return false;
+  }
+  clip.x += viewport.x;
+  clip.y += viewport.y;
+  return true;
+}
+
+bool GeometryBatch::CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src,
+                                 const SDL_FRect& to) {
+  if (!targetPixels_ || !UnitScale()) return false;
+  SDL_Rect viewport, clip;
+  if (!DrawingArea(viewport, clip)) return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(renderer_);
+  return TurnedCopy::CopyUpright(targetPixels_, clip, texture, src, viewport.x + int(to.x),
+                                 viewport.y + int(to.y), blend);
+}
+
 void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect,
                                   SDL_Color color) {
   Flush();
@@ -76,7 +103,8 @@ void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, con
     SDL_SetRenderDrawBlendMode(renderer_, blend);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &rect.dst);
-  } else {
+  } else if (rect.scaled || rect.flip != SDL_FLIP_NONE || !Unmodulated(color) ||
+             !CopyUnscaled(texture, blend, rect.src, rect.dst)) {
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
@@ -102,9 +130,11 @@ void GeometryBatch::CopyAroundOpaque(SDL_Texture* texture, const Rectangle& rect
   for (int i = 0; i < 5; ++i) {
     const SDL_Rect& part = parts[i];
     if (part.w <= 0 || part.h <= 0) continue;
-    SDL_SetTextureBlendMode(texture, i < 4 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_BlendMode blend = i < 4 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const SDL_FRect to{rect.dst.x + float(part.x - s.x), rect.dst.y + float(part.y - s.y), float(part.w),
                        float(part.h)};
+    if (CopyUnscaled(texture, blend, part, to)) continue;
+    SDL_SetTextureBlendMode(texture, blend);
     SDL_RenderCopyExF(renderer_, texture, &part, &to, 0, nullptr, SDL_FLIP_NONE);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -160,16 +190,8 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
 
 bool GeometryBatch::CopyStretched(const Rectangle& rect, SDL_BlendMode blend, SDL_Color color,
                                   const SDL_Surface* pixels) {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  SDL_Rect clip{0, 0, viewport.w, viewport.h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(renderer_, &set);
-    if (!SDL_IntersectRect(&clip, &set, &clip)) return false;
-  }
-  clip.x += viewport.x;
-  clip.y += viewport.y;
+  SDL_Rect viewport, clip;
+  if (!DrawingArea(viewport, clip)) return false;
   const SDL_Rect dst{int(rect.dst.x) + viewport.x, int(rect.dst.y) + viewport.y, int(rect.dst.w),
                      int(rect.dst.h)};
   // What SDL has queued lands first.
@@ -219,7 +241,7 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
     // At the picture's own size (unmirrored, or from its mirrored copy) its opaque texels are copied
     // without blending.
     if (from && !rect.scaled && copy.flip == SDL_FLIP_NONE && picture && blend == SDL_BLENDMODE_BLEND &&
-        color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+        Unmodulated(color)) {
       const SDL_Rect opaque = picture->OpaqueArea();
       SDL_Rect inside;
       if (SDL_IntersectRect(&opaque, &rect.src, &inside) && inside.w * inside.h >= kWorthSplitting) {

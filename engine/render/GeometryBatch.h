@@ -12,7 +12,9 @@
 // caller keeps one, rather than filtered and turned again on every copy, and while none is kept (its size
 // changing from frame to frame) by TurnedCopy with SDL's own steps; the opaque inside of a picture with
 // soft edges, shown at its own size, is copied without blending (SDL blends an opaque texel to itself, at
-// about 1 ns a pixel).
+// about 1 ns a pixel). Into known pixels, copies at their own size, unmodulated, are made by TurnedCopy::
+// CopyUpright from the texture's own texels: SDL's copy streams past the cache, so that what is blended over
+// a background next waits on memory, and its blend goes a pixel at a time.
 #include <SDL.h>
 
 #include <memory>
@@ -102,6 +104,12 @@ class GeometryBatch {
   TurnedCopy::Scratch stretch_;
 
   bool UnitScale() const;
+  /// The viewport, and the part of it drawn into (its clip), both in the target's pixels; false when
+  /// nothing of it is.
+  bool DrawingArea(SDL_Rect& viewport, SDL_Rect& clip) const;
+  /// A copy of `src` at its own size, unmodulated, to `to` (whole pixels in the viewport) by our own copy
+  /// into the target's pixels; false when TurnedCopy::CopyUpright cannot make it, which SDL then does.
+  bool CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& to);
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
   /// Copies an unscaled, unmirrored rectangle whose source covers `inside` (opaque texels) in parts: the
   /// inside without blending, the edges around it blended.

@@ -68,6 +68,15 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   Clear();
   renderer_ = renderer;
+  SDL_RendererInfo info;
+  software_ =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Texture* TextureCache::MakeTexture(Uint32 format, int width, int height) {
+  // Elsewhere a streaming texture keeps a second copy of its texels in memory.
+  return SDL_CreateTexture(renderer_, format,
+                           software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
 }
 
 int TextureCache::LevelFor(const Texture& texture, float scale) {
@@ -117,8 +126,7 @@ SDL_Texture* TextureCache::UploadSwapped(SDL_Surface* surface) {
   // here a band of rows at a time through a buffer kept between uploads: SDL's own conversion goes a
   // pixel at a time into a new surface of the whole size, whose fresh pages alone cost milliseconds.
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(surface)) return nullptr;
-  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                        surface->w, surface->h);
+  SDL_Texture* made = MakeTexture(SDL_PIXELFORMAT_ARGB8888, surface->w, surface->h);
   if (!made) return nullptr;
   constexpr int kBandRows = 32;
   band_.resize(std::size_t(surface->w) * kBandRows);
@@ -201,7 +209,7 @@ SDL_Texture* TextureCache::StretchNow(SDL_Texture* from, const SDL_Surface* texe
   if (texels && format == SDL_PIXELFORMAT_ARGB8888 && texels->w == fromWidth && texels->h == fromHeight) {
     std::vector<uint32_t> stretched(std::size_t(width) * std::size_t(height));
     if (TurnedCopy::Stretch(texels, src, width, height, flip, stretched.data(), stretch_)) {
-      SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_Texture* made = MakeTexture(format, width, height);
       if (made && SDL_UpdateTexture(made, nullptr, stretched.data(), width * 4) != 0) {
         SDL_DestroyTexture(made);
         made = nullptr;
@@ -261,7 +269,7 @@ SDL_Texture* TextureCache::Mirrored(SDL_Texture* stretched, Uint32 format, int w
       std::swap_ranges(texels.begin() + std::ptrdiff_t(y) * width,
                        texels.begin() + std::ptrdiff_t(y + 1) * width,
                        texels.begin() + std::ptrdiff_t(height - 1 - y) * width);
-  SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* made = MakeTexture(format, width, height);
   if (made && SDL_UpdateTexture(made, nullptr, texels.data(), width * 4) != 0) {
     SDL_DestroyTexture(made);
     made = nullptr;

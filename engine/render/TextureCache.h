@@ -106,11 +106,15 @@ class TextureCache {
   SDL_Texture* Mirrored(SDL_Texture* stretched, Uint32 format, int width, int height, int flip);
   void FreeStretch(Stretch& stretch);
   SDL_Texture* UploadSwapped(SDL_Surface* surface);
+  /// A texture to fill with SDL_UpdateTexture: on the software renderer a streaming one, whose texels
+  /// our own copies read (TurnedCopy::CopyUpright).
+  SDL_Texture* MakeTexture(Uint32 format, int width, int height);
   void DropHalved();
   void Free(Entry& entry);
   static int ClampLevel(const Texture& texture, int level);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
   Decoder decoder_;
   Later later_;
   std::unordered_map<const Texture*, Entry> entries_;

@@ -704,6 +704,7 @@ __attribute__((target("avx2"))) __m256i BlendPlainFour(__m256i texels, __m256i u
                           _mm256_srli_epi16(_mm256_mullo_epi16(under, _mm256_sub_epi16(full, a)), 8));
 }
 // BlendPlainRow's blend eight pixels at a time where the processor has AVX2; returns how many it blended.
+template <bool kFromRgba>
 __attribute__((target("avx2"))) int BlendPlainEight(const uint32_t* in, uint32_t* out, int count) {
   const __m256i zero = _mm256_setzero_si256(), opaqueAlpha = _mm256_set1_epi32(255);
   int x = 0;
@@ -713,31 +714,32 @@ __attribute__((target("avx2"))) int BlendPlainEight(const uint32_t* in, uint32_t
     const __m256i none = _mm256_cmpeq_epi32(alpha, zero), opaque = _mm256_cmpeq_epi32(alpha, opaqueAlpha);
     if (_mm256_movemask_epi8(none) == -1) continue;
     auto* at = reinterpret_cast<__m256i*>(out + x);
-    const __m256i lo = SwapRedBlueEight(_mm256_unpacklo_epi8(texels, zero)),
-                  hi = SwapRedBlueEight(_mm256_unpackhi_epi8(texels, zero));
-    const __m256i swapped = _mm256_packus_epi16(lo, hi);
+    __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
+    if constexpr (kFromRgba) lo = SwapRedBlueEight(lo), hi = SwapRedBlueEight(hi);
+    const __m256i ordered = _mm256_packus_epi16(lo, hi);
     if (_mm256_movemask_epi8(opaque) == -1) {  // a picture's inside
-      _mm256_storeu_si256(at, swapped);
+      _mm256_storeu_si256(at, ordered);
       continue;
     }
     const __m256i d = _mm256_loadu_si256(at);
     const __m256i blended =
         _mm256_blendv_epi8(_mm256_packus_epi16(BlendPlainFour(lo, _mm256_unpacklo_epi8(d, zero)),
                                                BlendPlainFour(hi, _mm256_unpackhi_epi8(d, zero))),
-                           swapped, opaque);
+                           ordered, opaque);
     _mm256_storeu_si256(at, _mm256_blendv_epi8(blended, d, none));
   }
   return x;
 }
 #endif
 
-// A stretched row of RGBA32 texels blended unmodulated over ARGB8888 (or RGB888) pixels as SDL's blitter for
-// that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8), the alpha's own with 255
-// for the first alpha; transparent texels leave the pixel, opaque ones replace it.
+// A row of RGBA32 texels (ARGB8888 ones, kFromRgba false) blended unmodulated over ARGB8888 (or RGB888)
+// pixels as SDL's blitter for that case blends: each channel (src x alpha >> 8) + (dst x (255 - alpha) >> 8),
+// the alpha's own with 255 for the first alpha; transparent texels leave the pixel, opaque ones replace it.
+template <bool kFromRgba>
 void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
   int x = 0;
 #if defined(TURNED_COPY_AVX2)
-  if (HasAvx2()) x = BlendPlainEight(in, out, count);
+  if (HasAvx2()) x = BlendPlainEight<kFromRgba>(in, out, count);
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
@@ -748,17 +750,17 @@ void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
     const __m128i none = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
     if (_mm_movemask_epi8(none) == 0xFFFF) continue;
     auto* at = reinterpret_cast<__m128i*>(out + x);
-    const __m128i swapped = _mm_packus_epi16(SwapRedBlue(_mm_unpacklo_epi8(texels, zero)),
-                                             SwapRedBlue(_mm_unpackhi_epi8(texels, zero)));
+    auto order = [](__m128i c) { return kFromRgba ? SwapRedBlue(c) : c; };
+    const __m128i ordered =
+        _mm_packus_epi16(order(_mm_unpacklo_epi8(texels, zero)), order(_mm_unpackhi_epi8(texels, zero)));
     if (_mm_movemask_epi8(opaque) == 0xFFFF) {  // a picture's inside
-      _mm_storeu_si128(at, swapped);
+      _mm_storeu_si128(at, ordered);
       continue;
     }
     const __m128i d = _mm_loadu_si128(at);
     __m128i half[2];
     for (int k = 0; k < 2; ++k) {
-      const __m128i c =
-          SwapRedBlue(k == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero));
+      const __m128i c = order(k == 0 ? _mm_unpacklo_epi8(texels, zero) : _mm_unpackhi_epi8(texels, zero));
       const __m128i a = Broadcast3(c);
       const __m128i on = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
       const __m128i under = k == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
@@ -766,15 +768,15 @@ void BlendPlainRow(const uint32_t* in, uint32_t* out, int count) {
                               _mm_srli_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(full, a)), 8));
     }
     __m128i blended = _mm_packus_epi16(half[0], half[1]);
-    blended = _mm_or_si128(_mm_and_si128(opaque, swapped), _mm_andnot_si128(opaque, blended));
+    blended = _mm_or_si128(_mm_and_si128(opaque, ordered), _mm_andnot_si128(opaque, blended));
     _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended)));
   }
 #endif
   for (; x < count; ++x) {
     const uint32_t t = in[x], a = t >> 24;
     if (a == 0) continue;
-    // RGBA32 bytes R, G, B, A into ARGB8888's order.
-    const uint32_t texel = (t & 0xFF00FF00u) | ((t & 0xFF) << 16) | ((t >> 16) & 0xFF);
+    // RGBA32 texels into ARGB8888's order.
+    const uint32_t texel = kFromRgba ? (t & 0xFF00FF00u) | ((t & 0xFF) << 16) | ((t >> 16) & 0xFF) : t;
     if (a == 255) {
       out[x] = texel;
       continue;
@@ -858,10 +860,46 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
     StretchedRow(source, src, y, scratch, scratch.row.data());
     uint32_t* out = PixelRow(target, dst.y + y) + dst.x;
     if (plain)
-      BlendPlainRow(scratch.row.data(), out, dst.w);
+      BlendPlainRow<true>(scratch.row.data(), out, dst.w);
     else
       DrawStraightSpan(Span{0, 0, out, dst.w}, stretched, four, in, to, color, blend);
   }
+  return true;
+}
+
+bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture,
+                             const SDL_Rect& src, int x, int y, SDL_BlendMode blend) {
+  if (!target || !texture || SDL_MUSTLOCK(target) || src.w <= 0 || src.h <= 0) return false;
+  Uint32 format = 0;
+  int access = 0, width = 0, height = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  if ((blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) || !ScreenFormat(*target)) return false;
+  // Unblended into RGB888, SDL clears the byte that held the alpha.
+  const bool keepAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > width || src.y + src.h > height) return false;
+  // Clipped as SDL's blit clips: what is cut off the copy's sides is cut off the part of the texture too.
+  const SDL_Rect whole{0, 0, target->w, target->h}, to{x, y, src.w, src.h};
+  SDL_Rect allowed, shown;
+  if (!SDL_IntersectRect(&whole, &clip, &allowed) || !SDL_IntersectRect(&to, &allowed, &shown)) return true;
+  const SDL_Rect part{src.x + shown.x - x, src.y + shown.y - y, shown.w, shown.h};
+  // The software renderer's lock hands out the very texels it blits from.
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &part, &texels, &pitch) != 0) return false;
+  for (int row = 0; row < part.h; ++row) {
+    const auto* in =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texels) + std::ptrdiff_t(row) * pitch);
+    uint32_t* out = PixelRow(target, shown.y + row) + shown.x;
+    if (blend == SDL_BLENDMODE_BLEND)
+      BlendPlainRow<false>(in, out, part.w);
+    else if (keepAlpha)
+      std::memcpy(out, in, std::size_t(part.w) * 4);
+    else
+      for (int i = 0; i < part.w; ++i) out[i] = in[i] & 0x00FFFFFFu;
+  }
+  SDL_UnlockTexture(texture);
   return true;
 }
 

@@ -510,5 +510,157 @@ TEST(TurnedCopy, AStretchedCopyTakesTheTexelsSdlTakes) {
   }
 }
 
+TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
+  // Every alpha there is, runs of transparent and opaque texels among them, over 37 columns: the eight-,
+  // four- and one-at-a-time steps each meet all three.
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 37, 29, 32, SDL_PIXELFORMAT_ARGB8888),
+                     SDL_FreeSurface);
+  uint32_t seed = 777;
+  for (int y = 0; y < picture->h; ++y)
+    for (int x = 0; x < picture->w; ++x) {
+      seed = seed * 1664525 + 1013904223;
+      const uint32_t alpha = y % 4 == 0 ? 0 : y % 4 == 1 ? 255 : seed >> 24;
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch)[x] =
+          (alpha << 24) | ((seed >> 5) & 0xFFFFFF);
+    }
+  const struct {
+    const char* name;
+    Uint32 format;
+    SDL_BlendMode blend;
+    SDL_Rect src, viewport, clip;  // clip within the viewport; empty: none
+    int x, y;                      // in the viewport
+  } cases[] = {
+      {"blended",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       9,
+       7},
+      {"copied",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_NONE,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       9,
+       7},
+      {"blended into RGB888",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       30,
+       40},
+      {"copied into RGB888",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_NONE,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       30,
+       40},
+      {"a part",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {5, 3, 21, 19},
+       {0, 0, kWidth, kHeight},
+       {},
+       50,
+       60},
+      {"over the left and top edges",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       -11,
+       -6},
+      {"over the right and bottom edges",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_NONE,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       kWidth - 20,
+       kHeight - 9},
+      {"in a viewport, clipped",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {20, 10, 100, 80},
+       {30, 12, 25, 40},
+       8,
+       5},
+      {"outside the clip",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {20, 10, 100, 80},
+       {60, 50, 20, 20},
+       0,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface),
+        ours(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface);
+    ASSERT_TRUE(sdl && ours);
+    FillBackground(sdl.get());
+    FillBackground(ours.get());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+    ASSERT_TRUE(renderer);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             picture->w, picture->h);
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch), 0);
+    SDL_SetTextureBlendMode(texture, c.blend);
+    SDL_RenderSetViewport(renderer, &c.viewport);
+    if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
+    const SDL_FRect to{float(c.x), float(c.y), float(c.src.w), float(c.src.h)};
+    ASSERT_EQ(SDL_RenderCopyF(renderer, texture, &c.src, &to), 0);
+    SDL_RenderFlush(renderer);
+    SDL_Rect clip = c.clip.w > 0 ? c.clip : SDL_Rect{0, 0, c.viewport.w, c.viewport.h};
+    clip.x += c.viewport.x;
+    clip.y += c.viewport.y;
+    EXPECT_TRUE(TurnedCopy::CopyUpright(ours.get(), clip, texture, c.src, c.viewport.x + c.x,
+                                        c.viewport.y + c.y, c.blend));
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        auto at = [&](SDL_Surface* s) {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        if (at(ours.get()) != at(sdl.get())) ++differ;
+      }
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+  }
+}
+
+TEST(TurnedCopy, AnUprightCopyLeavesTexturesItCannotRead) {
+  auto target = OffscreenTarget::Create(kWidth, kHeight);
+  ASSERT_TRUE(target);
+  const SDL_Rect whole{0, 0, kWidth, kHeight}, src{0, 0, 8, 8};
+  SDL_Texture* still =
+      SDL_CreateTexture(target->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+  SDL_Texture* other =
+      SDL_CreateTexture(target->Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+  SDL_Texture* streaming =
+      SDL_CreateTexture(target->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 8, 8);
+  ASSERT_TRUE(still && other && streaming);
+  EXPECT_FALSE(TurnedCopy::CopyUpright(target->Surface(), whole, still, src, 0, 0, SDL_BLENDMODE_BLEND));
+  EXPECT_FALSE(TurnedCopy::CopyUpright(target->Surface(), whole, other, src, 0, 0, SDL_BLENDMODE_BLEND));
+  EXPECT_FALSE(TurnedCopy::CopyUpright(target->Surface(), whole, streaming, src, 0, 0, SDL_BLENDMODE_ADD));
+  EXPECT_FALSE(
+      TurnedCopy::CopyUpright(target->Surface(), whole, streaming, {4, 4, 8, 8}, 0, 0, SDL_BLENDMODE_NONE));
+  SDL_DestroyTexture(still);
+  SDL_DestroyTexture(other);
+  SDL_DestroyTexture(streaming);
+}
+
 }  // namespace
 }  // namespace engine
