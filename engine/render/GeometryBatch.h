@@ -117,7 +117,7 @@ class GeometryBatch {
   /// The half-resolution screen for a viewport of this size; null when it cannot be made.
   SDL_Surface* HalfScreen(int width, int height);
   /// A sharp upright rectangle at another size or mirrored, copied by our filler with SDL's own steps into
-  /// the target's pixels; false when it lies partly outside the viewport or clip, which SDL then copies.
+  /// the target's pixels; false when TurnedCopy::DrawStretched cannot draw it so, which SDL then copies.
   bool CopyStretched(const Rectangle& rect, SDL_BlendMode blend, SDL_Color color, const SDL_Surface* pixels);
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                   const SDL_Surface* pixels, const TurnedPicture* premultiplied);

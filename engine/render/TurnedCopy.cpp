@@ -840,12 +840,14 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
   if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || src.x < 0 || src.y < 0 ||
       src.x + src.w > source->w || src.y + src.h > source->h)
     return false;
-  // Clipped, SDL moves its samples to the part left; only whole copies are ours.
+  // A copy past the target's sides SDL stretches whole, then blits the part that shows. Clipped inside
+  // them, it moves its samples to the part left: only copies that show whole are ours there.
   const SDL_Rect whole{0, 0, target->w, target->h};
-  SDL_Rect allowed;
-  if (!SDL_IntersectRect(&whole, &clip, &allowed) || dst.x < allowed.x || dst.y < allowed.y ||
-      dst.x + dst.w > allowed.x + allowed.w || dst.y + dst.h > allowed.y + allowed.h)
-    return false;
+  SDL_Rect allowed, shown;
+  if (!SDL_IntersectRect(&whole, &clip, &allowed)) return true;
+  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= target->w && dst.y + dst.h <= target->h;
+  if (!SDL_IntersectRect(&dst, &allowed, &shown)) return true;
+  if (inside && !SDL_RectEquals(&shown, &dst)) return false;
   StretchTaps(src, dst.w, dst.h, flip, scratch);
   scratch.row.resize(std::size_t(dst.w));
   // Each row stretched into `row`, in the picture's own layout, then blended or added as a copy at its size.
@@ -856,13 +858,14 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
                      color.b == 255 && color.a == 255;
   const Source stretched{
       reinterpret_cast<const uint8_t*>(scratch.row.data()), dst.w * 4, dst.w - 1, 0, 1 << 16, 0};
-  for (int y = 0; y < dst.h; ++y) {
+  const int left = shown.x - dst.x;
+  for (int y = shown.y - dst.y; y < shown.y - dst.y + shown.h; ++y) {
     StretchedRow(source, src, y, scratch, scratch.row.data());
-    uint32_t* out = PixelRow(target, dst.y + y) + dst.x;
+    uint32_t* out = PixelRow(target, dst.y + y) + shown.x;
     if (plain)
-      BlendPlainRow<true>(scratch.row.data(), out, dst.w);
+      BlendPlainRow<true>(scratch.row.data() + left, out, shown.w);
     else
-      DrawStraightSpan(Span{0, 0, out, dst.w}, stretched, four, in, to, color, blend);
+      DrawStraightSpan(Span{left << 16, 0, out, shown.w}, stretched, four, in, to, color, blend);
   }
   return true;
 }

@@ -56,8 +56,9 @@ class TurnedCopy {
   };
   /// An upright copy of the part `src` of `source` stretched to `dst` (whole pixels of the target) and
   /// mirrored as `flip` (SDL_RendererFlip) says, blended or added: SDL's software renderer's linear stretch
-  /// of a texture in the target's layout, texel for texel, then blended with its blitters' arithmetic.
-  /// False, having drawn nothing, unless `dst` lies inside both the target and `clip`.
+  /// of a texture in the target's layout, texel for texel, then blended with its blitters' arithmetic. A
+  /// copy past the target's sides shows the part inside the target and `clip`; false, having drawn
+  /// nothing, for one inside the target that `clip` cuts (SDL moves its samples to the part left).
   static bool DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                             const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
                             SDL_BlendMode blend, Scratch& scratch);

@@ -432,15 +432,14 @@ struct StretchCase {
   glm::vec3 position;
   glm::vec3 scale;  // 22 x 23 pixels from 16 x 12 at 1.37 x 1.93
   float turn;       // degrees
-  bool inView;      // wholly, so that our filler copies it in the first frame
   friend std::ostream& operator<<(std::ostream& os, const StretchCase& c) { return os << c.name; }
 };
 class SpriteStretch : public DrawnWorld, public testing::WithParamInterface<StretchCase> {};
 
 // A sharp picture shown at one size other than its own, or mirrored, frame after frame is copied from a
 // stretched and mirrored copy from its second frame on: SDL's own copy, pixel for pixel, also faded and
-// across the screen's edge. In the first frame our filler copies it where it lies wholly in view, with the
-// very pixels of that copy; across the edge SDL does.
+// across the screen's edge. In the first frame our filler copies it, across the edge too, with the very
+// pixels of that copy.
 TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt) {
   SpriteRenderer& plate = AddSprite("plate", kRed, kRed, GetParam().position);
   plate.sprite = Sprite::Create(GradientTexture(16, 12), {0.5f, 0.5f}, 10);
@@ -450,7 +449,7 @@ TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt
   auto sdl = Frame();
   ASSERT_TRUE(sdl);
   EXPECT_EQ(renderer->LastFrame().stretchedCopies, 0);
-  EXPECT_EQ(renderer->LastFrame().stretchesFilled, GetParam().inView ? 1 : 0);
+  EXPECT_EQ(renderer->LastFrame().stretchesFilled, 1);
   for (int frame = 2; frame <= 3; ++frame) {
     auto kept = Frame();
     ASSERT_TRUE(kept);
@@ -461,12 +460,12 @@ TEST_P(SpriteStretch, ASharpPictureKeptAtAnotherSizeOrMirroredLooksAsSdlCopiesIt
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SpriteStretch,
-    testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}, {1.37f, 1.93f, 1}, 0, true},
-                    StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}, {1.37f, 1.93f, 1}, 0, false},
-                    StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}, {1.37f, 1.93f, 1}, 0, false},
-                    StretchCase{"MirroredAtItsOwnSize", {0.3f, 0.2f, 0}, {-1, 1, 1}, 0, true},
-                    StretchCase{"TurnedHalfWay", {0.3f, 0.2f, 0}, {1, 1, 1}, 180, true},
-                    StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180, false}),
+    testing::Values(StretchCase{"Inside", {0.3f, 0.2f, 0}, {1.37f, 1.93f, 1}, 0},
+                    StretchCase{"AcrossTheLeftEdge", {-4.6f, 0, 0}, {1.37f, 1.93f, 1}, 0},
+                    StretchCase{"AcrossTheBottomEdge", {1, -4.7f, 0}, {1.37f, 1.93f, 1}, 0},
+                    StretchCase{"MirroredAtItsOwnSize", {0.3f, 0.2f, 0}, {-1, 1, 1}, 0},
+                    StretchCase{"TurnedHalfWay", {0.3f, 0.2f, 0}, {1, 1, 1}, 180},
+                    StretchCase{"TurnedHalfWayAndScaled", {-4.6f, 0.2f, 0}, {1.37f, 1.93f, 1}, 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Into a render texture as well: the copy is made in a target of its own, and what the camera draws after
