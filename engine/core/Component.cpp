@@ -20,8 +20,10 @@ Runtime& Component::Rt() const { return object_->Rt(); }
 bool Component::IsPendingDestroy() const { return pendingDestroy_ || object_->IsPendingDestroy(); }
 
 void Component::RefreshLive() {
+  const bool was = live_;
   live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_ &&
           !object_->pendingDestroy_;
+  if (live_ != was) object_->Rt().TreeChanged();
 }
 
 void Component::SetEnabled(bool enabled) {

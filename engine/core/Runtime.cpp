@@ -71,6 +71,7 @@ SceneObject& Runtime::Instantiate(const Template& source, SceneObject* parent) {
     obj.scene_ = scene;
     scene->roots_.push_back(std::move(root));
   }
+  TreeChanged();
   std::vector<SceneObject*> changed;
   obj.PropagateActive(obj.ParentLive(), changed);
   RunActivationHooks(changed);
@@ -95,6 +96,7 @@ void Runtime::Destroy(SceneObject* object, float delay) {
     for (auto& c : o->components_) c->RefreshLive();
     for (auto& child : o->children_) stack.push_back(child.get());
   }
+  TreeChanged();
   dueObjects_.push_back(object);
 }
 
@@ -135,6 +137,7 @@ void Runtime::Register(Component& c) {
 }
 
 void Runtime::Unregister(Component& c) {
+  TreeChanged();
   for (auto [list, index] : {std::pair{&all_, &c.allIndex_}, std::pair{&updates_, &c.updateIndex_},
                              std::pair{&lates_, &c.lateIndex_}})
     if (*index >= 0) {
@@ -310,6 +313,7 @@ void Runtime::ProcessDestruction() {
       if (c->awoken_) Guard(c, "OnDestroyed", [&] { c->OnDestroyed(); });
       auto& list = c->object_->components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });
+      TreeChanged();
     }
     components.clear();
     std::vector<Ref<SceneObject>>& objects = destroyingObjects_;

@@ -14,6 +14,7 @@
 //  7. scene activation: plain unload requests, plain load requests, then asynchronous loads; then Start
 //     for the components that activation made, so that a scene's first drawn frame shows it started;
 //  8. rendering systems.
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -66,6 +67,10 @@ class Runtime {
   SceneManager scenes{*this};
 
   SlotTable& Slots() { return slots_; }
+  /// Changes whenever the tree may draw differently in structure: an object or component made, destroyed,
+  /// moved, reordered, or becoming live or not (in any scene, or a scene loaded or unloaded). What walks
+  /// the whole tree every frame keeps its findings while it stays the same.
+  std::uint64_t TreeVersion() const { return treeVersion_; }
   PrefStore& Prefs() { return *prefs_; }
   void SetPrefStore(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
 
@@ -140,6 +145,7 @@ class Runtime {
 
   void Register(Component& c);
   void Unregister(Component& c);
+  void TreeChanged() { ++treeVersion_; }
   /// Runs OnCreated/OnEnabled (or OnDisabled) on the objects whose activity changed, in order.
   void RunActivationHooks(const std::vector<SceneObject*>& changed);
   /// Starts the queued components from `from` on (earlier ones wait for the next frame).
@@ -177,6 +183,7 @@ class Runtime {
   std::vector<Ref<SceneObject>> destroyingObjects_;
   std::size_t liveObjects_ = 0;
   int frameWalk_ = 0;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ SceneObject& Scene::CreateRoot(std::string name) {
   SceneObject& ref = *obj;
   obj->scene_ = this;
   roots_.push_back(std::move(obj));
+  runtime_.TreeChanged();
   std::vector<SceneObject*> changed;
   ref.PropagateActive(live_, changed);
   runtime_.RunActivationHooks(changed);
@@ -103,6 +104,7 @@ void SceneManager::MoveObjectToScene(SceneObject& object, Scene& scene) {
   std::unique_ptr<SceneObject> self = object.DetachFromOwner();
   object.scene_ = &scene;
   scene.roots_.push_back(std::move(self));
+  runtime_.TreeChanged();
   std::vector<SceneObject*> changed;
   object.PropagateActive(scene.live_, changed);
   runtime_.RunActivationHooks(changed);
@@ -126,6 +128,7 @@ void SceneManager::UnloadNow(Scene& scene) {
   if (it == loaded_.end()) return;
   std::unique_ptr<Scene> owned = std::move(*it);
   loaded_.erase(it);
+  runtime_.TreeChanged();
   if (active_ == &scene) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
   for (auto& root : owned->roots_) runtime_.Teardown(*root);
   owned->loaded_ = false;
@@ -149,6 +152,7 @@ Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
   Scene* scene = owned.get();
   scene->loaded_ = true;
   loaded_.push_back(std::move(owned));
+  runtime_.TreeChanged();
   if (mode == LoadMode::Single || !active_) active_ = scene;
   builder->second(*scene);
   // Every root is active first, then the hooks run in tree order, so a hook that re-parents a root of

@@ -19,6 +19,7 @@ SceneObject::~SceneObject() {
   children_.clear();
   components_.clear();
   --runtime_->liveObjects_;
+  runtime_->TreeChanged();
 }
 
 Scene* SceneObject::GetScene() const {
@@ -99,6 +100,7 @@ SceneObject& SceneObject::AddChild(std::string childName) {
   SceneObject& ref = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  runtime_->TreeChanged();
   std::vector<SceneObject*> changed;
   ref.PropagateActive(activeInHierarchy_, changed);
   return ref;
@@ -115,6 +117,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
   auto it = std::find_if(owner.begin(), owner.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   owner.erase(it);
+  runtime_->TreeChanged();
   parent_ = nullptr;
   scene_ = nullptr;
   transform.MarkStale();
@@ -178,6 +181,7 @@ void SceneObject::SetSiblingIndex(int index) {
   for (int seen = 0; at != owner.end(); ++at)
     if (!(*at)->pendingDestroy_ && seen++ == std::max(index, 0)) break;
   owner.insert(at, std::move(self));
+  runtime_->TreeChanged();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -199,6 +203,7 @@ void SceneObject::PropagateActive(bool parentLive, std::vector<SceneObject*>& ch
   bool now = activeSelf_ && parentLive && !pendingDestroy_;
   if (now == activeInHierarchy_) return;  // the subtree below cannot have changed either
   activeInHierarchy_ = now;
+  runtime_->TreeChanged();
   RefreshComponentsLive();
   changed.push_back(this);
   for (auto& child : children_) child->PropagateActive(now, changed);
@@ -213,6 +218,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   c->object_ = this;
   c->Track(runtime_->Slots());
   components_.push_back(std::move(component));
+  runtime_->TreeChanged();
   if (activeInHierarchy_)
     runtime_->RunActivationHooks({this});
   else

@@ -279,10 +279,26 @@ void Renderer::Gather() {
   corners_.clear();
   quads_.clear();
   screenCanvases_.clear();
-  SceneManager& scenes = runtime_.scenes;
-  for (int i = 0; i < scenes.SceneCount(); ++i)
-    for (SceneObject* root : scenes.GetSceneAt(i)->RootObjects()) GatherObject(*root);
-  for (SceneObject* root : scenes.PersistentScene().RootObjects()) GatherObject(*root);
+  // What may draw changes only with the tree: the walk's findings are kept while it stays the same, and
+  // each frame reads only their state. The walk waits on objects scattered over the heap, most of which
+  // draw nothing.
+  if (drawablesVersion_ != runtime_.TreeVersion()) {
+    FindDrawables(drawables_);
+    drawablesVersion_ = runtime_.TreeVersion();
+  } else {
+#ifndef NDEBUG
+    std::vector<Drawable> walked;
+    FindDrawables(walked);
+    ENGINE_CHECK(walked == drawables_,
+                 "the tree changed without Runtime::TreeChanged(): call it where objects or components are "
+                 "made, destroyed, moved or reordered, or become live or not");
+#endif
+  }
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t i = 0; i < drawables_.size(); ++i) {
+    if (i + kAhead < drawables_.size()) drawables_[i + kAhead].component->Prefetch();
+    GatherDrawable(drawables_[i]);
+  }
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -291,16 +307,39 @@ void Renderer::Gather() {
   });
 }
 
-void Renderer::GatherObject(SceneObject& object) {
+void Renderer::FindDrawables(std::vector<Drawable>& out) {
+  out.clear();
+  SceneManager& scenes = runtime_.scenes;
+  for (int i = 0; i < scenes.SceneCount(); ++i)
+    for (SceneObject* root : scenes.GetSceneAt(i)->RootObjects()) FindDrawables(*root, out);
+  for (SceneObject* root : scenes.PersistentScene().RootObjects()) FindDrawables(*root, out);
+}
+
+void Renderer::FindDrawables(SceneObject& object, std::vector<Drawable>& out) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   object.PrefetchForWalk();
   for (const auto& owned : object.AllComponents()) {
     Component* c = owned.get();
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* sr = ComponentCast<SpriteRenderer>(c)) {
+    if (ComponentCast<SpriteRenderer>(c))
+      out.push_back({Kind::Sprite, c});
+    else if (ComponentCast<ParticleSystem>(c))
+      out.push_back({Kind::Particles, c});
+    else if (ComponentCast<Canvas>(c))
+      out.push_back({Kind::Canvas, c});
+  }
+  object.PrefetchChildrenForWalk();
+  for (SceneObject* child : object.WalkChildren()) FindDrawables(*child, out);
+}
+
+void Renderer::GatherDrawable(const Drawable& drawable) {
+  SceneObject& object = drawable.component->Object();
+  switch (drawable.kind) {
+    case Kind::Sprite: {
+      auto* sr = static_cast<SpriteRenderer*>(drawable.component);
       const Sprite* sprite = sr->sprite.get();
-      if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) continue;
-      if (!TextureCache::Drawable(*sprite->texture)) continue;
+      if (!sprite || !sprite->texture || sprite->region.width <= 0 || sprite->region.height <= 0) return;
+      if (!TextureCache::Drawable(*sprite->texture)) return;
       glm::mat4 m = object.transform.LocalToWorld();
       glm::vec2 pivot = sprite->PivotPixels();
       float ppu = sprite->pixelsPerUnit;
@@ -319,23 +358,28 @@ void Renderer::GatherObject(SceneObject& object) {
       quads_.push_back(q);
       items_.push_back({Kind::Sprite, SortingLayers::Index(sr->sortingLayerName), sr->sortingOrder, m[3].z,
                         static_cast<int>(items_.size()), sr, first});
-    } else if (auto* ps = ComponentCast<ParticleSystem>(c)) {
-      if (ps->Particles().empty()) continue;
+      return;
+    }
+    case Kind::Particles: {
+      auto* ps = static_cast<ParticleSystem*>(drawable.component);
+      if (ps->Particles().empty()) return;
       items_.push_back({Kind::Particles, SortingLayers::Index(ps->sortingLayerName), ps->sortingOrder,
                         object.transform.Position().z, static_cast<int>(items_.size()), ps, -1});
-    } else if (auto* canvas = ComponentCast<Canvas>(c)) {
-      if (!canvas->IsRootCanvas()) continue;
+      return;
+    }
+    case Kind::Canvas: {
+      auto* canvas = static_cast<Canvas*>(drawable.component);
+      if (!canvas->IsRootCanvas()) return;
       canvas->Refresh();
       if (!canvas->GetCamera()) {
         screenCanvases_.push_back(canvas);
-        continue;
+        return;
       }
       items_.push_back({Kind::Canvas, SortingLayers::Index(canvas->sortingLayerName), canvas->sortingOrder,
                         object.transform.Position().z, static_cast<int>(items_.size()), canvas, -1});
+      return;
     }
   }
-  object.PrefetchChildrenForWalk();
-  for (SceneObject* child : object.WalkChildren()) GatherObject(*child);
 }
 
 // ---- drawing --------------------------------------------------------------------------------------------

@@ -174,8 +174,16 @@ class Renderer : public FrameSystem {
 
   /// Black over the output where no camera's background will fill the screen.
   void ClearScreen(const std::vector<Camera*>& cameras);
+  /// What may draw: a component of a kind the renderer draws, live, in the tree's order.
+  struct Drawable {
+    Kind kind;
+    Component* component;
+    friend bool operator==(const Drawable&, const Drawable&) = default;
+  };
   void Gather();
-  void GatherObject(SceneObject& object);
+  void FindDrawables(std::vector<Drawable>& out);
+  void FindDrawables(SceneObject& object, std::vector<Drawable>& out);
+  void GatherDrawable(const Drawable& drawable);
   void DrawCamera(Camera& camera, std::vector<const void*>& cleared);
   static bool Culled(const Item& item, const Camera& camera);
   /// The part of the view (in its pixels) that the first thing it draws covers with an opaque picture,
@@ -236,6 +244,8 @@ class Renderer : public FrameSystem {
   std::vector<KeptPanel> keptPanels_;
 
   // The frame being drawn.
+  std::vector<Drawable> drawables_;
+  std::uint64_t drawablesVersion_ = ~std::uint64_t(0);
   std::vector<Item> items_;
   std::vector<glm::vec3> corners_;
   std::vector<Quad> quads_;  // parallel to the sprite items, by their `first / 4`

@@ -68,6 +68,63 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"TreeOrderBreaksTies", "Default", "Default", 0, 0, 0, 0, kGreen}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TreeChange {
+  const char* name;
+  // Red and green overlap at pixel (52, 50) with the same order and depth: the later in the tree is in
+  // front. The change comes after a frame has drawn green there.
+  void (*change)(Runtime& rt, SpriteRenderer& red, SpriteRenderer& green);
+  Rgba front;
+  friend std::ostream& operator<<(std::ostream& os, const TreeChange& c) { return os << c.name; }
+};
+
+class SpriteTreeChange : public DrawnWorld, public testing::WithParamInterface<TreeChange> {};
+
+TEST_P(SpriteTreeChange, TheNextFrameDrawsTheTreeAsItIsNow) {
+  SpriteRenderer& red = AddSprite("red", kRed, kRed, {0, 0, 0});
+  SpriteRenderer& green = AddSprite("green", kGreen, kGreen, {0.5f, 0, 0});
+  auto before = Frame();
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(Near(PixelAt(*before, 52, 50), kGreen)) << PixelAt(*before, 52, 50);
+  GetParam().change(rt, red, green);
+  auto after = Frame();
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(Near(PixelAt(*after, 52, 50), GetParam().front)) << PixelAt(*after, 52, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SpriteTreeChange,
+    testing::Values(
+        TreeChange{"Reordered",
+                   [](Runtime&, SpriteRenderer&, SpriteRenderer& g) { g.Object().SetAsFirstSibling(); },
+                   kRed},
+        TreeChange{"Deactivated",
+                   [](Runtime&, SpriteRenderer&, SpriteRenderer& g) { g.Object().SetActive(false); }, kRed},
+        TreeChange{"Disabled", [](Runtime&, SpriteRenderer&, SpriteRenderer& g) { g.SetEnabled(false); },
+                   kRed},
+        TreeChange{"Destroyed",
+                   [](Runtime& rt, SpriteRenderer&, SpriteRenderer& g) { rt.Destroy(&g.Object()); }, kRed},
+        TreeChange{"MovedBelowTheOther",
+                   [](Runtime&, SpriteRenderer& r, SpriteRenderer& g) { r.Object().SetParent(&g.Object()); },
+                   kRed},
+        TreeChange{"AnotherAddedLater",
+                   [](Runtime& rt, SpriteRenderer&, SpriteRenderer&) {
+                     SceneObject& o = rt.CreateObject("white");
+                     o.transform.SetPosition({0.5f, 0, 0});
+                     o.AddComponent<SpriteRenderer>().sprite =
+                         Sprite::Create(SolidTexture(20, 20, kWhite, kWhite), {0.5f, 0.5f}, 10);
+                   },
+                   kWhite},
+        TreeChange{"ItsRendererAddedLater",
+                   [](Runtime&, SpriteRenderer& r, SpriteRenderer&) {
+                     SceneObject& o = r.Object().AddChild("white");
+                     o.transform.SetLocalPosition({0.5f, 0, 0});
+                     o.AddComponent<SpriteRenderer>().sprite =
+                         Sprite::Create(SolidTexture(20, 20, kWhite, kWhite), {0.5f, 0.5f}, 10);
+                     r.Object().SetAsLastSibling();
+                   },
+                   kWhite}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct TurnCase {
   const char* name;
   glm::vec3 euler;
