@@ -39,7 +39,7 @@ if ! cmp -s "$font_dir/text.new" "$font_dir/text.txt" || [[ ! -f "$font_dir/VL-P
   mv "$font_dir/text.new" "$font_dir/text.txt"
   pyftsubset "$font_src" --output-file="$font_dir/VL-PGothic-Regular.ttf" --text-file="$font_dir/text.txt" \
     --unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+2190-2193,U+3000-30FF,U+FF01-FF9F" \
-    --layout-features='*' --no-hinting
+    --layout-features='*' --no-hinting --drop-tables+=FFTM  # FontForge's timestamps: not for drawing
 fi
 
 cmake_dir="$root/build/web-cmake"
