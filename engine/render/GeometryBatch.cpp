@@ -96,13 +96,26 @@ bool GeometryBatch::CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, cons
                                  viewport.y + int(to.y), blend);
 }
 
+bool GeometryBatch::FillOurselves(const SDL_FRect& to, SDL_BlendMode blend, SDL_Color color) {
+  if (!targetPixels_ || !UnitScale()) return false;
+  SDL_Rect viewport, clip;
+  if (!DrawingArea(viewport, clip)) return false;
+  SDL_RenderFlush(renderer_);
+  // Where SDL's software renderer puts it: truncated, at least a pixel each way.
+  const SDL_Rect rect{viewport.x + int(to.x), viewport.y + int(to.y), std::max(int(to.w), 1),
+                      std::max(int(to.h), 1)};
+  return TurnedCopy::Fill(targetPixels_, clip, rect, color, blend);
+}
+
 void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect,
                                   SDL_Color color) {
   Flush();
   if (!texture) {
-    SDL_SetRenderDrawBlendMode(renderer_, blend);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &rect.dst);
+    if (!FillOurselves(rect.dst, blend, color)) {
+      SDL_SetRenderDrawBlendMode(renderer_, blend);
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(renderer_, &rect.dst);
+    }
   } else if (rect.scaled || rect.flip != SDL_FLIP_NONE || !Unmodulated(color) ||
              !CopyUnscaled(texture, blend, rect.src, rect.dst)) {
     SDL_SetTextureBlendMode(texture, blend);

@@ -110,6 +110,9 @@ class GeometryBatch {
   /// A copy of `src` at its own size, unmodulated, to `to` (whole pixels in the viewport) by our own copy
   /// into the target's pixels; false when TurnedCopy::CopyUpright cannot make it, which SDL then does.
   bool CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& to);
+  /// A flat rectangle (`to` in the viewport) filled by TurnedCopy::Fill into the target's pixels; false
+  /// when it cannot fill it, which SDL then does.
+  bool FillOurselves(const SDL_FRect& to, SDL_BlendMode blend, SDL_Color color);
   void CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect, SDL_Color color);
   /// Copies an unscaled, unmirrored rectangle whose source covers `inside` (opaque texels) in parts: the
   /// inside without blending, the edges around it blended.

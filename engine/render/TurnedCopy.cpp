@@ -870,6 +870,83 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
   return true;
 }
 
+namespace {
+#if defined(TURNED_COPY_AVX2)
+// BlendFilledRow eight pixels at a time where the processor has AVX2; returns how many it filled.
+__attribute__((target("avx2"))) int BlendFilledEight(uint32_t* out, int count, uint32_t colour, int keep) {
+  const __m256i zero = _mm256_setzero_si256(), kept = _mm256_set1_epi16(int16_t(keep));
+  const __m256i added = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), zero);
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    auto* at = reinterpret_cast<__m256i*>(out + x);
+    const __m256i d = _mm256_loadu_si256(at);
+    const __m256i lo =
+        _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), kept)), added);
+    const __m256i hi =
+        _mm256_add_epi16(Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), kept)), added);
+    _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
+// A flat colour blended over a row as SDL's software renderer fills a rectangle: each channel of the pixel
+// times 255 - alpha over 255, plus `colour` (the colour already times its alpha over 255, with the alpha).
+void BlendFilledRow(uint32_t* out, int count, uint32_t colour, int keep) {
+  int x = 0;
+#if defined(TURNED_COPY_AVX2)
+  if (HasAvx2()) x = BlendFilledEight(out, count, colour, keep);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), kept = _mm_set1_epi16(int16_t(keep));
+  const __m128i added = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+  for (; x + 4 <= count; x += 4) {
+    auto* at = reinterpret_cast<__m128i*>(out + x);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kept)), added);
+    const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kept)), added);
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < count; ++x) {
+    uint32_t pixel = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      pixel |= (((out[x] >> shift) & 0xFF) * uint32_t(keep) / 255 + ((colour >> shift) & 0xFF)) << shift;
+    out[x] = pixel;
+  }
+}
+}  // namespace
+
+bool TurnedCopy::Fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
+                      SDL_BlendMode blend) {
+  if (!target || SDL_MUSTLOCK(target) || !ScreenFormat(*target)) return false;
+  if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) return false;
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  SDL_Rect allowed, shown;
+  if (!SDL_IntersectRect(&whole, &clip, &allowed) || !SDL_IntersectRect(&rect, &allowed, &shown)) return true;
+  const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+  auto pack = [&](uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return (alpha ? a << 24 : 0) | (r << 16) | (g << 8) | b;
+  };
+  if (blend == SDL_BLENDMODE_NONE) {
+    const uint32_t pixel = pack(color.r, color.g, color.b, color.a);
+    for (int y = shown.y; y < shown.y + shown.h; ++y)
+      std::fill_n(PixelRow(target, y) + shown.x, shown.w, pixel);
+    return true;
+  }
+  // SDL scales the colour by its alpha once, and into RGB888 keeps no alpha.
+  const uint32_t a = color.a;
+  const uint32_t colour = pack(color.r * a / 255, color.g * a / 255, color.b * a / 255, a);
+  const int keep = 255 - int(a);
+  for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    uint32_t* row = PixelRow(target, y) + shown.x;
+    BlendFilledRow(row, shown.w, colour, keep);
+    if (!alpha)
+      for (int x = 0; x < shown.w; ++x) row[x] &= 0x00FFFFFFu;
+  }
+  return true;
+}
+
 bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture,
                              const SDL_Rect& src, int x, int y, SDL_BlendMode blend) {
   if (!target || !texture || SDL_MUSTLOCK(target) || src.w <= 0 || src.h <= 0) return false;

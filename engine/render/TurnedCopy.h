@@ -62,6 +62,12 @@ class TurnedCopy {
   static bool DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                             const SDL_Rect& src, const SDL_Rect& dst, int flip, SDL_Color color,
                             SDL_BlendMode blend, Scratch& scratch);
+  /// A rectangle (whole pixels of the target) filled with a flat colour, unblended or blended, as SDL's
+  /// software renderer fills it, clipped to the target and `clip`; its fill goes through the cache (SDL's
+  /// streams past it) and its blend eight pixels at a time. False, having drawn nothing, for another blend
+  /// or target.
+  static bool Fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
+                   SDL_BlendMode blend);
   /// The part `src` of `texture` copied at its own size to (`x`, `y`) of the target, unmirrored and
   /// unmodulated, as SDL's software renderer copies it, unblended or blended; its own copy of the pixels
   /// goes through the cache (SDL's streams past it, and what is blended over it next comes back from

@@ -659,6 +659,114 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
   }
 }
 
+TEST(TurnedCopy, AFilledRectangleGivesTheBytesOfSdlsFill) {
+  const struct {
+    const char* name;
+    Uint32 format;
+    SDL_BlendMode blend;
+    SDL_Color color;
+    SDL_Rect rect, viewport, clip;  // rect in the viewport, clip within it; empty clip: none
+  } cases[] = {
+      {"blended, half",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {10, 200, 90, 128},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"blended, nearly clear",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {255, 255, 255, 1},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"blended, nearly opaque",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 0, 254},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"blended, opaque",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {33, 66, 99, 255},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"blended into RGB888",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_BLEND,
+       {200, 10, 90, 77},
+       {20, 5, 45, 50},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"filled",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_NONE,
+       {10, 200, 90, 128},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"filled into RGB888",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_NONE,
+       {10, 200, 90, 128},
+       {7, 9, 61, 37},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"past the edges",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {10, 200, 90, 100},
+       {-9, -4, 200, 30},
+       {0, 0, kWidth, kHeight},
+       {}},
+      {"in a viewport, clipped",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {90, 20, 200, 150},
+       {3, 2, 90, 70},
+       {20, 10, 100, 80},
+       {30, 12, 25, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface),
+        ours(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface);
+    ASSERT_TRUE(sdl && ours);
+    FillBackground(sdl.get());
+    FillBackground(ours.get());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
+    ASSERT_TRUE(renderer);
+    SDL_RenderSetViewport(renderer, &c.viewport);
+    if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
+    SDL_SetRenderDrawBlendMode(renderer, c.blend);
+    SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+    const SDL_FRect to{float(c.rect.x), float(c.rect.y), float(c.rect.w), float(c.rect.h)};
+    ASSERT_EQ(SDL_RenderFillRectF(renderer, &to), 0);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyRenderer(renderer);
+    SDL_Rect clip = c.clip.w > 0 ? c.clip : SDL_Rect{0, 0, c.viewport.w, c.viewport.h};
+    clip.x += c.viewport.x;
+    clip.y += c.viewport.y;
+    const SDL_Rect rect{c.viewport.x + c.rect.x, c.viewport.y + c.rect.y, c.rect.w, c.rect.h};
+    EXPECT_TRUE(TurnedCopy::Fill(ours.get(), clip, rect, c.color, c.blend));
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        auto at = [&](SDL_Surface* s) {
+          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+        };
+        if (at(ours.get()) != at(sdl.get())) ++differ;
+      }
+    EXPECT_EQ(differ, 0);
+  }
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+  EXPECT_FALSE(TurnedCopy::Fill(target.get(), {0, 0, 8, 8}, {0, 0, 8, 8}, {1, 2, 3, 4}, SDL_BLENDMODE_ADD));
+}
+
 TEST(TurnedCopy, AnUprightCopyLeavesTexturesItCannotRead) {
   auto target = OffscreenTarget::Create(kWidth, kHeight);
   ASSERT_TRUE(target);
