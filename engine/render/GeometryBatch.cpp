@@ -107,15 +107,19 @@ bool GeometryBatch::FillOurselves(const SDL_FRect& to, SDL_BlendMode blend, SDL_
   return TurnedCopy::Fill(targetPixels_, clip, rect, color, blend);
 }
 
+void GeometryBatch::FillRect(const SDL_FRect& rect, SDL_BlendMode blend, SDL_Color color) {
+  Flush();
+  if (FillOurselves(rect, blend, color)) return;
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, const Rectangle& rect,
                                   SDL_Color color) {
   Flush();
   if (!texture) {
-    if (!FillOurselves(rect.dst, blend, color)) {
-      SDL_SetRenderDrawBlendMode(renderer_, blend);
-      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRectF(renderer_, &rect.dst);
-    }
+    FillRect(rect.dst, blend, color);
   } else if (rect.scaled || rect.flip != SDL_FLIP_NONE || !Unmodulated(color) ||
              !CopyUnscaled(texture, blend, rect.src, rect.dst)) {
     SDL_SetTextureBlendMode(texture, blend);

@@ -67,6 +67,8 @@ class GeometryBatch {
   static bool UprightRectangle(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                                Rectangle& rect);
   void Flush();
+  /// A rectangle of flat colour, in its place in the drawing order (whole pixels of the viewport).
+  void FillRect(const SDL_FRect& rect, SDL_BlendMode blend, SDL_Color color);
   /// Whether the renderer fills in software (where filtering a picture down costs every frame).
   bool Software() const { return software_; }
   /// Geometry calls, rectangle copies (of which from stretched copies, and with their opaque inside

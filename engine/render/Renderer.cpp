@@ -719,8 +719,7 @@ SDL_Rect Renderer::FirstItemCover(const View& view) {
 void Renderer::FillBackground(const Camera& camera, const View& view, const SDL_Rect& covered) {
   const int w = int(std::round(view.size.x)), h = int(std::round(view.size.y));
   glm::vec4 bg = camera.backgroundColor;
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w));
+  const SDL_Color color{Channel(bg.x), Channel(bg.y), Channel(bg.z), Channel(bg.w)};
   // A picture shaken a few pixels off the view's edge leaves bands: only they show the background. With
   // nothing covered, the band below the empty rectangle is the whole view.
   const int right = covered.x + covered.w, bottom = covered.y + covered.h;
@@ -730,7 +729,7 @@ void Renderer::FillBackground(const Camera& camera, const View& view, const SDL_
                              {right, covered.y, w - right, covered.h}};
   for (const SDL_Rect& band : bands) {
     if (band.w <= 0 || band.h <= 0) continue;
-    SDL_RenderFillRect(target_, &band);
+    batch_.FillRect({float(band.x), float(band.y), float(band.w), float(band.h)}, SDL_BLENDMODE_NONE, color);
     stats_.backgroundPixels += long(band.w) * band.h;
   }
 }
