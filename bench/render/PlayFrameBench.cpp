@@ -167,8 +167,8 @@ bool __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL
 bool __real__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_S5_S5_i9SDL_Color13SDL_BlendModeRNS0_7ScratchE(
     SDL_Surface*, const SDL_Rect&, const SDL_Surface*, const SDL_Rect&, const SDL_Rect&, int, SDL_Color,
     SDL_BlendMode, engine::TurnedCopy::Scratch&);
-bool __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
-    SDL_Surface*, const SDL_Rect&, SDL_Texture*, const SDL_Rect&, int, int, SDL_BlendMode);
+bool __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode9SDL_Color(
+    SDL_Surface*, const SDL_Rect&, SDL_Texture*, const SDL_Rect&, int, int, SDL_BlendMode, SDL_Color);
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
   Record({.kind = Call::Target, .texture = t});
   return __real_SDL_SetRenderTarget(r, t);
@@ -303,16 +303,17 @@ bool __wrap__ZN6engine10TurnedCopy13DrawStretchedEP11SDL_SurfaceRK8SDL_RectPKS1_
                      .dst = dst});
   return drawn;
 }
-bool __wrap__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
+bool __wrap__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode9SDL_Color(
     SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture, const SDL_Rect& src, int x, int y,
-    SDL_BlendMode blend) {
+    SDL_BlendMode blend, SDL_Color color) {
   const bool drawn =
-      __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
-          target, clip, texture, src, x, y, blend);
+      __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode9SDL_Color(
+          target, clip, texture, src, x, y, blend, color);
   if (recording && drawn)
     calls.push_back({.kind = Call::Upright,
                      .texture = texture,
                      .rect = clip,
+                     .c = {color.r, color.g, color.b, color.a},
                      .blend = blend,
                      .pixels = target,
                      .src = src,
@@ -460,15 +461,20 @@ void Replay(SDL_Renderer* r, Turned turned, Upright upright,
       case Call::Upright:
         if (upright == Upright::Copy) {
           SDL_RenderFlush(r);
-          __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode(
-              k.pixels, k.rect, k.texture, k.src, k.dst.x, k.dst.y, k.blend);
+          __real__ZN6engine10TurnedCopy11CopyUprightEP11SDL_SurfaceRK8SDL_RectP11SDL_TextureS5_ii13SDL_BlendMode9SDL_Color(
+              k.pixels, k.rect, k.texture, k.src, k.dst.x, k.dst.y, k.blend,
+              {k.c[0], k.c[1], k.c[2], k.c[3]});
         } else {
           SDL_Rect viewport;
           SDL_RenderGetViewport(r, &viewport);
           const SDL_FRect to{float(k.dst.x - viewport.x), float(k.dst.y - viewport.y), float(k.dst.w),
                              float(k.dst.h)};
           __real_SDL_SetTextureBlendMode(k.texture, k.blend);
+          __real_SDL_SetTextureColorMod(k.texture, k.c[0], k.c[1], k.c[2]);
+          __real_SDL_SetTextureAlphaMod(k.texture, k.c[3]);
           __real_SDL_RenderCopyExF(r, k.texture, &k.src, &to, 0, nullptr, SDL_FLIP_NONE);
+          __real_SDL_SetTextureColorMod(k.texture, 255, 255, 255);
+          __real_SDL_SetTextureAlphaMod(k.texture, 255);
         }
         break;
       case Call::Stretched:

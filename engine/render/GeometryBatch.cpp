@@ -86,14 +86,14 @@ bool GeometryBatch::DrawingArea(SDL_Rect& viewport, SDL_Rect& clip) const {
 }
 
 bool GeometryBatch::CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src,
-                                 const SDL_FRect& to) {
+                                 const SDL_FRect& to, SDL_Color color) {
   if (!targetPixels_ || !UnitScale()) return false;
   SDL_Rect viewport, clip;
   if (!DrawingArea(viewport, clip)) return false;
   // What SDL has queued lands first.
   SDL_RenderFlush(renderer_);
   return TurnedCopy::CopyUpright(targetPixels_, clip, texture, src, viewport.x + int(to.x),
-                                 viewport.y + int(to.y), blend);
+                                 viewport.y + int(to.y), blend, color);
 }
 
 bool GeometryBatch::FillOurselves(const SDL_FRect& to, SDL_BlendMode blend, SDL_Color color) {
@@ -120,8 +120,8 @@ void GeometryBatch::CopyRectangle(SDL_Texture* texture, SDL_BlendMode blend, con
   Flush();
   if (!texture) {
     FillRect(rect.dst, blend, color);
-  } else if (rect.scaled || rect.flip != SDL_FLIP_NONE || !Unmodulated(color) ||
-             !CopyUnscaled(texture, blend, rect.src, rect.dst)) {
+  } else if (rect.scaled || rect.flip != SDL_FLIP_NONE ||
+             !CopyUnscaled(texture, blend, rect.src, rect.dst, color)) {
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);

@@ -109,9 +109,10 @@ class GeometryBatch {
   /// The viewport, and the part of it drawn into (its clip), both in the target's pixels; false when
   /// nothing of it is.
   bool DrawingArea(SDL_Rect& viewport, SDL_Rect& clip) const;
-  /// A copy of `src` at its own size, unmodulated, to `to` (whole pixels in the viewport) by our own copy
-  /// into the target's pixels; false when TurnedCopy::CopyUpright cannot make it, which SDL then does.
-  bool CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& to);
+  /// A copy of `src` at its own size to `to` (whole pixels in the viewport) by our own copy into the
+  /// target's pixels; false when TurnedCopy::CopyUpright cannot make it, which SDL then does.
+  bool CopyUnscaled(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& to,
+                    SDL_Color color = {255, 255, 255, 255});
   /// A flat rectangle (`to` in the viewport) filled by TurnedCopy::Fill into the target's pixels; false
   /// when it cannot fill it, which SDL then does.
   bool FillOurselves(const SDL_FRect& to, SDL_BlendMode blend, SDL_Color color);

@@ -24,6 +24,8 @@ struct Layout {
   bool alpha;
   explicit Layout(const SDL_PixelFormat& f)
       : r(f.Rshift), g(f.Gshift), b(f.Bshift), a(f.Ashift), alpha(f.Amask != 0) {}
+  constexpr Layout(int red, int green, int blue, int alphaShift, bool hasAlpha)
+      : r(red), g(green), b(blue), a(alphaShift), alpha(hasAlpha) {}
 };
 
 struct Source {
@@ -129,6 +131,8 @@ __m128i NextFour(const Source& src, int32_t& u, int32_t& v) {
   return _mm_set_epi32(int(t3), int(t2), int(t1), int(t0));
 }
 
+// Texels RGBA32, or ARGB8888 with kFromRgba false.
+template <bool kFromRgba = true>
 int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode blend) {
   if (!InsidePicture(s, src)) return 0;
   const __m128i zero = _mm_setzero_si128();
@@ -142,8 +146,8 @@ int DrawSpanFour(const Span& s, const Source& src, SDL_Color mod, SDL_BlendMode 
     const __m128i texels = NextFour(src, u, v);
     // All four transparent: the glow's dark corners.
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texels, 24), zero)) == 0xFFFF) continue;
-    __m128i c[2] = {SwapRedBlue(_mm_unpacklo_epi8(texels, zero)),
-                    SwapRedBlue(_mm_unpackhi_epi8(texels, zero))};
+    __m128i c[2] = {_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero)};
+    if constexpr (kFromRgba) c[0] = SwapRedBlue(c[0]), c[1] = SwapRedBlue(c[1]);
     __m128i a[2];
     for (int k = 0; k < 2; ++k) {
       a[k] = Div255(_mm_mullo_epi16(Broadcast3(c[k]), alphaMod));  // the modulated alpha
@@ -871,6 +875,22 @@ bool TurnedCopy::DrawStretched(SDL_Surface* target, const SDL_Rect& clip, const 
 }
 
 namespace {
+// A row of ARGB8888 texels tinted and faded by `color`, then blended, with the arithmetic of SDL's blitter
+// for a modulated blend (its slow blitter's, which DrawSpan follows).
+void BlendModulatedRow(const uint32_t* in, uint32_t* out, int count, SDL_Color color, const Layout& to) {
+  constexpr Layout kArgb{16, 8, 0, 24, true};
+  const Source row{reinterpret_cast<const uint8_t*>(in), count * 4, count - 1, 0, 1 << 16, 0};
+  int done = 0;
+#if defined(__SSE2__)
+  done = DrawSpanFour<false>(Span{0, 0, out, count}, row, color, SDL_BLENDMODE_BLEND);
+  // Into RGB888 SDL leaves no alpha.
+  if (!to.alpha)
+    for (int x = 0; x < done; ++x) out[x] &= 0x00FFFFFFu;
+#endif
+  if (done < count)
+    DrawSpan(Span{done << 16, 0, out + done, count - done}, row, kArgb, to, color, SDL_BLENDMODE_BLEND);
+}
+
 #if defined(TURNED_COPY_AVX2)
 // BlendFilledRow eight pixels at a time where the processor has AVX2; returns how many it filled.
 __attribute__((target("avx2"))) int BlendFilledEight(uint32_t* out, int count, uint32_t colour, int keep) {
@@ -948,7 +968,7 @@ bool TurnedCopy::Fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect&
 }
 
 bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture,
-                             const SDL_Rect& src, int x, int y, SDL_BlendMode blend) {
+                             const SDL_Rect& src, int x, int y, SDL_BlendMode blend, SDL_Color color) {
   if (!target || !texture || SDL_MUSTLOCK(target) || src.w <= 0 || src.h <= 0) return false;
   Uint32 format = 0;
   int access = 0, width = 0, height = 0;
@@ -956,6 +976,8 @@ bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Text
       access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   if ((blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) || !ScreenFormat(*target)) return false;
+  const bool modulated = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+  if (modulated && blend != SDL_BLENDMODE_BLEND) return false;
   // Unblended into RGB888, SDL clears the byte that held the alpha.
   const bool keepAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
   if (src.x < 0 || src.y < 0 || src.x + src.w > width || src.y + src.h > height) return false;
@@ -964,6 +986,7 @@ bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Text
   SDL_Rect allowed, shown;
   if (!SDL_IntersectRect(&whole, &clip, &allowed) || !SDL_IntersectRect(&to, &allowed, &shown)) return true;
   const SDL_Rect part{src.x + shown.x - x, src.y + shown.y - y, shown.w, shown.h};
+  const Layout layout(*target->format);
   // The software renderer's lock hands out the very texels it blits from.
   void* texels = nullptr;
   int pitch = 0;
@@ -972,7 +995,9 @@ bool TurnedCopy::CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Text
     const auto* in =
         reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texels) + std::ptrdiff_t(row) * pitch);
     uint32_t* out = PixelRow(target, shown.y + row) + shown.x;
-    if (blend == SDL_BLENDMODE_BLEND)
+    if (modulated)
+      BlendModulatedRow(in, out, part.w, color, layout);
+    else if (blend == SDL_BLENDMODE_BLEND)
       BlendPlainRow<false>(in, out, part.w);
     else if (keepAlpha)
       std::memcpy(out, in, std::size_t(part.w) * 4);

@@ -68,14 +68,15 @@ class TurnedCopy {
   /// or target.
   static bool Fill(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color,
                    SDL_BlendMode blend);
-  /// The part `src` of `texture` copied at its own size to (`x`, `y`) of the target, unmirrored and
-  /// unmodulated, as SDL's software renderer copies it, unblended or blended; its own copy of the pixels
-  /// goes through the cache (SDL's streams past it, and what is blended over it next comes back from
+  /// The part `src` of `texture` copied at its own size to (`x`, `y`) of the target, unmirrored, as SDL's
+  /// software renderer copies it: unblended, or blended and tinted and faded by `color`; its own copy of the
+  /// pixels goes through the cache (SDL's streams past it, and what is blended over it next comes back from
   /// memory), its blend eight pixels at a time. The texture must be a streaming ARGB8888 one of the
   /// software renderer; the copy is clipped to the target and `clip`. False, having drawn nothing, for
   /// another texture, target or blend.
   static bool CopyUpright(SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture,
-                          const SDL_Rect& src, int x, int y, SDL_BlendMode blend);
+                          const SDL_Rect& src, int x, int y, SDL_BlendMode blend,
+                          SDL_Color color = {255, 255, 255, 255});
   /// The part `src` of an RGBA32 picture stretched to `width` x `height` by SDL's software renderer's
   /// linear filter and mirrored as `flip` says, into `out` (`width` texels a row) in the screen's layout
   /// (ARGB8888): the texels SDL makes of a texture of it copied scaled into a target texture. False, having

@@ -547,6 +547,7 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
     SDL_BlendMode blend;
     SDL_Rect src, viewport, clip;  // clip within the viewport; empty: none
     int x, y;                      // in the viewport
+    SDL_Color color = {255, 255, 255, 255};
   } cases[] = {
       {"blended",
        SDL_PIXELFORMAT_ARGB8888,
@@ -620,6 +621,33 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
        {60, 50, 20, 20},
        0,
        0},
+      {"tinted",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       9,
+       7,
+       {255, 219, 51, 255}},
+      {"faded",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       9,
+       7,
+       {255, 255, 255, 85}},
+      {"tinted and faded into RGB888, clipped",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_BLEND,
+       {0, 0, 37, 29},
+       {0, 0, kWidth, kHeight},
+       {},
+       -5,
+       100,
+       {90, 200, 30, 170}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -635,6 +663,8 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
     ASSERT_TRUE(texture);
     ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch), 0);
     SDL_SetTextureBlendMode(texture, c.blend);
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
     SDL_RenderSetViewport(renderer, &c.viewport);
     if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
     const SDL_FRect to{float(c.x), float(c.y), float(c.src.w), float(c.src.h)};
@@ -644,7 +674,7 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
     clip.x += c.viewport.x;
     clip.y += c.viewport.y;
     EXPECT_TRUE(TurnedCopy::CopyUpright(ours.get(), clip, texture, c.src, c.viewport.x + c.x,
-                                        c.viewport.y + c.y, c.blend));
+                                        c.viewport.y + c.y, c.blend, c.color));
     int differ = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
@@ -783,6 +813,9 @@ TEST(TurnedCopy, AnUprightCopyLeavesTexturesItCannotRead) {
   EXPECT_FALSE(TurnedCopy::CopyUpright(target->Surface(), whole, streaming, src, 0, 0, SDL_BLENDMODE_ADD));
   EXPECT_FALSE(
       TurnedCopy::CopyUpright(target->Surface(), whole, streaming, {4, 4, 8, 8}, 0, 0, SDL_BLENDMODE_NONE));
+  // Tinted without blending: left to SDL.
+  EXPECT_FALSE(TurnedCopy::CopyUpright(target->Surface(), whole, streaming, src, 0, 0, SDL_BLENDMODE_NONE,
+                                       {255, 0, 0, 255}));
   SDL_DestroyTexture(still);
   SDL_DestroyTexture(other);
   SDL_DestroyTexture(streaming);
