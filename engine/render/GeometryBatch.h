@@ -12,9 +12,10 @@
 // caller keeps one, rather than filtered and turned again on every copy, and while none is kept (its size
 // changing from frame to frame) by TurnedCopy with SDL's own steps; the opaque inside of a picture with
 // soft edges, shown at its own size, is copied without blending (SDL blends an opaque texel to itself, at
-// about 1 ns a pixel). Into known pixels, copies at their own size, unmodulated, are made by TurnedCopy::
-// CopyUpright from the texture's own texels: SDL's copy streams past the cache, so that what is blended over
-// a background next waits on memory, and its blend goes a pixel at a time.
+// about 1 ns a pixel). Into known pixels, copies at their own size (tinted or faded ones when blended) are
+// made by TurnedCopy::CopyUpright from the texture's own texels, and flat rectangles by TurnedCopy::Fill:
+// SDL's plain copy and fill stream past the cache, so that what is blended over a background next waits on
+// memory, and its blends go a pixel at a time.
 #include <SDL.h>
 
 #include <memory>
