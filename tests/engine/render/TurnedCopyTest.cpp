@@ -528,6 +528,50 @@ TEST(TurnedCopy, AStretchedCopyTakesTheTexelsSdlTakes) {
   }
 }
 
+// SDL's screen and ours, alike, over the same background, whose fourth bytes vary (in RGB888 as blends
+// leave them there); and a software renderer drawing into SDL's, its viewport and clip (within the viewport;
+// empty: none) set.
+struct Screens {
+  SurfacePtr sdl{nullptr, SDL_FreeSurface}, ours{nullptr, SDL_FreeSurface};
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
+  Screens(Uint32 format, const SDL_Rect& viewport, const SDL_Rect& clip) {
+    sdl.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format));
+    ours.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format));
+    if (!sdl || !ours) return;
+    for (SDL_Surface* screen : {sdl.get(), ours.get()}) {
+      FillBackground(screen);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch) + x;
+          *p = (*p & 0x00FFFFFFu) | (Uint32((x * 7 + y * 3) & 0xFF) << 24);
+        }
+    }
+    renderer.reset(SDL_CreateSoftwareRenderer(sdl.get()));
+    if (!renderer) return;
+    SDL_RenderSetViewport(renderer.get(), &viewport);
+    if (clip.w > 0) SDL_RenderSetClipRect(renderer.get(), &clip);
+  }
+  // That clip in the screen's pixels, as our copies take it.
+  static SDL_Rect ScreenClip(const SDL_Rect& viewport, const SDL_Rect& clip) {
+    SDL_Rect out = clip.w > 0 ? clip : SDL_Rect{0, 0, viewport.w, viewport.h};
+    out.x += viewport.x;
+    out.y += viewport.y;
+    return out;
+  }
+  // Pixels whose four bytes differ.
+  int Apart() const {
+    int apart = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const auto* a =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sdl->pixels) + y * sdl->pitch);
+      const auto* b =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(ours->pixels) + y * ours->pitch);
+      for (int x = 0; x < kWidth; ++x) apart += a[x] != b[x];
+    }
+    return apart;
+  }
+};
+
 TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
   // Every alpha there is, runs of transparent and opaque texels among them, over 37 columns: the eight-,
   // four- and one-at-a-time steps each meet all three.
@@ -651,41 +695,22 @@ TEST(TurnedCopy, AnUprightCopyAtItsOwnSizeGivesTheBytesOfSdlsBlit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface),
-        ours(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface);
-    ASSERT_TRUE(sdl && ours);
-    FillBackground(sdl.get());
-    FillBackground(ours.get());
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
-    ASSERT_TRUE(renderer);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             picture->w, picture->h);
+    Screens screens(c.format, c.viewport, c.clip);
+    ASSERT_TRUE(screens.renderer);
+    SDL_Texture* texture = SDL_CreateTexture(screens.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, picture->w, picture->h);
     ASSERT_TRUE(texture);
     ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, picture->pixels, picture->pitch), 0);
     SDL_SetTextureBlendMode(texture, c.blend);
     SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(texture, c.color.a);
-    SDL_RenderSetViewport(renderer, &c.viewport);
-    if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
     const SDL_FRect to{float(c.x), float(c.y), float(c.src.w), float(c.src.h)};
-    ASSERT_EQ(SDL_RenderCopyF(renderer, texture, &c.src, &to), 0);
-    SDL_RenderFlush(renderer);
-    SDL_Rect clip = c.clip.w > 0 ? c.clip : SDL_Rect{0, 0, c.viewport.w, c.viewport.h};
-    clip.x += c.viewport.x;
-    clip.y += c.viewport.y;
-    EXPECT_TRUE(TurnedCopy::CopyUpright(ours.get(), clip, texture, c.src, c.viewport.x + c.x,
-                                        c.viewport.y + c.y, c.blend, c.color));
-    int differ = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        auto at = [&](SDL_Surface* s) {
-          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
-        };
-        if (at(ours.get()) != at(sdl.get())) ++differ;
-      }
-    EXPECT_EQ(differ, 0);
+    ASSERT_EQ(SDL_RenderCopyF(screens.renderer.get(), texture, &c.src, &to), 0);
+    SDL_RenderFlush(screens.renderer.get());
+    EXPECT_TRUE(TurnedCopy::CopyUpright(screens.ours.get(), Screens::ScreenClip(c.viewport, c.clip), texture,
+                                        c.src, c.viewport.x + c.x, c.viewport.y + c.y, c.blend, c.color));
+    EXPECT_EQ(screens.Apart(), 0);
     SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
   }
 }
 
@@ -763,35 +788,17 @@ TEST(TurnedCopy, AFilledRectangleGivesTheBytesOfSdlsFill) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface),
-        ours(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, c.format), SDL_FreeSurface);
-    ASSERT_TRUE(sdl && ours);
-    FillBackground(sdl.get());
-    FillBackground(ours.get());
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.get());
-    ASSERT_TRUE(renderer);
-    SDL_RenderSetViewport(renderer, &c.viewport);
-    if (c.clip.w > 0) SDL_RenderSetClipRect(renderer, &c.clip);
-    SDL_SetRenderDrawBlendMode(renderer, c.blend);
-    SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+    Screens screens(c.format, c.viewport, c.clip);
+    ASSERT_TRUE(screens.renderer);
+    SDL_SetRenderDrawBlendMode(screens.renderer.get(), c.blend);
+    SDL_SetRenderDrawColor(screens.renderer.get(), c.color.r, c.color.g, c.color.b, c.color.a);
     const SDL_FRect to{float(c.rect.x), float(c.rect.y), float(c.rect.w), float(c.rect.h)};
-    ASSERT_EQ(SDL_RenderFillRectF(renderer, &to), 0);
-    SDL_RenderFlush(renderer);
-    SDL_DestroyRenderer(renderer);
-    SDL_Rect clip = c.clip.w > 0 ? c.clip : SDL_Rect{0, 0, c.viewport.w, c.viewport.h};
-    clip.x += c.viewport.x;
-    clip.y += c.viewport.y;
+    ASSERT_EQ(SDL_RenderFillRectF(screens.renderer.get(), &to), 0);
+    SDL_RenderFlush(screens.renderer.get());
     const SDL_Rect rect{c.viewport.x + c.rect.x, c.viewport.y + c.rect.y, c.rect.w, c.rect.h};
-    EXPECT_TRUE(TurnedCopy::Fill(ours.get(), clip, rect, c.color, c.blend));
-    int differ = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        auto at = [&](SDL_Surface* s) {
-          return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
-        };
-        if (at(ours.get()) != at(sdl.get())) ++differ;
-      }
-    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(TurnedCopy::Fill(screens.ours.get(), Screens::ScreenClip(c.viewport, c.clip), rect, c.color,
+                                 c.blend));
+    EXPECT_EQ(screens.Apart(), 0);
   }
   SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
   EXPECT_FALSE(TurnedCopy::Fill(target.get(), {0, 0, 8, 8}, {0, 0, 8, 8}, {1, 2, 3, 4}, SDL_BLENDMODE_ADD));
