@@ -78,7 +78,7 @@ struct Call {
     TextureBlend,
     TextureColor,
     TextureAlpha,
-    Turned,     // engine::TurnedCopy::Draw, DrawPremultiplied or DrawPremultipliedHalved
+    Turned,     // engine::TurnedCopy::Draw, DrawPremultiplied, DrawPremultipliedHalved or ...Upright
     Stretched,  // engine::TurnedCopy::DrawStretched
     Upright,    // engine::TurnedCopy::CopyUpright
     Blit        // a surface onto the screen's pixels (an ad panel kept from an earlier frame)
@@ -97,6 +97,7 @@ struct Call {
   const SDL_Surface* source = nullptr;
   const engine::TurnedPicture* premultiplied = nullptr;  // or its premultiplied copy
   SDL_Surface* halfScreen = nullptr;                     // drawn at half resolution through this
+  bool atOwnSize = false;  // drawn by DrawPremultipliedUpright, at (dst.x, dst.y)
   SDL_FPoint corners[4]{};
   SDL_FPoint uv[4]{};
   SDL_Rect src{}, dst{};  // Stretched, Upright: the part of the picture, and where it lands (the clip in
@@ -161,6 +162,8 @@ bool __real__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
     SDL_Color, SDL_BlendMode, int);
 
+bool __real__ZN6engine10TurnedCopy24DrawPremultipliedUprightEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEii9SDL_Color13SDL_BlendModei(
+    SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, int, int, SDL_Color, SDL_BlendMode, int);
 bool __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
     SDL_Surface*, const SDL_Rect&, const engine::TurnedPicture&, const SDL_FPoint*, const SDL_FPoint*,
     SDL_Color, SDL_BlendMode, SDL_Surface*);
@@ -270,6 +273,26 @@ bool __wrap__ZN6engine10TurnedCopy17DrawPremultipliedEP11SDL_SurfaceRK8SDL_RectR
   if (recording && drawn)
     RecordTurned({.kind = Call::Turned, .premultiplied = &source}, target, viewport, corners, uv, color,
                  blend);
+  return drawn;
+}
+bool __wrap__ZN6engine10TurnedCopy24DrawPremultipliedUprightEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEii9SDL_Color13SDL_BlendModei(
+    SDL_Surface* target, const SDL_Rect& viewport, const engine::TurnedPicture& source, int x, int y,
+    SDL_Color color, SDL_BlendMode blend, int widest) {
+  const bool drawn =
+      __real__ZN6engine10TurnedCopy24DrawPremultipliedUprightEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEii9SDL_Color13SDL_BlendModei(
+          target, viewport, source, x, y, color, blend, widest);
+  if (recording && drawn) {
+    // The same copy as a quad, for the replays that draw it so.
+    const auto left = float(x), top = float(y), right = left + float(source.width),
+               bottom = top + float(source.height);
+    const SDL_FPoint corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+    const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    RecordTurned({.kind = Call::Turned,
+                  .premultiplied = &source,
+                  .atOwnSize = true,
+                  .dst = {x, y, source.width, source.height}},
+                 target, viewport, corners, uv, color, blend);
+  }
   return drawn;
 }
 bool __wrap__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
@@ -399,7 +422,8 @@ std::map<const void*, SDL_Texture*> PrepareTurnedGeometry(SDL_Renderer* r) {
 // SDL would, with SDL_RenderGeometry.
 enum class Turned { Copy, Geometry };
 // How it draws the copies at their own size: as plain SDL would, with SDL_RenderCopyExF (which gives the
-// same bytes), or through engine::TurnedCopy::CopyUpright as the renderer does.
+// same bytes), or through engine::TurnedCopy::CopyUpright as the renderer does; and glyphs as the quads
+// they are, or through DrawPremultipliedUpright as the renderer does.
 enum class Upright { Sdl, Copy };
 
 void Replay(SDL_Renderer* r, Turned turned, Upright upright,
@@ -503,6 +527,9 @@ void Replay(SDL_Renderer* r, Turned turned, Upright upright,
           if (k.source)
             __real__ZN6engine10TurnedCopy4DrawEP11SDL_SurfaceRK8SDL_RectPKS1_PK10SDL_FPointSA_9SDL_Color13SDL_BlendMode(
                 k.pixels, k.rect, k.source, k.corners, k.uv, color, k.blend);
+          else if (k.atOwnSize && upright == Upright::Copy)
+            __real__ZN6engine10TurnedCopy24DrawPremultipliedUprightEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEii9SDL_Color13SDL_BlendModei(
+                k.pixels, k.rect, *k.premultiplied, k.dst.x, k.dst.y, color, k.blend, 8);
           else if (k.halfScreen)
             __real__ZN6engine10TurnedCopy23DrawPremultipliedHalvedEP11SDL_SurfaceRK8SDL_RectRKNS_13TurnedPictureEPK10SDL_FPointSB_9SDL_Color13SDL_BlendModeS2_(
                 k.pixels, k.rect, *k.premultiplied, k.corners, k.uv, color, k.blend, k.halfScreen);

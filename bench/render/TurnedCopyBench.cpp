@@ -107,6 +107,30 @@ void BM_FeverLightAddedHalved(benchmark::State& state) {
 }
 BENCHMARK(BM_FeverLightAddedHalved)->ArgsProduct({{1080, 540}, {30, 60}})->Unit(benchmark::kMillisecond);
 
+// A unit's glow as the play blends it: the 512-pixel flash, halved once, across 460 pixels, at half the
+// screen's resolution.
+void BM_GlowBlendedHalved(benchmark::State& state) {
+  engine::Runtime rt;
+  content::RegisterContent(rt);
+  auto sprite = rt.Service<engine::SpriteLibrary>().Get("flash");
+  std::shared_ptr<engine::Texture> picture = sprite ? sprite->texture : nullptr;
+  if (!picture || !engine::PictureDecoder::DecodeNow(picture->file, *picture))
+    return state.SkipWithError("no flash picture");
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  auto premultiplied = engine::TurnedCopy::Premultiply(picture->Surface(), 1);
+  premultiplied->soft = true;
+  SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  const SDL_Rect viewport{0, 0, 1080, 1920};
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  const SDL_FPoint corners[4] = {{50, 1828}, {50, 1368}, {510, 1368}, {510, 1828}};
+  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  for (auto _ : state)
+    engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
+                                                {255, 242, 153, 222}, SDL_BLENDMODE_BLEND, scratch);
+  SDL_FreeSurface(scratch);
+}
+BENCHMARK(BM_GlowBlendedHalved)->Unit(benchmark::kMicrosecond);
+
 void BM_PremultiplyTheLight(benchmark::State& state) {
   Light light(540);
   if (!light.Ready()) return state.SkipWithError("no fever light picture");
@@ -132,7 +156,8 @@ void BM_FeverLightSdlGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_FeverLightSdlGeometry)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
 
-// state.range(0): the glyph's width (its height a half more); state.range(1): its opacity.
+// state.range(0): the glyph's width (its height a half more); state.range(1): its opacity; state.range(2):
+// how it is drawn.
 void BM_GlyphSizedCopy(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = w * 3 / 2;
   SDL_Surface* glyph = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -158,12 +183,17 @@ void BM_GlyphSizedCopy(benchmark::State& state) {
     ++at;
     const SDL_FPoint corners[4] = {
         {x, y + float(h)}, {x, y}, {x + float(w), y}, {x + float(w), y + float(h)}};
-    engine::TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, corners, uv, color,
-                                          SDL_BLENDMODE_BLEND);
+    if (state.range(2))
+      engine::TurnedCopy::DrawPremultipliedUpright(target->Surface(), viewport, *premultiplied, int(x),
+                                                   int(y), color, SDL_BLENDMODE_BLEND);
+    else
+      engine::TurnedCopy::DrawPremultiplied(target->Surface(), viewport, *premultiplied, corners, uv, color,
+                                            SDL_BLENDMODE_BLEND);
   }
   state.SetItemsProcessed(state.iterations());
   SDL_FreeSurface(glyph);
 }
-BENCHMARK(BM_GlyphSizedCopy)->ArgsProduct({{21, 43, 61}, {255, 160}});
+// The third argument: 0 through the walk of a quad's rows, 1 as text draws it (upright at its own size).
+BENCHMARK(BM_GlyphSizedCopy)->ArgsProduct({{21, 43, 61}, {255, 160}, {0, 1}});
 
 }  // namespace

@@ -267,8 +267,76 @@ __attribute__((target("avx2"))) __m256i BlendPremultipliedEight(__m256i src, __m
       _mm256_add_epi16(hi, Div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), keepHi))));
 }
 
+// The colour and the blend of a premultiplied copy, in lanes, made once for all its pixels. Onto nothing
+// (cleared pixels), blending or adding gives the modulated texel itself, its alpha kept or cleared.
+struct PremultipliedLook {
+  __m256i zero, tint, fade, colourBytes, ones;
+  bool tinted, faded, opaqueAsIs, add, ontoNothing;
+};
+
+__attribute__((target("avx2"))) PremultipliedLook LookOf(SDL_Color mod, bool add, bool ontoNothing = false) {
+  PremultipliedLook k;
+  k.zero = _mm256_setzero_si256();
+  k.tint = _mm256_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255,
+                             mod.b, mod.g, mod.r, 255);
+  k.fade = _mm256_set1_epi16(mod.a);
+  k.colourBytes = _mm256_set1_epi32(0x00FFFFFF);
+  k.ones = _mm256_set1_epi32(-1);
+  k.tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+  k.faded = mod.a != 255;
+  k.opaqueAsIs = !add && !k.tinted && !k.faded;
+  k.add = add;
+  k.ontoNothing = ontoNothing;
+  return k;
+}
+
+// Eight texels drawn over `out`, the lanes past `mask` neither read nor written (a row's last few pixels).
+// The arithmetic is the one-at-a-time span's, to the byte.
+__attribute__((target("avx2"), always_inline)) inline void DrawEight(__m256i texels, uint32_t* to,
+                                                                     __m256i mask, bool whole,
+                                                                     const PremultipliedLook& k) {
+  // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
+  if (_mm256_testz_si256(texels, texels)) return;
+  auto* out = reinterpret_cast<__m256i*>(to);
+  // All eight opaque and blended as they are: they are the result (a picture's inside).
+  if (whole && k.opaqueAsIs &&
+      _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(texels, k.colourBytes), k.ones)) == -1) {
+    _mm256_storeu_si256(out, texels);
+    return;
+  }
+  if (k.tinted || k.faded) {
+    __m256i lo = _mm256_unpacklo_epi8(texels, k.zero), hi = _mm256_unpackhi_epi8(texels, k.zero);
+    if (k.tinted) {
+      lo = Div255x8(_mm256_mullo_epi16(lo, k.tint));
+      hi = Div255x8(_mm256_mullo_epi16(hi, k.tint));
+    }
+    if (k.faded) {
+      lo = Div255x8(_mm256_mullo_epi16(lo, k.fade));
+      hi = Div255x8(_mm256_mullo_epi16(hi, k.fade));
+    }
+    texels = _mm256_packus_epi16(lo, hi);
+  }
+  __m256i d;
+  if (k.ontoNothing) {
+    d = k.add ? _mm256_and_si256(texels, k.colourBytes) : texels;
+  } else {
+    d = whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
+    d = k.add ? _mm256_adds_epu8(d, _mm256_and_si256(texels, k.colourBytes))
+              : BlendPremultipliedEight(texels, d);
+  }
+  if (whole)
+    _mm256_storeu_si256(out, d);
+  else
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, d);
+}
+
+// The lanes below `count` (1 to 7) set.
+__attribute__((target("avx2"))) __m256i LanesBelow(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
 __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const Source& src, SDL_Color mod,
-                                                           bool add) {
+                                                           bool add, bool ontoNothing = false) {
   if (!InsidePicture(s, src)) return 0;
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(s.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(src.du)));
@@ -276,20 +344,11 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
   const __m256i stepU = _mm256_set1_epi32(8 * src.du), stepV = _mm256_set1_epi32(8 * src.dv);
   const __m256i rowTexels = _mm256_set1_epi32(src.pitch / 4);
   const auto* texels0 = reinterpret_cast<const int*>(src.rows);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i tint = _mm256_setr_epi16(mod.b, mod.g, mod.r, 255, mod.b, mod.g, mod.r, 255, mod.b, mod.g,
-                                         mod.r, 255, mod.b, mod.g, mod.r, 255);
-  const __m256i fade = _mm256_set1_epi16(mod.a);
-  const __m256i colourBytes = _mm256_set1_epi32(0x00FFFFFF);
-  const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255, faded = mod.a != 255;
-  const bool opaqueAsIs = !add && !tinted && !faded;
-  const __m256i ones = _mm256_set1_epi32(-1);
-  // Upright at its own size (a glyph, a picture not scaled): eight neighbouring texels, loaded as they lie.
+  const PremultipliedLook look = LookOf(mod, add, ontoNothing);
+  // Upright at its own size (a picture not scaled): eight neighbouring texels, loaded as they lie.
   const int* along = src.du == (1 << 16) && src.dv == 0
                          ? texels0 + std::ptrdiff_t(s.v >> 16) * (src.pitch / 4) + (s.u >> 16)
                          : nullptr;
-  // Eight pixels from lane 0, the lanes past `mask` neither read nor written (a row's last few pixels). The
-  // arithmetic is the one-at-a-time span's, to the byte.
   auto eight = [&](int i, __m256i mask, bool whole) __attribute__((target("avx2"))) {
     const __m256i at =
         _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), rowTexels), _mm256_srli_epi32(u, 16));
@@ -299,45 +358,36 @@ __attribute__((target("avx2"))) int DrawPremultipliedEight(const Span& s, const 
                      : _mm256_maskload_epi32(along + i, mask);
     else
       texels = whole ? _mm256_i32gather_epi32(texels0, at, 4)
-                     : _mm256_mask_i32gather_epi32(zero, texels0, at, mask, 4);
+                     : _mm256_mask_i32gather_epi32(look.zero, texels0, at, mask, 4);
     u = _mm256_add_epi32(u, stepU);
     v = _mm256_add_epi32(v, stepV);
-    // Nothing to add or blend: the screen's pixels are neither read nor written (the gaps between rays).
-    if (_mm256_testz_si256(texels, texels)) return;
-    auto* out = reinterpret_cast<__m256i*>(s.out + i);
-    // All eight opaque and blended as they are: they are the result (a picture's inside).
-    if (whole && opaqueAsIs &&
-        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(texels, colourBytes), ones)) == -1) {
-      _mm256_storeu_si256(out, texels);
-      return;
-    }
-    if (tinted || faded) {
-      __m256i lo = _mm256_unpacklo_epi8(texels, zero), hi = _mm256_unpackhi_epi8(texels, zero);
-      if (tinted) {
-        lo = Div255x8(_mm256_mullo_epi16(lo, tint));
-        hi = Div255x8(_mm256_mullo_epi16(hi, tint));
-      }
-      if (faded) {
-        lo = Div255x8(_mm256_mullo_epi16(lo, fade));
-        hi = Div255x8(_mm256_mullo_epi16(hi, fade));
-      }
-      texels = _mm256_packus_epi16(lo, hi);
-    }
-    __m256i d =
-        whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
-    d = add ? _mm256_adds_epu8(d, _mm256_and_si256(texels, colourBytes)) : BlendPremultipliedEight(texels, d);
-    if (whole)
-      _mm256_storeu_si256(out, d);
-    else
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, d);
+    DrawEight(texels, s.out + i, mask, whole, look);
   };
   int i = 0;
-  for (; i + 8 <= s.count; i += 8) eight(i, ones, true);
+  for (; i + 8 <= s.count; i += 8) eight(i, look.ones, true);
   if (i < s.count) {
-    eight(i, _mm256_cmpgt_epi32(_mm256_set1_epi32(s.count - i), lanes), false);
+    eight(i, LanesBelow(s.count - i), false);
     i = s.count;
   }
   return i;
+}
+
+// Rows of a picture upright at its own size, `width` texels of each, eight at a time: the same bytes as
+// DrawPremultipliedEight, with the colour's lanes made once and no texel address worked out.
+__attribute__((target("avx2"))) void DrawPremultipliedRowsEight(const uint32_t* in, std::ptrdiff_t inPitch,
+                                                                uint32_t* out, std::ptrdiff_t outPitch,
+                                                                int width, int rows, SDL_Color mod,
+                                                                bool add) {
+  const PremultipliedLook look = LookOf(mod, add);
+  const int whole = width & ~7;
+  const __m256i rest = LanesBelow(std::max(1, width - whole));
+  for (int y = 0; y < rows; ++y, in += inPitch, out += outPitch) {
+    for (int x = 0; x < whole; x += 8)
+      DrawEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), out + x, look.ones, true, look);
+    if (whole < width)
+      DrawEight(_mm256_maskload_epi32(reinterpret_cast<const int*>(in + whole), rest), out + whole, rest,
+                false, look);
+  }
 }
 
 bool HasAvx2() {
@@ -364,6 +414,27 @@ int CeilToInt(double x) {
 void PrefetchPixels(uint32_t* from, int count) {
   for (int x = 0; x < count; x += 16) __builtin_prefetch(from + x, 1);
   __builtin_prefetch(from + count - 1, 1);
+}
+
+// Asks for the part of a picture that `uv` spans, to be read, when it is small enough to stay in the caches:
+// a turned picture is read across its rows, where the processor's own prefetching cannot follow, and a
+// picture not drawn since the last frame (a flying sushi's) waited on memory for most of its texels.
+void PrefetchTexels(const Texels& source, const SDL_FPoint uv[4]) {
+  constexpr std::ptrdiff_t kPrefetchedBytes = 256 * 1024;
+  float u0 = uv[0].x, u1 = u0, v0 = uv[0].y, v1 = v0;
+  for (int i = 1; i < 4; ++i)
+    u0 = std::min(u0, uv[i].x), u1 = std::max(u1, uv[i].x), v0 = std::min(v0, uv[i].y),
+    v1 = std::max(v1, uv[i].y);
+  const int x0 = std::clamp(int(std::floor(u0 * float(source.width))), 0, source.width);
+  const int x1 = std::clamp(int(std::ceil(u1 * float(source.width))), 0, source.width);
+  const int y0 = std::clamp(int(std::floor(v0 * float(source.height))), 0, source.height);
+  const int y1 = std::clamp(int(std::ceil(v1 * float(source.height))), 0, source.height);
+  if (x0 >= x1 || y0 >= y1 || std::ptrdiff_t(x1 - x0) * (y1 - y0) * 4 > kPrefetchedBytes) return;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* row = source.rows + std::ptrdiff_t(y) * source.pitch;
+    for (int x = x0; x < x1; x += 16) __builtin_prefetch(row + 4 * x, 0);
+    __builtin_prefetch(row + 4 * (x1 - 1), 0);
+  }
 }
 
 // Walks the quad's pixels row by row inside the viewport, handing each run of pixels with its first texel
@@ -398,6 +469,7 @@ bool Walk(SDL_Surface* target, const SDL_Rect& viewport, const Texels& source, c
   if (y0 >= y1 || left >= right) return true;
 
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  PrefetchTexels(source, uv);
   const Source src{source.rows,
                    source.pitch,
                    source.width - 1,
@@ -511,6 +583,32 @@ void DrawStraightSpan(const Span& span, const Source& src, bool four, const Layo
       [&](const Span& s, const Source& p) { DrawSpan(s, p, in, to, color, blend); });
 }
 
+// A span of a premultiplied picture, eight or four at a time where `widest` and the processor allow.
+// Onto nothing (cleared pixels) the eight-wide kernel skips reading them, for the same bytes.
+void DrawPremultipliedRun(const Span& span, const Source& src, int widest, const Layout& to, SDL_Color color,
+                          bool add, bool ontoNothing = false) {
+  Split(
+      span, src, widest >= 4,
+      [&](const Span& s, const Source& p) {
+#if defined(TURNED_COPY_AVX2)
+        if (widest >= 8 && HasAvx2()) return DrawPremultipliedEight(s, p, color, add, ontoNothing);
+#endif
+#if defined(__SSE2__)
+        return DrawPremultipliedFour(s, p, color, add);
+#else
+        (void)s;
+        (void)p;
+        return 0;
+#endif
+      },
+      [&](const Span& s, const Source& p) { DrawPremultipliedSpan(s, p, to, color, add); });
+}
+
+bool CanDrawPremultiplied(const SDL_Surface* target, const TurnedPicture& source, SDL_BlendMode blend) {
+  return target && !source.texels.empty() && target->format->BytesPerPixel == 4 &&
+         (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
+}
+
 }  // namespace
 
 bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_Surface* source,
@@ -528,36 +626,72 @@ bool TurnedCopy::Draw(SDL_Surface* target, const SDL_Rect& viewport, const SDL_S
   });
 }
 
-bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
-                                   const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
-                                   SDL_BlendMode blend, int widest) {
-  if (!target || source.texels.empty()) return false;
-  if (target->format->BytesPerPixel != 4) return false;
-  if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+namespace {
+bool DrawPremultipliedQuad(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
+                           const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                           SDL_BlendMode blend, int widest, bool ontoNothing) {
+  if (!CanDrawPremultiplied(target, source, blend)) return false;
   const Layout to(*target->format);
-  const bool add = blend == SDL_BLENDMODE_ADD, four = widest >= 4 && ScreenFormat(*target);
-#if defined(TURNED_COPY_AVX2)
-  const bool avx2 = widest >= 8 && HasAvx2();
-#endif
+  const bool add = blend == SDL_BLENDMODE_ADD;
+  if (!ScreenFormat(*target)) widest = 1;
   const Texels texels{reinterpret_cast<const uint8_t*>(source.texels.data()), source.width, source.height,
                       source.pitch * 4};
   return Walk(target, viewport, texels, corners, uv, [&](const Span& span, const Source& src) {
-    Split(
-        span, src, four,
-        [&](const Span& s, const Source& p) {
-#if defined(TURNED_COPY_AVX2)
-          if (avx2) return DrawPremultipliedEight(s, p, color, add);
-#endif
-#if defined(__SSE2__)
-          return DrawPremultipliedFour(s, p, color, add);
-#else
-          (void)s;
-          (void)p;
-          return 0;
-#endif
-        },
-        [&](const Span& s, const Source& p) { DrawPremultipliedSpan(s, p, to, color, add); });
+    DrawPremultipliedRun(span, src, widest, to, color, add, ontoNothing);
   });
+}
+}  // namespace
+
+bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
+                                   const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
+                                   SDL_BlendMode blend, int widest) {
+  return DrawPremultipliedQuad(target, viewport, source, corners, uv, color, blend, widest, false);
+}
+
+bool TurnedCopy::DrawPremultipliedUpright(SDL_Surface* target, const SDL_Rect& viewport,
+                                          const TurnedPicture& source, int x, int y, SDL_Color color,
+                                          SDL_BlendMode blend, int widest) {
+  if (!CanDrawPremultiplied(target, source, blend)) return false;
+  if (!ScreenFormat(*target)) widest = 1;
+  // The picture's pixels inside the viewport and the target, from the viewport's corner.
+  const int64_t left = std::max<int64_t>({x, 0, -int64_t(viewport.x)});
+  const int64_t top = std::max<int64_t>({y, 0, -int64_t(viewport.y)});
+  const int64_t right =
+      std::min<int64_t>({int64_t(x) + source.width, viewport.w, int64_t(target->w) - viewport.x});
+  const int64_t bottom =
+      std::min<int64_t>({int64_t(y) + source.height, viewport.h, int64_t(target->h) - viewport.y});
+  if (left >= right || top >= bottom) return true;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  const int width = int(right - left), rows = int(bottom - top);
+  const uint32_t* in = source.texels.data() + (top - y) * source.pitch + (left - x);
+  uint32_t* out = PixelRow(target, int(viewport.y + top)) + viewport.x + left;
+  const std::ptrdiff_t outPitch = target->pitch / 4;
+  // The screen is larger than the caches: a small copy's (a glyph's) pixels are all asked for first, to
+  // arrive together, rather than each row waiting on its own.
+  constexpr int kPrefetchedPixels = 32768;  // 128 KB of the screen
+  if (width * rows <= kPrefetchedPixels)
+    for (int row = 0; row < rows; ++row) PrefetchPixels(out + row * outPitch, width);
+  const bool add = blend == SDL_BLENDMODE_ADD;
+#if defined(TURNED_COPY_AVX2)
+  if (widest >= 8 && HasAvx2()) {
+    DrawPremultipliedRowsEight(in, source.pitch, out, outPitch, width, rows, color, add);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+  }
+#endif
+  const Layout to(*target->format);
+  const Source src{reinterpret_cast<const uint8_t*>(source.texels.data()),
+                   source.pitch * 4,
+                   source.width - 1,
+                   source.height - 1,
+                   1 << 16,
+                   0};
+  for (int row = 0; row < rows; ++row)
+    DrawPremultipliedRun(
+        Span{int32_t((left - x) << 16), int32_t((top - y + row) << 16), out + row * outPitch, width}, src,
+        widest, to, color, add);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
 }
 
 namespace {
@@ -1127,7 +1261,8 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
   for (int y = top; y < bottom; ++y)
     std::memset(PixelRow(scratch, y) + left, 0, std::size_t(right - left) * 4);
   // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
-  if (!DrawPremultiplied(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend))
+  if (!DrawPremultipliedQuad(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend,
+                             8, true))
     return false;
   for (int y = top; y < bottom; ++y) {
     // A large one's rows are asked for a pair ahead: rows on pages of their own are beyond the reach of

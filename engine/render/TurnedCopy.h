@@ -36,6 +36,12 @@ class TurnedCopy {
   static bool DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
                                 const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                                 SDL_BlendMode blend, int widest = 8);
+  /// The same for the whole picture upright at its own size, its top-left corner at pixel (`x`, `y`) from
+  /// `viewport`'s: the bytes DrawPremultiplied gives for that quad, without its walk of the quad's rows (a
+  /// glyph's rows cost more there than their pixels).
+  static bool DrawPremultipliedUpright(SDL_Surface* target, const SDL_Rect& viewport,
+                                       const TurnedPicture& source, int x, int y, SDL_Color color,
+                                       SDL_BlendMode blend, int widest = 8);
   /// DrawPremultiplied adding or blending, at half the screen's resolution: the quad is drawn into
   /// `scratch` (ARGB8888, at least half the viewport's size in each direction, rounded up), whose pixels
   /// are then each added to (or blended over) a block of 2 x 2 on the target. A quarter of the samples,

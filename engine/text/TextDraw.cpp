@@ -92,6 +92,9 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
       target.x = std::round(target.x);
       target.y = std::round(target.y);
       if (pixels && entry.pixels) {
+        // Far past any screen (a label flung away): nothing of it shows.
+        constexpr float kFar = 1 << 24;
+        if (std::abs(target.x) > kFar || std::abs(target.y) > kFar) continue;
         if (queued) SDL_RenderFlush(renderer_);
         queued = false;
         const SDL_FPoint corners[4] = {{target.x, target.y + target.h},
@@ -101,8 +104,8 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
         static constexpr SDL_FPoint kUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
         if (!entry.premultiplied) entry.premultiplied = Premultiplied(entry.pixels);
         if (entry.premultiplied
-                ? TurnedCopy::DrawPremultiplied(pixels, viewport, *entry.premultiplied, corners, kUv,
-                                                params.color, SDL_BLENDMODE_BLEND)
+                ? TurnedCopy::DrawPremultipliedUpright(pixels, viewport, *entry.premultiplied, int(target.x),
+                                                       int(target.y), params.color, SDL_BLENDMODE_BLEND)
                 : TurnedCopy::Draw(pixels, viewport, entry.pixels, corners, kUv, params.color,
                                    SDL_BLENDMODE_BLEND))
           continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -243,9 +244,10 @@ TEST(TurnedCopy, ASoftPictureIsReadHalvedWhileATexelCoversAtMostFourPixelsAndKee
 // Eight pixels at a time (a row's last few under a mask) and four at a time give the same bytes as one at a
 // time, for rows of every length up to three eights, upright at the picture's own size (texels loaded as
 // they lie), stretched and turned (texels gathered), blended or added, as it is, tinted or faded.
-TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
-  // Noisy in colour and alpha, with holes and opaque runs, so that any lane taken from a neighbour shows.
-  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+// Noisy in colour and alpha, with holes and opaque runs, so that any lane taken from a neighbour shows.
+SurfacePtr NoisyPicture(int width, int height) {
+  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
+                     SDL_FreeSurface);
   for (int y = 0; y < picture->h; ++y)
     for (int x = 0; x < picture->w; ++x) {
       auto* p = static_cast<Uint8*>(picture->pixels) + y * picture->pitch + 4 * x;
@@ -253,6 +255,11 @@ TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
       p[0] = Uint8(n), p[1] = Uint8(n * 7), p[2] = Uint8(255 - n);
       p[3] = x % 9 == 0 ? 0 : x % 5 == 0 ? 255 : Uint8(n * 3);
     }
+  return picture;
+}
+
+TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
+  SurfacePtr picture = NoisyPicture(40, 30);
   auto premultiplied = TurnedCopy::Premultiply(picture.get());
   ASSERT_TRUE(premultiplied);
   const SDL_Rect viewport{0, 0, kWidth, kHeight};
@@ -305,6 +312,60 @@ TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
           EXPECT_EQ(differ, 0) << widest << " at a time";
         }
       }
+}
+
+// A glyph's copy (the whole picture upright at its own size, at whole pixels) gives the bytes of the same
+// quad walked row by row: each width up to three eights, past each side of the viewport and of the target,
+// blended or added, as it is, tinted or faded, eight, four or one at a time.
+TEST(TurnedCopy, AnUprightPremultipliedCopyGivesTheBytesOfItsQuad) {
+  const struct {
+    const char* name;
+    int x, y;
+    SDL_Rect viewport;
+  } places[] = {{"inside", 31, 17, {0, 0, kWidth, kHeight}},
+                {"past the left and top", -5, -7, {0, 0, kWidth, kHeight}},
+                {"past the right and bottom", kWidth - 9, kHeight - 11, {0, 0, kWidth, kHeight}},
+                {"past a viewport's sides", -3, 50, {20, 10, 60, 70}},
+                {"past a viewport's far sides", 50, 60, {20, 10, 60, 70}},
+                {"a viewport past the target", 2, 3, {-10, -20, kWidth, kHeight}},
+                {"nowhere", kWidth + 4, 0, {0, 0, kWidth, kHeight}}};
+  const struct {
+    SDL_BlendMode blend;
+    SDL_Color color;
+  } looks[] = {{SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+               {SDL_BLENDMODE_BLEND, {255, 200, 90, 255}},
+               {SDL_BLENDMODE_BLEND, {255, 255, 255, 140}},
+               {SDL_BLENDMODE_ADD, {230, 255, 200, 170}}};
+  for (int width = 1; width <= 24; ++width) {
+    auto premultiplied = TurnedCopy::Premultiply(NoisyPicture(width, 20).get());
+    ASSERT_TRUE(premultiplied);
+    for (const auto& place : places)
+      for (const auto& look : looks)
+        for (int widest : {1, 4, 8}) {
+          SCOPED_TRACE(std::string(place.name) + ", " + std::to_string(width) + " wide, blend " +
+                       std::to_string(int(look.blend)) + ", alpha " + std::to_string(look.color.a) + ", " +
+                       std::to_string(widest) + " at a time");
+          const float left = float(place.x), top = float(place.y), right = left + float(width),
+                      bottom = top + 20;
+          const SDL_FPoint corners[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+          auto quad = OffscreenTarget::Create(kWidth, kHeight),
+               upright = OffscreenTarget::Create(kWidth, kHeight);
+          ASSERT_TRUE(quad && upright);
+          FillBackground(quad->Surface());
+          FillBackground(upright->Surface());
+          ASSERT_TRUE(TurnedCopy::DrawPremultiplied(quad->Surface(), place.viewport, *premultiplied, corners,
+                                                    kUv, look.color, look.blend, widest));
+          ASSERT_TRUE(TurnedCopy::DrawPremultipliedUpright(upright->Surface(), place.viewport, *premultiplied,
+                                                           place.x, place.y, look.color, look.blend, widest));
+          const SDL_Surface *a = quad->Surface(), *b = upright->Surface();
+          int differ = 0;
+          for (int y = 0; y < a->h; ++y)
+            differ +=
+                std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                            static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0;
+          EXPECT_EQ(differ, 0) << "rows differ";
+        }
+  }
 }
 
 // Added or blended at half resolution, each sample of the quad drawn at half size onto nothing lands on a
