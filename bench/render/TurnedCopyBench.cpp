@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/Content.h"
 #include "engine/core/Runtime.h"
@@ -108,7 +109,7 @@ void BM_FeverLightAddedHalved(benchmark::State& state) {
 BENCHMARK(BM_FeverLightAddedHalved)->ArgsProduct({{1080, 540}, {30, 60}})->Unit(benchmark::kMillisecond);
 
 // A unit's glow as the play blends it: the 512-pixel flash, halved once, across 460 pixels, at half the
-// screen's resolution.
+// screen's resolution; warm, and with the caches emptied first (in a play it costs about what that costs).
 void BM_GlowBlendedHalved(benchmark::State& state) {
   engine::Runtime rt;
   content::RegisterContent(rt);
@@ -124,12 +125,20 @@ void BM_GlowBlendedHalved(benchmark::State& state) {
   SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
   const SDL_FPoint corners[4] = {{50, 1828}, {50, 1368}, {510, 1368}, {510, 1828}};
   const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-  for (auto _ : state)
+  // With 1, the caches are emptied before each copy, as a frame's other drawing leaves them.
+  std::vector<char> elsewhere(state.range(0) ? 64 << 20 : 0);
+  for (auto _ : state) {
+    if (!elsewhere.empty()) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < elsewhere.size(); i += 64) elsewhere[i] = char(elsewhere[i] + 1);
+      state.ResumeTiming();
+    }
     engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
                                                 {255, 242, 153, 222}, SDL_BLENDMODE_BLEND, scratch);
+  }
   SDL_FreeSurface(scratch);
 }
-BENCHMARK(BM_GlowBlendedHalved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowBlendedHalved)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PremultiplyTheLight(benchmark::State& state) {
   Light light(540);
