@@ -4,7 +4,8 @@
 // filler needs) for comparison; and at half the screen's resolution, as the play adds it.
 // BM_GlyphSizedCopy: a picture the size of a glyph of the play's labels copied upright at its own size, as
 // labels are drawn, faded or not, each copy somewhere else on the screen, whose rows are then no longer in
-// the caches, as in a frame.
+// the caches, as in a frame. BM_GlowBlendedHalved and BM_SparkAddedHalved: the soft pictures that fill the
+// play's busiest frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -139,6 +140,35 @@ void BM_GlowBlendedHalved(benchmark::State& state) {
   SDL_FreeSurface(scratch);
 }
 BENCHMARK(BM_GlowBlendedHalved)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A spark of a burst as the play adds it: a 64-pixel picture halved twice, 30 pixels across, at half the
+// screen's resolution, each somewhere else on the screen (state.range(0) 1) or in the same place (0).
+void BM_SparkAddedHalved(benchmark::State& state) {
+  engine::Runtime rt;
+  content::RegisterContent(rt);
+  auto sprite = rt.Service<engine::SpriteLibrary>().Get("effect_tama");
+  std::shared_ptr<engine::Texture> picture = sprite ? sprite->texture : nullptr;
+  if (!picture || !engine::PictureDecoder::DecodeNow(picture->file, *picture))
+    return state.SkipWithError("no spark picture");
+  auto target = engine::OffscreenTarget::Create(1080, 1920);
+  auto premultiplied = engine::TurnedCopy::Premultiply(picture->Surface(), 2);
+  premultiplied->soft = true;
+  SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  const SDL_Rect viewport{0, 0, 1080, 1920};
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  int at = 0;
+  for (auto _ : state) {
+    const float x = state.range(0) ? float(40 + (at * 37) % 900) : 400,
+                y = state.range(0) ? float(200 + (at * 53) % 1400) : 900;
+    ++at;
+    const SDL_FPoint corners[4] = {{x, y + 30}, {x, y}, {x + 30, y}, {x + 30, y + 30}};
+    engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
+                                                {255, 255, 255, 145}, SDL_BLENDMODE_ADD, scratch);
+  }
+  SDL_FreeSurface(scratch);
+}
+BENCHMARK(BM_SparkAddedHalved)->Arg(0)->Arg(1);
 
 void BM_PremultiplyTheLight(benchmark::State& state) {
   Light light(540);
