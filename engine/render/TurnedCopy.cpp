@@ -587,6 +587,9 @@ void DrawStraightSpan(const Span& span, const Source& src, bool four, const Layo
 // Onto nothing (cleared pixels) the eight-wide kernel skips reading them, for the same bytes.
 void DrawPremultipliedRun(const Span& span, const Source& src, int widest, const Layout& to, SDL_Color color,
                           bool add, bool ontoNothing = false) {
+#if !defined(TURNED_COPY_AVX2)
+  (void)ontoNothing;  // the narrower kernels blend onto the cleared pixels, for the same bytes
+#endif
   Split(
       span, src, widest >= 4,
       [&](const Span& s, const Source& p) {
@@ -663,7 +666,6 @@ bool TurnedCopy::DrawPremultipliedUpright(SDL_Surface* target, const SDL_Rect& v
   if (left >= right || top >= bottom) return true;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   const int width = int(right - left), rows = int(bottom - top);
-  const uint32_t* in = source.texels.data() + (top - y) * source.pitch + (left - x);
   uint32_t* out = PixelRow(target, int(viewport.y + top)) + viewport.x + left;
   const std::ptrdiff_t outPitch = target->pitch / 4;
   // The screen is larger than the caches: a small copy's (a glyph's) pixels are all asked for first, to
@@ -674,6 +676,7 @@ bool TurnedCopy::DrawPremultipliedUpright(SDL_Surface* target, const SDL_Rect& v
   const bool add = blend == SDL_BLENDMODE_ADD;
 #if defined(TURNED_COPY_AVX2)
   if (widest >= 8 && HasAvx2()) {
+    const uint32_t* in = source.texels.data() + (top - y) * source.pitch + (left - x);
     DrawPremultipliedRowsEight(in, source.pitch, out, outPitch, width, rows, color, add);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;
