@@ -92,9 +92,9 @@ void TextDraw::Draw(const TextLayout::Result& text, float x, float y, const Para
       target.x = std::round(target.x);
       target.y = std::round(target.y);
       if (pixels && entry.pixels) {
-        // Far past any screen (a label flung away): nothing of it shows.
+        // Far past any screen (a label flung away) or nowhere at all: nothing of it shows.
         constexpr float kFar = 1 << 24;
-        if (std::abs(target.x) > kFar || std::abs(target.y) > kFar) continue;
+        if (!(std::abs(target.x) <= kFar && std::abs(target.y) <= kFar)) continue;
         if (queued) SDL_RenderFlush(renderer_);
         queued = false;
         const SDL_FPoint corners[4] = {{target.x, target.y + target.h},

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <utility>
 
 #include "engine/text/TextDraw.h"
 
@@ -172,6 +174,20 @@ TEST_F(TextDrawTest, GlyphsCopiedIntoKnownPixelsLookAsSdlDrawsThem) {
   sdlDraw.reset();
   SDL_DestroyRenderer(sdlRenderer);
   SDL_FreeSurface(sdl);
+}
+
+// A label flung far past the screen, or given no place at all, draws nothing and stops nothing.
+TEST_F(TextDrawTest, TextFarAwayOrNowhereDrawsNothing) {
+  const TextLayout::Result text = Lay("15,000p");
+  draw_->SetTargetPixels(surface_);
+  const float far = 1e30f, nowhere = std::numeric_limits<float>::quiet_NaN(),
+              endless = std::numeric_limits<float>::infinity();
+  for (auto [x, y] : {std::pair{far, 10.0f}, std::pair{-far, 10.0f}, std::pair{10.0f, far},
+                      std::pair{nowhere, 10.0f}, std::pair{10.0f, nowhere}, std::pair{endless, -endless}})
+    draw_->Draw(text, x, y, TextDraw::Params{});
+  EXPECT_EQ(Lit(0).count, 0);
+  draw_->Draw(text, 20, 20, TextDraw::Params{});
+  EXPECT_GT(Lit().count, 100);  // and in its place it shows
 }
 
 struct TurnCase {
