@@ -19,19 +19,20 @@
 //    calls through recorders) and then draws that frame in turns through the renderer and by replaying the
 //    recorded calls straight to SDL. The quads the renderer copies itself onto the software screen
 //    (engine::TurnedCopy::Draw, DrawPremultiplied and DrawPremultipliedHalved: turned and soft pictures,
-//    glyphs, the fever light; DrawStretched: sharp pictures stretched to a new size) and the ad panels it
-//    blits back as an earlier frame drew them are recorded too (those calls are linked through recorders as
-//    well). The copies are replayed twice: through the same call, and as plain SDL would draw them, with
-//    SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside the texture) or, for the
-//    stretched ones, SDL_RenderCopyExF. The copies at their own size the renderer makes itself
-//    (engine::TurnedCopy::CopyUpright) are recorded too, and replayed as SDL_RenderCopyExF, which draws the
-//    same bytes. `ratio` is the renderer's time over the replay with the same turned and stretched copies,
-//    `ratio_sdl_geometry` over the replay through SDL_RenderGeometry, `ratio_own_copies` over the replay
-//    that makes the copies at their own size through CopyUpright as well (the renderer's own work beside
-//    the same kernels). The renderer and the two replays with the same copies take turns at drawing first
-//    after the replay through SDL_RenderGeometry, so that none always finds the caches cold. With
-//    SUSHI_BENCH_SCREENSHOTS set, each case leaves three frames there
-//    (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the replays draw the same.
+//    the fever light; DrawPremultipliedUpright: glyphs; DrawStretched: sharp pictures stretched to a new
+//    size) and the ad panels it blits back as an earlier frame drew them are recorded too (those calls are
+//    linked through recorders as well). The copies are replayed twice: through the same call, and as plain
+//    SDL would draw them, with SDL_RenderGeometry (cut into the grid that keeps SDL's software filler inside
+//    the texture) or, for the stretched ones, SDL_RenderCopyExF. The copies at their own size the renderer
+//    makes itself (engine::TurnedCopy::CopyUpright) are recorded too, and replayed as SDL_RenderCopyExF,
+//    which draws the same bytes. `ratio` is the renderer's time over the replay with the same turned and
+//    stretched copies, `ratio_sdl_geometry` over the replay through SDL_RenderGeometry, `ratio_own_copies`
+//    over the replay that makes the copies at their own size through CopyUpright and the glyphs through
+//    DrawPremultipliedUpright as well (the renderer's own work beside the same kernels). The renderer and the
+//    two replays with the same copies take turns at drawing first after the replay through
+//    SDL_RenderGeometry, so that none always finds the caches cold. With SUSHI_BENCH_SCREENSHOTS set, each
+//    case leaves three frames there (against_raw_fever<0|1>_<ours|raw|raw_sdl_geometry>.png), to see that the
+//    replays draw the same.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
