@@ -109,23 +109,39 @@ void BM_FeverLightAddedHalved(benchmark::State& state) {
 }
 BENCHMARK(BM_FeverLightAddedHalved)->ArgsProduct({{1080, 540}, {30, 60}})->Unit(benchmark::kMillisecond);
 
+// A soft picture of the play made ready to be drawn at half resolution onto a 1080 x 1920 screen, with the
+// scratch that takes its samples.
+struct SoftPicture {
+  engine::Runtime rt;
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(1080, 1920);
+  std::shared_ptr<engine::TurnedPicture> premultiplied;
+  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  const SDL_Rect viewport{0, 0, 1080, 1920};
+  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+
+  SoftPicture(const char* name, int halvings) {
+    content::RegisterContent(rt);
+    auto sprite = rt.Service<engine::SpriteLibrary>().Get(name);
+    std::shared_ptr<engine::Texture> picture = sprite ? sprite->texture : nullptr;
+    if (!picture || !engine::PictureDecoder::DecodeNow(picture->file, *picture)) return;
+    premultiplied = engine::TurnedCopy::Premultiply(picture->Surface(), halvings);
+    if (premultiplied) premultiplied->soft = true;
+    if (target) SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
+  }
+  ~SoftPicture() { SDL_FreeSurface(scratch); }
+  bool Ready() const { return target && premultiplied && scratch; }
+  void Draw(const SDL_FPoint corners[4], SDL_Color color, SDL_BlendMode blend) {
+    engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
+                                                color, blend, scratch);
+  }
+};
+
 // A unit's glow as the play blends it: the 512-pixel flash, halved once, across 460 pixels, at half the
 // screen's resolution; warm, and with the caches emptied first (in a play it costs about what that costs).
 void BM_GlowBlendedHalved(benchmark::State& state) {
-  engine::Runtime rt;
-  content::RegisterContent(rt);
-  auto sprite = rt.Service<engine::SpriteLibrary>().Get("flash");
-  std::shared_ptr<engine::Texture> picture = sprite ? sprite->texture : nullptr;
-  if (!picture || !engine::PictureDecoder::DecodeNow(picture->file, *picture))
-    return state.SkipWithError("no flash picture");
-  auto target = engine::OffscreenTarget::Create(1080, 1920);
-  auto premultiplied = engine::TurnedCopy::Premultiply(picture->Surface(), 1);
-  premultiplied->soft = true;
-  SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
-  const SDL_Rect viewport{0, 0, 1080, 1920};
-  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SoftPicture glow("flash", 1);
+  if (!glow.Ready()) return state.SkipWithError("no flash picture");
   const SDL_FPoint corners[4] = {{50, 1828}, {50, 1368}, {510, 1368}, {510, 1828}};
-  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
   // With 1, the caches are emptied before each copy, as a frame's other drawing leaves them.
   std::vector<char> elsewhere(state.range(0) ? 64 << 20 : 0);
   for (auto _ : state) {
@@ -134,39 +150,24 @@ void BM_GlowBlendedHalved(benchmark::State& state) {
       for (std::size_t i = 0; i < elsewhere.size(); i += 64) elsewhere[i] = char(elsewhere[i] + 1);
       state.ResumeTiming();
     }
-    engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
-                                                {255, 242, 153, 222}, SDL_BLENDMODE_BLEND, scratch);
+    glow.Draw(corners, {255, 242, 153, 222}, SDL_BLENDMODE_BLEND);
   }
-  SDL_FreeSurface(scratch);
 }
 BENCHMARK(BM_GlowBlendedHalved)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A spark of a burst as the play adds it: a 64-pixel picture halved twice, 30 pixels across, at half the
 // screen's resolution, each somewhere else on the screen (state.range(0) 1) or in the same place (0).
 void BM_SparkAddedHalved(benchmark::State& state) {
-  engine::Runtime rt;
-  content::RegisterContent(rt);
-  auto sprite = rt.Service<engine::SpriteLibrary>().Get("effect_tama");
-  std::shared_ptr<engine::Texture> picture = sprite ? sprite->texture : nullptr;
-  if (!picture || !engine::PictureDecoder::DecodeNow(picture->file, *picture))
-    return state.SkipWithError("no spark picture");
-  auto target = engine::OffscreenTarget::Create(1080, 1920);
-  auto premultiplied = engine::TurnedCopy::Premultiply(picture->Surface(), 2);
-  premultiplied->soft = true;
-  SDL_FillRect(target->Surface(), nullptr, SDL_MapRGB(target->Surface()->format, 90, 60, 40));
-  const SDL_Rect viewport{0, 0, 1080, 1920};
-  SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-  const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  SoftPicture spark("effect_tama", 2);
+  if (!spark.Ready()) return state.SkipWithError("no spark picture");
   int at = 0;
   for (auto _ : state) {
     const float x = state.range(0) ? float(40 + (at * 37) % 900) : 400,
                 y = state.range(0) ? float(200 + (at * 53) % 1400) : 900;
     ++at;
     const SDL_FPoint corners[4] = {{x, y + 30}, {x, y}, {x + 30, y}, {x + 30, y + 30}};
-    engine::TurnedCopy::DrawPremultipliedHalved(target->Surface(), viewport, *premultiplied, corners, uv,
-                                                {255, 255, 255, 145}, SDL_BLENDMODE_ADD, scratch);
+    spark.Draw(corners, {255, 255, 255, 145}, SDL_BLENDMODE_ADD);
   }
-  SDL_FreeSurface(scratch);
 }
 BENCHMARK(BM_SparkAddedHalved)->Arg(0)->Arg(1);
 
