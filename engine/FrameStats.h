@@ -30,6 +30,11 @@ class FrameStats {
   Spread Logic() const { return SpreadOf(logic_); }
   Spread Drawing() const { return SpreadOf(draw_); }
   Spread Total() const;
+  /// Each frame's logic and drawing time in seconds, in the order the frames ran.
+  const std::vector<float>& LogicTimes() const { return logic_; }
+  const std::vector<float>& DrawTimes() const { return draw_; }
+  /// The spread of any such list of frame times, as the report gives it.
+  static Spread SpreadOf(const std::vector<float>& seconds);
 
   /// Peak resident memory of this process so far, in bytes (0 where the system does not say).
   static long PeakResidentBytes();
@@ -38,7 +43,6 @@ class FrameStats {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static Spread SpreadOf(const std::vector<float>& seconds);
 
   Clock::time_point frameStart_{};
   double drawTime_ = 0;

@@ -7,6 +7,10 @@
 //    (drawn_<width>x<height>_fever<0|1>.png), to compare what two builds draw.
 //    `allocs` is the number of allocations a frame makes (logic and drawing), counted by this benchmark's
 //    own operator new.
+//  - BM_DrawnPlayFrameFastest plays the same frames in several rounds and keeps each frame's fastest
+//    drawing and logic time; its counters give the median and 99th percentile of those, and how far apart
+//    the rounds' own medians lay. On a shared machine it shows what the frames cost rather than what else
+//    ran meanwhile. Two builds are best compared so, run in turns.
 //  - BM_PlayFrameLogicAfterSweep steps the same play undrawn, but between frames writes over a buffer of the
 //    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits as
 //    long as drawing takes, busy or asleep; its counters give the logic time as in BM_DrawnPlayFrame. What
@@ -43,6 +47,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <string>
@@ -615,6 +620,58 @@ BENCHMARK(BM_DrawnPlayFrame)
     ->Args({540, 960, 0})
     ->Args({540, 960, 1})
     ->Iterations(1200)
+    ->Unit(benchmark::kMillisecond);
+
+// The same play drawn in several rounds, from a new runtime each time: what differs between rounds is the
+// machine, not the play, so each frame's fastest time over the rounds is what that frame costs, where one
+// round's median swings by half with what else the machine runs.
+void BM_DrawnPlayFrameFastest(benchmark::State& state) {
+  constexpr std::size_t kFrames = 1200;  // as many as BM_DrawnPlayFrame times
+  const int rounds = static_cast<int>(state.range(3));
+  std::vector<float> draw(kFrames, std::numeric_limits<float>::infinity()), logic = draw;
+  std::vector<double> roundDraw, roundLogic;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      Play play;
+      if (!play.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      state.range(2) != 0)) {
+        state.SkipWithError("no play scene");
+        return;
+      }
+      engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
+      for (std::size_t frame = 0; frame < kFrames; ++frame) {
+        stats.BeginFrame();
+        play.Step();
+        stats.EndFrame();
+      }
+      for (std::size_t frame = 0; frame < kFrames; ++frame) {
+        draw[frame] = std::min(draw[frame], stats.DrawTimes()[frame]);
+        logic[frame] = std::min(logic[frame], stats.LogicTimes()[frame]);
+      }
+      roundDraw.push_back(stats.Drawing().median);
+      roundLogic.push_back(stats.Logic().median);
+    }
+  }
+  const engine::FrameStats::Spread drawing = engine::FrameStats::SpreadOf(draw);
+  const engine::FrameStats::Spread logicSpread = engine::FrameStats::SpreadOf(logic);
+  state.counters["draw_median_ms"] = drawing.median * 1e3;
+  state.counters["draw_p99_ms"] = drawing.p99 * 1e3;
+  state.counters["draw_p99_over_median"] = drawing.p99 / drawing.median;
+  state.counters["logic_median_us"] = logicSpread.median * 1e6;
+  state.counters["logic_p99_us"] = logicSpread.p99 * 1e6;
+  // How far the rounds' own medians lie apart: the noise the fastest times take out.
+  state.counters["rounds_draw_median_ms_lo"] = *std::min_element(roundDraw.begin(), roundDraw.end()) * 1e3;
+  state.counters["rounds_draw_median_ms_hi"] = *std::max_element(roundDraw.begin(), roundDraw.end()) * 1e3;
+  state.counters["rounds_logic_median_us_lo"] = *std::min_element(roundLogic.begin(), roundLogic.end()) * 1e6;
+  state.counters["rounds_logic_median_us_hi"] = *std::max_element(roundLogic.begin(), roundLogic.end()) * 1e6;
+}
+// Screen width, height, fever light, rounds.
+BENCHMARK(BM_DrawnPlayFrameFastest)
+    ->Args({1080, 1920, 0, 8})
+    ->Args({1080, 1920, 1, 8})
+    ->Args({540, 960, 0, 6})
+    ->Args({540, 960, 1, 6})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlayFrameLogicAfterSweep(benchmark::State& state) {
