@@ -258,6 +258,15 @@ SurfacePtr NoisyPicture(int width, int height) {
   return picture;
 }
 
+// Blended as it is, tinted, faded; added.
+constexpr struct {
+  SDL_BlendMode blend;
+  SDL_Color color;
+} kPremultipliedLooks[] = {{SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+                           {SDL_BLENDMODE_BLEND, {255, 200, 90, 255}},
+                           {SDL_BLENDMODE_BLEND, {255, 255, 255, 140}},
+                           {SDL_BLENDMODE_ADD, {230, 255, 200, 170}}};
+
 TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
   SurfacePtr picture = NoisyPicture(40, 30);
   auto premultiplied = TurnedCopy::Premultiply(picture.get());
@@ -267,15 +276,8 @@ TEST(TurnedCopy, EightAndFourAtATimeGiveTheBytesOfOneAtATimeForEveryRowLength) {
     const char* name;
     float scale, degrees;
   } shapes[] = {{"at its own size", 1, 0}, {"stretched", 1.37f, 0}, {"turned", 1, 23}};
-  const struct {
-    SDL_BlendMode blend;
-    SDL_Color color;
-  } looks[] = {{SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
-               {SDL_BLENDMODE_BLEND, {255, 200, 90, 255}},
-               {SDL_BLENDMODE_BLEND, {255, 255, 255, 140}},
-               {SDL_BLENDMODE_ADD, {230, 255, 200, 170}}};
   for (const auto& shape : shapes)
-    for (const auto& look : looks)
+    for (const auto& look : kPremultipliedLooks)
       for (int width = 1; width <= 24; ++width) {
         SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(width) + " wide, blend " +
                      std::to_string(int(look.blend)) + ", alpha " + std::to_string(look.color.a));
@@ -329,18 +331,11 @@ TEST(TurnedCopy, AnUprightPremultipliedCopyGivesTheBytesOfItsQuad) {
                 {"past a viewport's far sides", 50, 60, {20, 10, 60, 70}},
                 {"a viewport past the target", 2, 3, {-10, -20, kWidth, kHeight}},
                 {"nowhere", kWidth + 4, 0, {0, 0, kWidth, kHeight}}};
-  const struct {
-    SDL_BlendMode blend;
-    SDL_Color color;
-  } looks[] = {{SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
-               {SDL_BLENDMODE_BLEND, {255, 200, 90, 255}},
-               {SDL_BLENDMODE_BLEND, {255, 255, 255, 140}},
-               {SDL_BLENDMODE_ADD, {230, 255, 200, 170}}};
   for (int width = 1; width <= 24; ++width) {
     auto premultiplied = TurnedCopy::Premultiply(NoisyPicture(width, 20).get());
     ASSERT_TRUE(premultiplied);
     for (const auto& place : places)
-      for (const auto& look : looks)
+      for (const auto& look : kPremultipliedLooks)
         for (int widest : {1, 4, 8}) {
           SCOPED_TRACE(std::string(place.name) + ", " + std::to_string(width) + " wide, blend " +
                        std::to_string(int(look.blend)) + ", alpha " + std::to_string(look.color.a) + ", " +
