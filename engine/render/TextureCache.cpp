@@ -176,7 +176,7 @@ SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SD
            SDL_RectEquals(&s.src, &src);
   });
   if (same == entry.stretches.end()) {
-    // A size not seen before: noted, and made if it is asked for again in the next frame. A size that
+    // A size not seen before: noted, and made if it is asked for again within a few frames. A size that
     // changes every frame (a picture growing as it pops in) is never made.
     if (entry.stretches.size() < kStretchesPerPicture) {
       entry.stretches.push_back({from, src, width, height, flip, nullptr, frame});
@@ -189,7 +189,7 @@ SDL_Texture* TextureCache::Stretched(const std::shared_ptr<Texture>& texture, SD
     }
     return nullptr;
   }
-  const bool again = same->lastFrame == frame - 1;
+  const bool again = same->lastFrame < frame && same->lastFrame >= frame - kAskedAgainWithin;
   if (same->lastFrame < frame) same->lastFrame = frame;
   const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   if (!same->copy && again && stretchedBytes_ + bytes <= kStretchedBytes &&

@@ -63,8 +63,8 @@ class TextureCache {
   /// A copy of `src` of `from` (one of the texture's uploads, as Get gave it) stretched to `width` x
   /// `height` by the renderer's own filter and mirrored as `flip` (SDL_RendererFlip) says, to be copied
   /// at its size, unmirrored, as SDL would have copied `from` scaled and mirrored: the same pixels. Made
-  /// the second frame in a row it is asked for, and kept while it is asked for; null before, and when it
-  /// cannot be made.
+  /// when it is asked for again within a few frames (kAskedAgainWithin), and kept while it is asked for;
+  /// null before, and when it cannot be made.
   SDL_Texture* Stretched(const std::shared_ptr<Texture>& texture, SDL_Texture* from, const SDL_Rect& src,
                          int width, int height, int flip, long frame);
   /// The stretched copies kept now.
@@ -98,6 +98,9 @@ class TextureCache {
   // screen at once pushed each other out to be made again, about once a frame in a play.
   static constexpr std::size_t kStretchesPerPicture = 8;
   static constexpr std::size_t kStretchedBytes = std::size_t(16) << 20;
+  // A unit moving between pixels is a pixel wider every other frame or so: each of its two sizes comes
+  // back within a few frames, often not in the very next one. A picture growing as it pops in does not.
+  static constexpr long kAskedAgainWithin = 4;
   SDL_Texture* Upload(SDL_Surface* surface);
   /// `texels`, when given, are the decoded picture `from` was uploaded from at its size: our own filler
   /// stretches them, without a drawing target; else SDL does.

@@ -671,9 +671,9 @@ class TextureCacheStretch : public ::testing::Test {
   const SDL_Rect src{0, 0, 16, 12};
 };
 
-// Made the second frame in a row, kept while asked for, gone at the second Prune without being asked for,
-// and with its picture.
-TEST_F(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedForOrWithItsPicture) {
+// Made when asked for again within a few frames, kept while asked for, gone at the second Prune without
+// being asked for, and with its picture.
+TEST_F(TextureCacheStretch, AStretchIsMadeWhenAskedForAgainSoonAndGoesWhenNotAskedForOrWithItsPicture) {
   auto other = GradientTexture(16, 12);
   EXPECT_EQ(cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 1), nullptr);
   SDL_Texture* made = cache.Stretched(picture, from, src, 21, 15, SDL_FLIP_NONE, 2);
@@ -685,8 +685,8 @@ TEST_F(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedFor
   EXPECT_EQ(cache.Stretched(other, from, src, 21, 15, SDL_FLIP_NONE, 3), nullptr)
       << "not that picture's upload";
   EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 3), nullptr);
-  EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 5), nullptr)
-      << "not in the next frame";
+  EXPECT_EQ(cache.Stretched(picture, from, src, 30, 20, SDL_FLIP_NONE, 8), nullptr)
+      << "five frames later is not soon";
   EXPECT_EQ(cache.StretchedCount(), 1u);
 
   cache.Prune(10);
@@ -699,6 +699,17 @@ TEST_F(TextureCacheStretch, AStretchIsMadeOnItsSecondFrameAndGoesWhenNotAskedFor
   picture.reset();
   cache.Prune(133);
   EXPECT_EQ(cache.StretchedCount(), 0u) << "gone with its picture";
+}
+
+// A unit moving between pixels is drawn at one size and a pixel wider by turns: each size is made the
+// second time it comes.
+TEST_F(TextureCacheStretch, SizesThatTakeTurnsAreEachMadeTheSecondTimeTheyCome) {
+  for (long frame = 1; frame <= 6; ++frame) {
+    const int width = frame % 2 ? 40 : 41;
+    SDL_Texture* got = cache.Stretched(picture, from, src, width, 30, SDL_FLIP_NONE, frame);
+    EXPECT_EQ(got != nullptr, frame > 2) << "frame " << frame;
+  }
+  EXPECT_EQ(cache.StretchedCount(), 2u);
 }
 
 // One picture on screen at several sizes at once (units in the queue and on the lanes, each a pixel wider
