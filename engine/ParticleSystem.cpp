@@ -15,7 +15,12 @@ struct ParticleSeeds {
 };
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(0x5eed) {}
+ParticleSystem::ParticleSystem() = default;
+
+Random& ParticleSystem::Generator() {
+  if (!random_) random_.emplace(0x5eed);
+  return *random_;
+}
 
 uint64_t ParticleSystem::NextSeed(Runtime& runtime) { return runtime.Service<ParticleSeeds>().next; }
 void ParticleSystem::SetNextSeed(Runtime& runtime, uint64_t seed) {
@@ -23,7 +28,7 @@ void ParticleSystem::SetNextSeed(Runtime& runtime, uint64_t seed) {
 }
 
 void ParticleSystem::OnCreated() {
-  if (!seeded_) random_.Seed(++Rt().Service<ParticleSeeds>().next);
+  if (!seeded_) random_.emplace(++Rt().Service<ParticleSeeds>().next);
 }
 
 void ParticleSystem::Play() {
@@ -59,9 +64,9 @@ void ParticleSystem::Emit(int count) {
   bool world = simulationSpace == SimulationSpace::World;
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float half = glm::radians(spreadAngle) * 0.5f;
-    float angle = random_.Range(-half, half);
+    float angle = Generator().Range(-half, half);
     float speed =
-        random_.Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
+        Generator().Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
     glm::vec3 velocity(-std::sin(angle) * speed, std::cos(angle) * speed, 0);
     Particle p;
     p.position = world ? t.Position() : glm::vec3(0);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ class ParticleSystem : public Component {
   /// Seconds into the current cycle.
   float CycleTime() const;
   void SetRandomSeed(uint64_t seed) {
-    random_.Seed(seed);
+    random_.emplace(seed);
     seeded_ = true;
   }
 
@@ -93,8 +94,13 @@ class ParticleSystem : public Component {
   void Emit(int count);
   void Finish();
 
+  /// The effect's own generator: seeded when it is made (or by SetRandomSeed), else with a fixed seed when
+  /// first drawn from.
+  Random& Generator();
+
   std::vector<Particle> particles_;
-  Random random_;
+  // Made when it is seeded: an effect is made at each join, and seeding fills 2.5 KB of state.
+  std::optional<Random> random_;
   float elapsed_ = 0;
   float emitCarry_ = 0;
   int cycle_ = -1;  // index of the cycle whose burst has been emitted

@@ -19,7 +19,9 @@ class Random {
     uint64_t draws = 0;
     bool operator==(const Position&) const = default;
   };
-  explicit Random(uint64_t seed = 0) { Seed(seed); }
+  // Seeded once: a default engine seeded again would fill its 2.5 KB of state twice.
+  explicit Random(uint64_t seed = 0)
+      : state_{std::mt19937(static_cast<std::mt19937::result_type>(seed)), seed, 0} {}
 
   void Seed(uint64_t seed) {
     state_.engine.seed(static_cast<std::mt19937::result_type>(seed));
