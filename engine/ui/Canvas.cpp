@@ -72,15 +72,55 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvas) const {
   return glm::vec2(px.x, px.y) + canvas * ScaleFactor();
 }
 
+Canvas::Layout Canvas::LayoutNow(const Camera* camera, Rect pixels, const RectTransform& rect) const {
+  Layout now;
+  now.camera = camera;
+  float* at = now.values.data();
+  auto put = [&](const auto& value) {
+    static_assert(sizeof value % sizeof(float) == 0);
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value / sizeof(float);
+  };
+  put(pixels);
+  put(referenceResolution);
+  put(matchWidthOrHeight);
+  put(planeDistance);
+  if (camera) {
+    put(camera->orthographicSize);
+    put(camera->GetTransform().Position());
+    put(camera->GetTransform().Rotation());
+  } else {
+    at += 8;
+  }
+  const Transform& t = Object().transform;
+  if (const Transform* parent = t.Parent()) {
+    put(parent->LocalToWorld());
+    put(parent->Rotation());
+    put(parent->LossyScale());
+  } else {
+    at += 23;
+  }
+  put(rect.Pivot());
+  put(rect.SizeDelta());
+  put(t.LocalPosition());
+  put(t.LocalRotation());
+  put(t.LocalScale());
+  return now;
+}
+
 void Canvas::Refresh() const {
   if (!IsRootCanvas()) return;
   RectTransform& rt = RectTransform::Of(Object());
   // Runs before every UI query: the camera is looked up and the scale worked out once here.
   Camera* camera = GetCamera();
   const Rect px = PixelRectOf(*this, camera);
+  if (laidOut_ && *laidOut_ == LayoutNow(camera, px, rt)) return;
   const glm::vec2 size = SizeFor(*this, px);
   if (rt.SizeDelta() != size) rt.SetSizeDelta(size);
-  if (!camera) return;
+  if (!camera) {
+    laidOut_ = LayoutNow(camera, px, rt);
+    return;
+  }
   glm::vec2 pivot = rt.Pivot();
   Transform& t = Object().transform;
   t.SetPosition(
@@ -93,6 +133,7 @@ void Canvas::Refresh() const {
     for (int i = 0; i < 3; ++i) scale[i] = ps[i] != 0 ? s / ps[i] : s;
   }
   t.SetLocalScale(scale);
+  laidOut_ = LayoutNow(camera, px, rt);
 }
 
 void Canvas::OnCreated() {

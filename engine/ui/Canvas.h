@@ -4,7 +4,10 @@
 // a blend, in log space) and places its object so that one UI unit covers the matching part of the
 // view: every UI rectangle under it therefore has a world position, the point where it is drawn.
 // Canvases draw and take hits by sorting layer, then sort order; a canvas nested in another is part of it.
+#include <array>
+#include <cstring>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 namespace engine {
 
 class Camera;
+class RectTransform;
 
 class Canvas : public Component {
  public:
@@ -48,6 +52,23 @@ class Canvas : public Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  // What a layout over the camera is made from, and what it leaves in the canvas's own rectangle and
+  // transform, value by value. Refresh runs before every UI query, many times a frame: while every bit of
+  // it is as the last Refresh left it, there is nothing to work out again.
+  struct Layout {
+    const Camera* camera = nullptr;
+    // The pixel rectangle 4, the scaler's 4, the camera's 8, the parent's pose 23, the rectangle's 4,
+    // the transform's 10.
+    std::array<float, 53> values{};
+    bool operator==(const Layout& other) const {
+      return camera == other.camera && std::memcmp(values.data(), other.values.data(), sizeof values) == 0;
+    }
+  };
+  Layout LayoutNow(const Camera* camera, Rect pixels, const RectTransform& rect) const;
+
+  mutable std::optional<Layout> laidOut_;
 };
 
 }  // namespace engine

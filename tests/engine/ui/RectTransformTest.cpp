@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -201,6 +203,85 @@ TEST_F(CanvasTest, BoxesPlacedAtWorldPointsAndWorldPointsOfBoxes) {
   // The canvas follows the camera: a shaken camera carries the whole UI.
   camera->Object().transform.SetPosition({0.5f, 0, -10});
   EXPECT_NEAR(popup.WorldPosition().x, 1.5f, 1e-4f);
+}
+
+// A canvas keeps its layout while nothing it is made from changes: after any one change, a canvas laid out
+// before it stands where one made after it stands.
+TEST_F(CanvasTest, ALaidOutCanvasFollowsEveryChangeItIsMadeFrom) {
+  auto& root = rt.CreateObject("UI");
+  struct Case {
+    const char* name;
+    std::function<void(engine::Canvas&)> change;
+  } cases[] = {
+      {"camera moved",
+       [&](engine::Canvas&) {
+         camera->Object().transform.SetPosition({1, -2, -10});
+       }},
+      {"camera turned",
+       [&](engine::Canvas&) {
+         camera->Object().transform.SetRotation(engine::EulerDegrees({0, 0, 10}));
+       }},
+      {"camera zoomed", [&](engine::Canvas&) { camera->orthographicSize = 7; }},
+      {"camera viewport",
+       [&](engine::Canvas&) {
+         camera->viewportRect = {0.25f, 0, 0.5f, 1};
+       }},
+      {"screen resized", [&](engine::Canvas&) { rt.screen.Resize(1080, 2340); }},
+      {"height matched", [&](engine::Canvas& c) { c.matchWidthOrHeight = 1; }},
+      {"reference resolution",
+       [&](engine::Canvas& c) {
+         c.referenceResolution = {720, 1280};
+       }},
+      {"plane distance", [&](engine::Canvas& c) { c.planeDistance = 4; }},
+      {"parent moved",
+       [&](engine::Canvas&) {
+         root.transform.SetLocalPosition({2, 3, 1});
+       }},
+      {"parent scaled",
+       [&](engine::Canvas&) {
+         root.transform.SetLocalScale({2, 2, 1});
+       }},
+      {"canvas moved by hand",
+       [&](engine::Canvas& c) {
+         c.Object().transform.SetLocalPosition({7, 7, 7});
+       }},
+      {"canvas resized by hand",
+       [&](engine::Canvas& c) {
+         RectTransform::Of(c.Object()).SetSizeDelta({10, 10});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.screen.Resize(1080, 1920);
+    camera->Object().transform.SetPosition({0, 0, -10});
+    camera->Object().transform.SetRotation(glm::quat(1, 0, 0, 0));
+    camera->orthographicSize = 9.6f;
+    camera->viewportRect = {0, 0, 1, 1};
+    root.transform.SetLocalPosition({0, 0, 0});
+    root.transform.SetLocalScale({1, 1, 1});
+    // The change made before its first layout, for the one made after it.
+    auto make = [&](const char* name, const Case* changed) {
+      auto& object = root.AddChild(name);
+      object.SetActive(false);
+      auto& canvas = object.AddComponent<engine::Canvas>();
+      auto& inside = RectTransform::CreateChild(object, "Box");
+      inside.SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+      inside.SetSizeDelta({108, 192});
+      if (changed) changed->change(canvas);
+      object.SetActive(true);
+      return std::pair(&canvas, &inside);
+    };
+    auto [before, beforeBox] = make("Before", nullptr);
+    beforeBox->WorldRect();
+    c.change(*before);
+    auto [after, afterBox] = make("After", &c);
+    ExpectRect(beforeBox->WorldRect(), afterBox->WorldRect(), 1e-5f);
+    ExpectRect(beforeBox->ScreenRect(), afterBox->ScreenRect(), 1e-3f);
+    EXPECT_NEAR(beforeBox->WorldPosition().z, afterBox->WorldPosition().z, 1e-5f);
+    rt.Destroy(&before->Object());
+    rt.Destroy(&after->Object());
+    rt.Step(0);
+  }
 }
 
 TEST_F(CanvasTest, SetNativeSizeUsesSpritePixelsAndPinsTheAnchors) {
