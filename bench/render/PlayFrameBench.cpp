@@ -10,7 +10,10 @@
 //  - BM_DrawnPlayFrameFastest plays the same frames in several rounds and keeps each frame's fastest
 //    drawing and logic time; its counters give the median and 99th percentile of those, and how far apart
 //    the rounds' own medians lay. On a shared machine it shows what the frames cost rather than what else
-//    ran meanwhile. Two builds are best compared so, run in turns.
+//    ran meanwhile. Two builds are best compared so, run in turns. The automatic player plays a first,
+//    untimed round, whose touches are recorded and given back to each timed round as a replay: the logic
+//    timed is the game's own, as under a finger (the player's looking at the conveyors is a fifth of the
+//    memory a frame's logic reads). Every round must draw the recorded round's last frame.
 //  - BM_PlayFrameLogicAfterSweep steps the same play undrawn, but between frames writes over a buffer of the
 //    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits as
 //    long as drawing takes, busy or asleep; its counters give the logic time as in BM_DrawnPlayFrame. What
@@ -61,8 +64,12 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TurnedCopy.h"
+#include "engine/replay/Replay.h"
+#include "engine/replay/ReplayInputSource.h"
+#include "engine/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -625,24 +632,53 @@ BENCHMARK(BM_DrawnPlayFrame)
 // The same play drawn in several rounds, from a new runtime each time: what differs between rounds is the
 // machine, not the play, so each frame's fastest time over the rounds is what that frame costs, where one
 // round's median swings by half with what else the machine runs.
+std::vector<uint8_t> ScreenBytes(engine::Runtime& rt) {
+  std::shared_ptr<engine::Texture> screen = rt.Service<engine::Renderer>().ReadScreen();
+  const auto* pixels = screen ? static_cast<const SDL_Surface*>(screen->pixels.get()) : nullptr;
+  if (!pixels) return {};
+  const auto* bytes = static_cast<const uint8_t*>(pixels->pixels);
+  return {bytes, bytes + std::ptrdiff_t(pixels->pitch) * pixels->h};
+}
+
 void BM_DrawnPlayFrameFastest(benchmark::State& state) {
   constexpr std::size_t kFrames = 1200;  // as many as BM_DrawnPlayFrame times
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool fever = state.range(2) != 0;
   const int rounds = static_cast<int>(state.range(3));
   std::vector<float> draw(kFrames, std::numeric_limits<float>::infinity()), logic = draw;
   std::vector<double> roundDraw, roundLogic;
+  engine::Replay touches;
+  std::vector<uint8_t> lastFrame;
+  {
+    Play recorded;
+    if (!recorded.Start(width, height, fever)) {
+      state.SkipWithError("no play scene");
+      return;
+    }
+    engine::ReplayRecorder recorder(recorded.rt, engine::Replay{});
+    for (std::size_t frame = 0; frame < kFrames; ++frame) recorded.Step();
+    touches = recorder.Recorded();
+    lastFrame = ScreenBytes(recorded.rt);
+  }
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
       Play play;
-      if (!play.Start(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                      state.range(2) != 0)) {
+      if (!play.Start(width, height, fever)) {
         state.SkipWithError("no play scene");
         return;
       }
+      play.player.reset();
+      play.rt.Service<engine::Input>().SetSource(
+          std::make_shared<engine::ReplayInputSource>(touches, play.rt));
       engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
       for (std::size_t frame = 0; frame < kFrames; ++frame) {
         stats.BeginFrame();
-        play.Step();
+        play.rt.Step(kFrame);
         stats.EndFrame();
+      }
+      if (ScreenBytes(play.rt) != lastFrame) {
+        state.SkipWithError("the replayed play ended on another frame than the recorded one");
+        return;
       }
       for (std::size_t frame = 0; frame < kFrames; ++frame) {
         draw[frame] = std::min(draw[frame], stats.DrawTimes()[frame]);
