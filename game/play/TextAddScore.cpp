@@ -47,8 +47,9 @@ namespace {
 float LineHeight(const engine::SceneObject& popup) {
   auto* label = popup.GetComponent<engine::RichTextLabel>();
   auto* rect = popup.GetComponent<engine::RectTransform>();
-  if (!label || !rect || rect->Size().y <= 0) return 0;
-  return label->fontSize * rect->WorldRect().height / rect->Size().y;
+  if (!label || !rect) return 0;
+  const float height = rect->Size().y;  // worked out from the canvas down: once
+  return height > 0 ? label->fontSize * rect->WorldRect().height / height : 0;
 }
 
 /// Whether a pop-up still stands by its unit (a score pop-up not yet flying, a combo pop-up).
