@@ -49,6 +49,8 @@ fetch_source() {
   [[ -f "$dir/.unpacked" ]] && return 0
   rm -rf "$dir" "$web_src/dl-$name"
   mkdir -p "$web_src/dl-$name"
+  # As root, apt downloads as its own _apt user: given the folder, it need not fall back to root (and say so).
+  if [[ $EUID -eq 0 ]] && id -u _apt >/dev/null 2>&1; then chown _apt "$web_src/dl-$name"; fi
   (cd "$web_src/dl-$name" && apt-get source -qq --only-source "$name=$version" >/dev/null)
   local tree
   tree="$(find "$web_src/dl-$name" -mindepth 1 -maxdepth 1 -type d | head -1)"
