@@ -629,17 +629,17 @@ BENCHMARK(BM_DrawnPlayFrame)
     ->Iterations(1200)
     ->Unit(benchmark::kMillisecond);
 
-// The same play drawn in several rounds, from a new runtime each time: what differs between rounds is the
-// machine, not the play, so each frame's fastest time over the rounds is what that frame costs, where one
-// round's median swings by half with what else the machine runs.
 std::vector<uint8_t> ScreenBytes(engine::Runtime& rt) {
   std::shared_ptr<engine::Texture> screen = rt.Service<engine::Renderer>().ReadScreen();
-  const auto* pixels = screen ? static_cast<const SDL_Surface*>(screen->pixels.get()) : nullptr;
+  const SDL_Surface* pixels = screen ? screen->Surface() : nullptr;
   if (!pixels) return {};
   const auto* bytes = static_cast<const uint8_t*>(pixels->pixels);
   return {bytes, bytes + std::ptrdiff_t(pixels->pitch) * pixels->h};
 }
 
+// The same play drawn in several rounds, from a new runtime each time: what differs between rounds is the
+// machine, not the play, so each frame's fastest time over the rounds is what that frame costs, where one
+// round's median swings by half with what else the machine runs.
 void BM_DrawnPlayFrameFastest(benchmark::State& state) {
   constexpr std::size_t kFrames = 1200;  // as many as BM_DrawnPlayFrame times
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));

@@ -85,21 +85,16 @@ Canvas::Layout Canvas::LayoutNow(const Camera* camera, Rect pixels, const RectTr
   put(referenceResolution);
   put(matchWidthOrHeight);
   put(planeDistance);
-  if (camera) {
-    put(camera->orthographicSize);
-    put(camera->GetTransform().Position());
-    put(camera->GetTransform().Rotation());
-  } else {
-    at += 8;
-  }
+  // Without a camera or a parent, their values as if at rest, so that every layout fills the same places.
+  const Transform* view = camera ? &camera->GetTransform() : nullptr;
+  put(camera ? camera->orthographicSize : 0.0f);
+  put(view ? view->Position() : glm::vec3(0));
+  put(view ? view->Rotation() : glm::quat(1, 0, 0, 0));
   const Transform& t = Object().transform;
-  if (const Transform* parent = t.Parent()) {
-    put(parent->LocalToWorld());
-    put(parent->Rotation());
-    put(parent->LossyScale());
-  } else {
-    at += 23;
-  }
+  const Transform* parent = t.Parent();
+  put(parent ? parent->LocalToWorld() : glm::mat4(1));
+  put(parent ? parent->Rotation() : glm::quat(1, 0, 0, 0));
+  put(parent ? parent->LossyScale() : glm::vec3(1));
   put(rect.Pivot());
   put(rect.SizeDelta());
   put(t.LocalPosition());
