@@ -23,7 +23,7 @@ void Component::RefreshLive() {
   const bool was = live_;
   live_ = awoken_ && enabled_ && object_ && object_->activeInHierarchy_ && !pendingDestroy_ &&
           !object_->pendingDestroy_;
-  if (live_ != was) object_->Rt().TreeChanged();
+  if (live_ != was) object_->Rt().LiveChanged(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -82,6 +82,7 @@ class Component : public Tracked {
   bool live_ = false;  // awoken, enabled, active in the hierarchy, neither it nor its object being destroyed
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool queued_ = false;  // in the runtime's start queue
   int allIndex_ = -1;
   int updateIndex_ = -1;
   int lateIndex_ = -1;

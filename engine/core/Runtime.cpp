@@ -129,23 +129,68 @@ SceneObject* Runtime::Find(std::string_view name) {
 void Runtime::Register(Component& c) {
   c.allIndex_ = static_cast<int>(all_.size());
   all_.push_back(&c);
-  c.updateIndex_ = static_cast<int>(updates_.size());
-  updates_.push_back(&c);
-  c.lateIndex_ = static_cast<int>(lates_.size());
-  lates_.push_back(&c);
-  startQueue_.push_back(&c);
+  c.updateIndex_ = updates_.Add(&c);
+  c.lateIndex_ = lates_.Add(&c);
+  LiveChanged(c);
+}
+
+int Runtime::HookList::Add(Component* c) {
+  components.push_back(c);
+  runs.push_back(0);
+  return static_cast<int>(components.size()) - 1;
+}
+
+void Runtime::HookList::Clear(int at) {
+  components[at] = nullptr;
+  runs[at] = 0;
+}
+
+void Runtime::HookList::Compact(int Component::*index) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (Component* c = components[i]) {
+      c->*index = static_cast<int>(kept);
+      components[kept] = c;
+      runs[kept++] = runs[i];
+    }
+  components.resize(kept);
+  runs.resize(kept);
+}
+
+void Runtime::LiveChanged(Component& c) {
+  TreeChanged();
+  RefreshRuns(c);
+  // Registered and live, it waits for its Start; one that stops being live leaves the queue when the next
+  // start phase passes it.
+  if (c.live_ && !c.started_ && !c.queued_ && c.allIndex_ >= 0) {
+    c.queued_ = true;
+    startQueue_.push_back(&c);
+  }
+}
+
+void Runtime::RefreshRuns(Component& c) {
+  const bool runs = c.live_ && c.started_;
+  if (c.updateIndex_ >= 0) updates_.runs[c.updateIndex_] = runs;
+  if (c.lateIndex_ >= 0) lates_.runs[c.lateIndex_] = runs;
 }
 
 void Runtime::Unregister(Component& c) {
   TreeChanged();
-  for (auto [list, index] : {std::pair{&all_, &c.allIndex_}, std::pair{&updates_, &c.updateIndex_},
-                             std::pair{&lates_, &c.lateIndex_}})
-    if (*index >= 0) {
-      (*list)[*index] = nullptr;
-      *index = -1;
-      dispatchHoles_ = true;
-    }
-  if (!c.started_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.allIndex_ >= 0) {
+    all_[c.allIndex_] = nullptr;
+    ++dispatchHoles_;
+  }
+  if (c.updateIndex_ >= 0) {
+    updates_.Clear(c.updateIndex_);
+    ++dispatchHoles_;
+  }
+  if (c.lateIndex_ >= 0) {
+    lates_.Clear(c.lateIndex_);
+    ++dispatchHoles_;
+  }
+  c.allIndex_ = c.updateIndex_ = c.lateIndex_ = -1;
+  if (c.queued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  c.queued_ = false;
 }
 
 void Runtime::RunActivationHooks(const std::vector<SceneObject*>& changed) {
@@ -186,13 +231,11 @@ void Runtime::RunStarts(std::size_t from) {
     for (std::size_t i = from; i < startQueue_.size(); ++i) {
       Component* c = startQueue_[i];
       if (!c) continue;
-      if (c->started_) {
-        startQueue_[i] = nullptr;
-        continue;
-      }
-      if (!c->live_) continue;
-      c->started_ = true;
       startQueue_[i] = nullptr;
+      c->queued_ = false;
+      if (c->started_ || !c->live_) continue;
+      c->started_ = true;
+      RefreshRuns(*c);
       ran = true;
       Guard(c, "Start", [&] { c->Start(); });
     }
@@ -217,32 +260,30 @@ void Runtime::Step(float unscaledDelta) {
   runPhase(FramePhase::Input);
   RunStarts();
   // Components added during the loop are appended and wait for the next frame's start phase.
-  for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
-    Component* c = updates_[i];
-    if (c && c->live_ && c->started_) {
-      try {
-        c->Update();
-      } catch (const std::exception& e) {
-        ReportHookError(c, "Update", e.what());
-      } catch (...) {
-        ReportHookError(c, "Update", "unknown exception");
-      }
-      if (c->noUpdate_) {
-        updates_[i] = nullptr;
-        c->updateIndex_ = -1;
-        dispatchHoles_ = true;
-      }
+  for (std::size_t i = 0, n = updates_.components.size(); i < n; ++i) {
+    if (!updates_.runs[i]) continue;
+    Component* c = updates_.components[i];
+    try {
+      c->Update();
+    } catch (const std::exception& e) {
+      ReportHookError(c, "Update", e.what());
+    } catch (...) {
+      ReportHookError(c, "Update", "unknown exception");
+    }
+    if (c->noUpdate_) {
+      updates_.Clear(static_cast<int>(i));
+      c->updateIndex_ = -1;
+      ++dispatchHoles_;
     }
   }
-  for (std::size_t i = 0, n = lates_.size(); i < n; ++i) {
-    Component* c = lates_[i];
-    if (c && c->live_ && c->started_) {
-      Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
-      if (c->noLateUpdate_) {
-        lates_[i] = nullptr;
-        c->lateIndex_ = -1;
-        dispatchHoles_ = true;
-      }
+  for (std::size_t i = 0, n = lates_.components.size(); i < n; ++i) {
+    if (!lates_.runs[i]) continue;
+    Component* c = lates_.components[i];
+    Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (c->noLateUpdate_) {
+      lates_.Clear(static_cast<int>(i));
+      c->lateIndex_ = -1;
+      ++dispatchHoles_;
     }
   }
   runPhase(FramePhase::StateMachines);
@@ -326,15 +367,14 @@ void Runtime::ProcessDestruction() {
     }
     objects.clear();
   }
-  if (dispatchHoles_) {
-    auto compact = [](std::vector<Component*>& list, int Component::*index) {
-      std::erase(list, nullptr);
-      for (std::size_t i = 0; i < list.size(); ++i) list[i]->*index = static_cast<int>(i);
-    };
-    compact(all_, &Component::allIndex_);
-    compact(updates_, &Component::updateIndex_);
-    compact(lates_, &Component::lateIndex_);
-    dispatchHoles_ = false;
+  // Closing the holes writes every component's place anew, so it waits until they are a quarter of the
+  // lists: most frames destroy something, and the passes step over a hole without reading a component.
+  if (dispatchHoles_ * 4 > all_.size() + updates_.components.size() + lates_.components.size()) {
+    std::erase(all_, nullptr);
+    for (std::size_t i = 0; i < all_.size(); ++i) all_[i]->allIndex_ = static_cast<int>(i);
+    updates_.Compact(&Component::updateIndex_);
+    lates_.Compact(&Component::lateIndex_);
+    dispatchHoles_ = 0;
   }
 }
 

@@ -146,6 +146,10 @@ class Runtime {
   void Register(Component& c);
   void Unregister(Component& c);
   void TreeChanged() { ++treeVersion_; }
+  /// After a component became live or stopped being, or started: whether the frame's passes call it, and
+  /// whether it waits for its Start.
+  void LiveChanged(Component& c);
+  void RefreshRuns(Component& c);
   /// Runs OnCreated/OnEnabled (or OnDisabled) on the objects whose activity changed, in order.
   void RunActivationHooks(const std::vector<SceneObject*>& changed);
   /// Starts the queued components from `from` on (earlier ones wait for the next frame).
@@ -164,12 +168,24 @@ class Runtime {
   std::unordered_map<const std::type_info*, void*> servicesByInfo_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
-  // Awoken components; Update and LateUpdate lists drop those whose hook is the base's empty one.
+  // A per-frame pass's components in the order they were created, and beside them whether each runs now
+  // (live and started): a pass reads those flags, a few lines, and then only the components it calls, so
+  // that one waiting on an inactive object costs a frame nothing.
+  struct HookList {
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> runs;
+    int Add(Component* c);
+    void Clear(int at);
+    /// Closes the holes, telling each component its new place.
+    void Compact(int Component::*index);
+  };
+  // Awoken components; the Update and LateUpdate lists drop those whose hook is the base's empty one.
   std::vector<Component*> all_;
-  std::vector<Component*> updates_;
-  std::vector<Component*> lates_;
+  HookList updates_;
+  HookList lates_;
+  // Live components that have not started, in the order they became live.
   std::vector<Component*> startQueue_;
-  bool dispatchHoles_ = false;
+  std::size_t dispatchHoles_ = 0;  // emptied places in all_, updates_ and lates_
   struct Delayed {
     Ref<SceneObject> object;
     double due;

@@ -109,6 +109,29 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartsWhenEnabled) {
   EXPECT_EQ(log.Take(), (Strings{"a:enabled", "a:start", "a:update", "a:late"}));
 }
 
+TEST_F(LifecycleTest, AComponentWaitingOnAnInactiveObjectStartsOnceWhenItIsActiveAgain) {
+  SceneObject& a = rt.CreateObject("a");
+  a.AddComponent<Probe>(log);
+  a.SetActive(false);
+  SceneObject& b = rt.CreateObject("b");
+  b.AddComponent<Probe>(log);
+  b.SetActive(false);
+  for (int i = 0; i < 3; ++i) rt.Step(kFrame);
+  EXPECT_EQ(log.Take(),
+            (Strings{"a:created", "a:enabled", "a:disabled", "b:created", "b:enabled", "b:disabled"}));
+  // In and out and in again within one frame; b goes while it waits.
+  a.SetActive(true);
+  a.SetActive(false);
+  a.SetActive(true);
+  b.SetActive(true);
+  rt.Destroy(&b);
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:enabled", "a:disabled", "a:enabled", "b:enabled", "a:start", "a:update",
+                                 "a:late", "b:disabled", "b:destroyed"}));
+  rt.Step(kFrame);
+  EXPECT_EQ(log.Take(), (Strings{"a:update", "a:late"}));
+}
+
 TEST_F(LifecycleTest, TemplateRunsCreationHooksParentFirstAfterBuilding) {
   auto tmpl = engine::MakeTemplate("unit", [&](SceneObject& root) {
     root.AddComponent<Probe>(log);
