@@ -333,7 +333,11 @@ bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
 void AutoPlayer::Step() {
   ControlSequence* play = FindPlay();
   if (StepAroundPlay(play) || !play) return;
-  LookAtConveyors(*play);
+  // The belts are looked at in the frames that use what is on them: while dragging, and in a choice's frame
+  // and the one before it, whose look gives the units' speeds. A look reads every unit on the belts, and
+  // most frames come between choices.
+  const bool choiceSoon = wait_ <= 1 || (phase_ == Phase::Settle && settings_.thinkFrames <= 0);
+  if (phase_ == Phase::Drag || choiceSoon) LookAtConveyors(*play);
   // A player does not drag while a menu has stopped the game.
   if (runtime_.time.timeScale == 0) {
     if (down_) Release(pressAt_);
