@@ -63,6 +63,10 @@ std::optional<glm::vec2> Reachable(engine::Runtime& runtime, engine::Button* con
   return at;
 }
 
+bool IsConveyor(const engine::SceneObject& lane) {
+  return lane.GetComponent<LaneMain>() && lane.ActiveInHierarchy();
+}
+
 bool VisibleBounds(const engine::SceneObject& unit, std::vector<engine::SpriteRenderer*>& renderers,
                    engine::Bounds& out) {
   bool any = false;
@@ -121,23 +125,37 @@ UnitSushi* AutoPlayer::FrontUnit(ControlSequence& play) const {
   return hand->Object().GetChild(0)->GetComponent<UnitSushi>();
 }
 
+bool AutoPlayer::WhollyInView(const engine::SceneObject& unit, const engine::Camera& camera,
+                              engine::Bounds& bounds) {
+  if (!unit.GetComponent<UnitSushi>() || !VisibleBounds(unit, renderers_, bounds)) return false;
+  const glm::vec2 low = camera.ViewMin(), high = camera.ViewMax();
+  const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
+  return lo.x >= low.x && lo.y >= low.y && hi.x <= high.x && hi.y <= high.y;
+}
+
 void AutoPlayer::LookAtConveyors(ControlSequence& play) {
   previous_.swap(seen_);
   seen_.clear();
   engine::Camera* camera = engine::Camera::Main(runtime_);
   LaneFolder* lanes = play.laneFolder.Get();
   if (!camera || !lanes) return;
-  const glm::vec2 low = camera->ViewMin(), high = camera->ViewMax();
   for (engine::SceneObject* lane : lanes->Object().WalkChildren()) {
-    if (!lane->GetComponent<LaneMain>() || !lane->ActiveInHierarchy()) continue;
-    for (engine::SceneObject* unit : lane->WalkChildren()) {
-      engine::Bounds bounds;
-      if (!unit->GetComponent<UnitSushi>() || !VisibleBounds(*unit, renderers_, bounds)) continue;
-      const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
-      if (lo.x < low.x || lo.y < low.y || hi.x > high.x || hi.y > high.y) continue;
-      seen_.push_back({unit, bounds.center});
-    }
+    if (!IsConveyor(*lane)) continue;
+    for (engine::SceneObject* unit : lane->WalkChildren())
+      if (engine::Bounds bounds; WhollyInView(*unit, *camera, bounds)) seen_.push_back({unit, bounds.center});
   }
+}
+
+std::optional<glm::vec3> AutoPlayer::OnConveyor(ControlSequence& play, const engine::SceneObject& unit) {
+  engine::Camera* camera = engine::Camera::Main(runtime_);
+  LaneFolder* lanes = play.laneFolder.Get();
+  const engine::SceneObject* lane = unit.Parent();
+  if (!camera || !lanes || unit.IsPendingDestroy() || !lane || lane->IsPendingDestroy() ||
+      lane->Parent() != &lanes->Object() || !IsConveyor(*lane))
+    return std::nullopt;
+  engine::Bounds bounds;
+  if (!WhollyInView(unit, *camera, bounds)) return std::nullopt;
+  return bounds.center;
 }
 
 bool AutoPlayer::StaysInView(const Seen& seen, int frames) const {
@@ -333,13 +351,15 @@ bool AutoPlayer::StepAroundPlay(ControlSequence* play) {
 void AutoPlayer::Step() {
   ControlSequence* play = FindPlay();
   if (StepAroundPlay(play) || !play) return;
-  // The belts are looked at in the frames that use what is on them: while dragging, and in a choice's frame
-  // and the one before it, whose look gives the units' speeds. A look reads every unit on the belts, and
-  // most frames come between choices.
-  const bool choiceSoon = wait_ <= 1 || (phase_ == Phase::Settle && settings_.thinkFrames <= 0);
-  if (phase_ == Phase::Drag || choiceSoon) LookAtConveyors(*play);
+  // The belts are looked at in a choice's frame and the one before it, whose look gives the units' speeds
+  // (a pause hands a drag back to the choice): a look reads every unit on them, and most frames come
+  // between choices. A drag follows its target alone.
+  const bool paused = runtime_.time.timeScale == 0;
+  const bool choiceSoon =
+      phase_ == Phase::Drag ? paused : wait_ <= 1 || (phase_ == Phase::Settle && settings_.thinkFrames <= 0);
+  if (choiceSoon) LookAtConveyors(*play);
   // A player does not drag while a menu has stopped the game.
-  if (runtime_.time.timeScale == 0) {
+  if (paused) {
     if (down_) Release(pressAt_);
     phase_ = Phase::Look;
     return;
@@ -369,16 +389,14 @@ void AutoPlayer::Step() {
     }
     case Phase::Drag: {
       engine::SceneObject* target = target_.Get();
-      const Seen* seen = nullptr;
-      for (const Seen& s : seen_)
-        if (s.unit.Get() == target) seen = &s;
-      if (!target || !seen || !front || &front->Object() != front_.Get()) {
+      const std::optional<glm::vec3> center = target ? OnConveyor(*play, *target) : std::nullopt;
+      if (!center || !front || &front->Object() != front_.Get()) {
         Release(pressAt_);  // lifted over the hand, away from the conveyors: the unit glides back
         phase_ = Phase::Settle;
         wait_ = settings_.thinkFrames;
         return;
       }
-      const glm::vec2 aim = ToScreen(seen->center);
+      const glm::vec2 aim = ToScreen(*center);
       if (++frame_ < settings_.moveFrames) {
         MoveTo(pressAt_ +
                (aim - pressAt_) * (static_cast<float>(frame_) / static_cast<float>(settings_.moveFrames)));

@@ -11,6 +11,7 @@
 // its other end and back, opens the detail of an owned kind, closes it and goes back with the back control.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ControlSequence;
 class UnitSushi;
 
 namespace engine {
+class Camera;
+struct Bounds;
 class ScriptedInputSource;
 class SpriteRenderer;
 }  // namespace engine
@@ -66,6 +69,9 @@ class AutoPlayer {
   ControlSequence* FindPlay();
   /// What the screen shows of the conveyors this frame (units wholly in view, with their centres).
   void LookAtConveyors(ControlSequence& play);
+  /// The centre of one unit as that look sees it, or none when the look would leave it out.
+  std::optional<glm::vec3> OnConveyor(ControlSequence& play, const engine::SceneObject& unit);
+  bool WhollyInView(const engine::SceneObject& unit, const engine::Camera& camera, engine::Bounds& bounds);
   UnitSushi* FrontUnit(ControlSequence& play) const;
   /// The unit to aim at: the nearest wholly visible one of the front unit's kind, or of another kind.
   const Seen* ChooseTarget(UnitSushi& front, bool wrong) const;
