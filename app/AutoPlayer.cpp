@@ -125,12 +125,11 @@ UnitSushi* AutoPlayer::FrontUnit(ControlSequence& play) const {
   return hand->Object().GetChild(0)->GetComponent<UnitSushi>();
 }
 
-bool AutoPlayer::WhollyInView(const engine::SceneObject& unit, const engine::Camera& camera,
+bool AutoPlayer::WhollyInView(const engine::SceneObject& unit, glm::vec2 low, glm::vec2 high,
                               engine::Bounds& bounds) {
   if (!unit.GetComponent<UnitSushi>() || !VisibleBounds(unit, renderers_, bounds)) return false;
-  const glm::vec2 low = camera.ViewMin(), high = camera.ViewMax();
   const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
-  return lo.x >= low.x && lo.y >= low.y && hi.x <= high.x && hi.y <= high.y;
+  return !(lo.x < low.x || lo.y < low.y || hi.x > high.x || hi.y > high.y);
 }
 
 void AutoPlayer::LookAtConveyors(ControlSequence& play) {
@@ -139,10 +138,12 @@ void AutoPlayer::LookAtConveyors(ControlSequence& play) {
   engine::Camera* camera = engine::Camera::Main(runtime_);
   LaneFolder* lanes = play.laneFolder.Get();
   if (!camera || !lanes) return;
+  const glm::vec2 low = camera->ViewMin(), high = camera->ViewMax();
   for (engine::SceneObject* lane : lanes->Object().WalkChildren()) {
     if (!IsConveyor(*lane)) continue;
     for (engine::SceneObject* unit : lane->WalkChildren())
-      if (engine::Bounds bounds; WhollyInView(*unit, *camera, bounds)) seen_.push_back({unit, bounds.center});
+      if (engine::Bounds bounds; WhollyInView(*unit, low, high, bounds))
+        seen_.push_back({unit, bounds.center});
   }
 }
 
@@ -154,7 +155,7 @@ std::optional<glm::vec3> AutoPlayer::OnConveyor(ControlSequence& play, const eng
       lane->Parent() != &lanes->Object() || !IsConveyor(*lane))
     return std::nullopt;
   engine::Bounds bounds;
-  if (!WhollyInView(unit, *camera, bounds)) return std::nullopt;
+  if (!WhollyInView(unit, camera->ViewMin(), camera->ViewMax(), bounds)) return std::nullopt;
   return bounds.center;
 }
 

@@ -24,7 +24,6 @@ class ControlSequence;
 class UnitSushi;
 
 namespace engine {
-class Camera;
 struct Bounds;
 class ScriptedInputSource;
 class SpriteRenderer;
@@ -71,7 +70,7 @@ class AutoPlayer {
   void LookAtConveyors(ControlSequence& play);
   /// The centre of one unit as that look sees it, or none when the look would leave it out.
   std::optional<glm::vec3> OnConveyor(ControlSequence& play, const engine::SceneObject& unit);
-  bool WhollyInView(const engine::SceneObject& unit, const engine::Camera& camera, engine::Bounds& bounds);
+  bool WhollyInView(const engine::SceneObject& unit, glm::vec2 low, glm::vec2 high, engine::Bounds& bounds);
   UnitSushi* FrontUnit(ControlSequence& play) const;
   /// The unit to aim at: the nearest wholly visible one of the front unit's kind, or of another kind.
   const Seen* ChooseTarget(UnitSushi& front, bool wrong) const;
