@@ -70,6 +70,8 @@ class AutoPlayer {
   void LookAtConveyors(ControlSequence& play);
   /// The centre of one unit as that look sees it, or none when the look would leave it out.
   std::optional<glm::vec3> OnConveyor(ControlSequence& play, const engine::SceneObject& unit);
+  /// Whether a unit's sprites lie wholly between the view's corners `low` and `high`; their bounds into
+  /// `bounds`.
   bool WhollyInView(const engine::SceneObject& unit, glm::vec2 low, glm::vec2 high, engine::Bounds& bounds);
   UnitSushi* FrontUnit(ControlSequence& play) const;
   /// The unit to aim at: the nearest wholly visible one of the front unit's kind, or of another kind.
