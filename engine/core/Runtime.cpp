@@ -140,9 +140,12 @@ int Runtime::HookList::Add(Component* c) {
   return static_cast<int>(components.size()) - 1;
 }
 
-void Runtime::HookList::Clear(int at) {
-  components[at] = nullptr;
-  runs[at] = 0;
+bool Runtime::HookList::Drop(int& index) {
+  if (index < 0) return false;
+  components[index] = nullptr;
+  runs[index] = 0;
+  index = -1;
+  return true;
 }
 
 void Runtime::HookList::Compact(int Component::*index) {
@@ -180,15 +183,8 @@ void Runtime::Unregister(Component& c) {
     all_[c.allIndex_] = nullptr;
     ++dispatchHoles_;
   }
-  if (c.updateIndex_ >= 0) {
-    updates_.Clear(c.updateIndex_);
-    ++dispatchHoles_;
-  }
-  if (c.lateIndex_ >= 0) {
-    lates_.Clear(c.lateIndex_);
-    ++dispatchHoles_;
-  }
-  c.allIndex_ = c.updateIndex_ = c.lateIndex_ = -1;
+  c.allIndex_ = -1;
+  dispatchHoles_ += updates_.Drop(c.updateIndex_) + lates_.Drop(c.lateIndex_);
   if (c.queued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
   c.queued_ = false;
 }
@@ -270,21 +266,13 @@ void Runtime::Step(float unscaledDelta) {
     } catch (...) {
       ReportHookError(c, "Update", "unknown exception");
     }
-    if (c->noUpdate_) {
-      updates_.Clear(static_cast<int>(i));
-      c->updateIndex_ = -1;
-      ++dispatchHoles_;
-    }
+    if (c->noUpdate_) dispatchHoles_ += updates_.Drop(c->updateIndex_);
   }
   for (std::size_t i = 0, n = lates_.components.size(); i < n; ++i) {
     if (!lates_.runs[i]) continue;
     Component* c = lates_.components[i];
     Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
-    if (c->noLateUpdate_) {
-      lates_.Clear(static_cast<int>(i));
-      c->lateIndex_ = -1;
-      ++dispatchHoles_;
-    }
+    if (c->noLateUpdate_) dispatchHoles_ += lates_.Drop(c->lateIndex_);
   }
   runPhase(FramePhase::StateMachines);
   runPhase(FramePhase::Bodies);

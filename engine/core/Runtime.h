@@ -175,7 +175,8 @@ class Runtime {
     std::vector<Component*> components;
     std::vector<std::uint8_t> runs;
     int Add(Component* c);
-    void Clear(int at);
+    /// Empties the component's place, if it has one, and forgets it; whether there was one.
+    bool Drop(int& index);
     /// Closes the holes, telling each component its new place.
     void Compact(int Component::*index);
   };
