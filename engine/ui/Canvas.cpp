@@ -20,6 +20,13 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
+Canvas* Canvas::Outermost(const SceneObject& object) {
+  Canvas* found = nullptr;
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (auto* c = o->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
 Canvas* Canvas::RootCanvas() {
   Canvas* root = this;
   for (const SceneObject* o = Object().Parent(); o; o = o->Parent())
@@ -129,6 +136,12 @@ void Canvas::Refresh() const {
   }
   t.SetLocalScale(scale);
   laidOut_ = LayoutNow(camera, px, rt);
+}
+
+bool Canvas::LaidOut() const {
+  if (!IsRootCanvas()) return true;
+  Camera* camera = GetCamera();
+  return laidOut_ && *laidOut_ == LayoutNow(camera, PixelRectOf(*this, camera), RectTransform::Of(Object()));
 }
 
 void Canvas::OnCreated() {

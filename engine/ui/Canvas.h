@@ -34,6 +34,8 @@ class Canvas : public Component {
   Camera* GetCamera() const;
   bool IsRootCanvas() const;
   Canvas* RootCanvas();
+  /// The outermost canvas on `object` or above it (the one its rectangles are laid out by), or null.
+  static Canvas* Outermost(const SceneObject& object);
   /// Screen pixels per UI unit.
   float ScaleFactor() const;
   /// The canvas size in UI units.
@@ -48,6 +50,8 @@ class Canvas : public Component {
 
   /// Lays the canvas over its camera's current view (done every frame and before every UI query).
   void Refresh() const;
+  /// Whether the layout is as the last Refresh left it: nothing for Refresh to work out again.
+  bool LaidOut() const;
 
   void OnCreated() override;
   void OnEnabled() override;

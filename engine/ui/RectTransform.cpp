@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Camera.h"
+#include "engine/Check.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -102,12 +103,7 @@ void RectTransform::LayOutIn(Rect parentBefore, Rect parentNow) {
     if (auto* rt = child->GetComponent<RectTransform>()) rt->LayOutIn(mineBefore, mineNow);
 }
 
-Canvas* RectTransform::GetCanvas() const {
-  Canvas* found = nullptr;
-  for (const SceneObject* o = &Object(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>()) found = c;
-  return found;
-}
+Canvas* RectTransform::GetCanvas() const { return Canvas::Outermost(Object()); }
 
 glm::mat4 RectTransform::ToCanvas(const Canvas*& canvas) const {
   canvas = GetCanvas();
@@ -145,6 +141,10 @@ Rect RectTransform::CanvasRect() const {
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
   if (Canvas* canvas = GetCanvas()) canvas->Refresh();
+  CornersAsLaidOut(out);
+}
+
+void RectTransform::CornersAsLaidOut(glm::vec3 out[4]) const {
   glm::mat4 m = GetTransform().LocalToWorld();
   Rect r = LocalRect();
   const glm::vec2 local[4] = {
@@ -153,8 +153,23 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
 }
 
 Rect RectTransform::WorldRect() const {
+  if (Canvas* canvas = GetCanvas()) canvas->Refresh();
+  return BoundsAsLaidOut();
+}
+
+Rect RectTransform::WorldRectAsLaidOut() const {
+#ifndef NDEBUG
+  const Canvas* canvas = GetCanvas();
+  ENGINE_CHECK(!canvas || canvas->LaidOut(),
+               "the canvas changed since it was laid out: call Canvas::Refresh before WorldRectAsLaidOut, or "
+               "ask WorldRect");
+#endif
+  return BoundsAsLaidOut();
+}
+
+Rect RectTransform::BoundsAsLaidOut() const {
   glm::vec3 corners[4];
-  GetWorldCorners(corners);
+  CornersAsLaidOut(corners);
   glm::vec2 lo(1e30f), hi(-1e30f);
   for (auto& c : corners) {
     lo = glm::min(lo, glm::vec2(c));

@@ -51,6 +51,9 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
   /// Bounds of the rectangle in world units (x, y).
   Rect WorldRect() const;
+  /// WorldRect for a caller asking about many rectangles of one canvas in a row: it lays the canvas out
+  /// once first (Canvas::Refresh, which WorldRect does on every call) and changes nothing in between.
+  Rect WorldRectAsLaidOut() const;
   /// Bounds of the rectangle in screen pixels.
   Rect ScreenRect() const;
   /// World corners: bottom-left, top-left, top-right, bottom-right.
@@ -73,6 +76,8 @@ class RectTransform : public Component {
   /// After this rectangle changed from `before`, keeps every child's anchored position.
   void LayOutChildren(Rect before);
   void LayOutIn(Rect parentBefore, Rect parentNow);
+  void CornersAsLaidOut(glm::vec3 out[4]) const;
+  Rect BoundsAsLaidOut() const;
   /// Local-to-canvas matrix; identity when there is no canvas.
   glm::mat4 ToCanvas(const Canvas*& canvas) const;
 

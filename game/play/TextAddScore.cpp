@@ -7,6 +7,7 @@
 #include "engine/Saturating.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/GlobalParam.h"
 #include "game/core/MyDebug.h"
@@ -43,13 +44,18 @@ void TextAddScore::AttachUnit(UnitSushi* us, int points) {
 
 namespace {
 
-/// Height of one line of a pop-up's label, in world units.
+/// Lays out the canvas of the pop-ups under `parent`, once for all the line heights read after it.
+void LayOutCanvas(const engine::SceneObject& parent) {
+  if (engine::Canvas* canvas = engine::Canvas::Outermost(parent)) canvas->Refresh();
+}
+
+/// Height of one line of a pop-up's label, in world units, with its canvas laid out (LayOutCanvas).
 float LineHeight(const engine::SceneObject& popup) {
   auto* label = popup.GetComponent<engine::RichTextLabel>();
   auto* rect = popup.GetComponent<engine::RectTransform>();
   if (!label || !rect) return 0;
   const float height = rect->Size().y;  // worked out from the canvas down: once
-  return height > 0 ? label->fontSize * rect->WorldRect().height / height : 0;
+  return height > 0 ? label->fontSize * rect->WorldRectAsLaidOut().height / height : 0;
 }
 
 /// Whether a pop-up still stands by its unit (a score pop-up not yet flying, a combo pop-up).
@@ -90,8 +96,12 @@ float TextAddScore::FollowLift(const engine::SceneObject& popup, glm::vec2 place
   // The three places tried below share their column, so the pop-ups beside them are gathered once.
   const engine::SceneObject* parent = popup.Parent();
   others.clear();
-  if (parent) StandingNear(popup, *parent, place.x, others);
-  const float mine = parent ? LineHeight(popup) : 0;
+  float mine = 0;
+  if (parent) {
+    LayOutCanvas(*parent);
+    StandingNear(popup, *parent, place.x, others);
+    mine = LineHeight(popup);
+  }
   // Up at once, so that nothing is covered; back down gently where the way down is clear.
   const float needed = LiftAmong(others, mine, place.y);
   if (needed >= lift) return needed;
@@ -104,6 +114,7 @@ float TextAddScore::StackLift(const engine::SceneObject& popup, glm::vec2 place)
   const engine::SceneObject* parent = popup.Parent();
   if (!parent) return 0;
   std::vector<Standing> others;
+  LayOutCanvas(*parent);
   StandingNear(popup, *parent, place.x, others);
   return LiftAmong(others, LineHeight(popup), place.y);
 }

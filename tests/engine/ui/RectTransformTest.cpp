@@ -205,6 +205,18 @@ TEST_F(CanvasTest, BoxesPlacedAtWorldPointsAndWorldPointsOfBoxes) {
   EXPECT_NEAR(popup.WorldPosition().x, 1.5f, 1e-4f);
 }
 
+// Many rectangles asked in a row lay the canvas out once: as laid out, each is where WorldRect says; a
+// canvas that changed since stops the asking.
+TEST_F(CanvasTest, RectanglesAskedAsLaidOutNeedTheCanvasLaidOutFirst) {
+  camera->Object().transform.SetPosition({1, 2, -10});
+  canvas->Refresh();
+  ExpectRect(box->WorldRectAsLaidOut(), box->WorldRect(), 0);
+  camera->Object().transform.SetPosition({0.5f, 0, -10});
+  EXPECT_DEBUG_DEATH(box->WorldRectAsLaidOut(), "call Canvas::Refresh before WorldRectAsLaidOut");
+  canvas->Refresh();
+  ExpectRect(box->WorldRectAsLaidOut(), {-4.9f, -9.6f, 1.08f, 1.92f});
+}
+
 // A canvas keeps its layout while nothing it is made from changes: after any one change, a canvas laid out
 // before it stands where one made after it stands.
 TEST_F(CanvasTest, ALaidOutCanvasFollowsEveryChangeItIsMadeFrom) {
