@@ -17,9 +17,15 @@ struct ParticleSeeds {
 
 ParticleSystem::ParticleSystem() = default;
 
-Random& ParticleSystem::Generator() {
-  if (!random_) random_.emplace(0x5eed);
-  return *random_;
+float ParticleSystem::Scatter::Range(float min, float max) {
+  if (max <= min) return min;
+  uint64_t z = state += 0x9e3779b97f4a7c15;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+  z ^= z >> 31;
+  // The top 24 bits, as many as a float holds, onto [0, 1] with both ends reachable.
+  const double u = double(z >> 40) / double((uint64_t(1) << 24) - 1);
+  return static_cast<float>(min + (max - min) * u);
 }
 
 uint64_t ParticleSystem::NextSeed(Runtime& runtime) { return runtime.Service<ParticleSeeds>().next; }
@@ -28,7 +34,7 @@ void ParticleSystem::SetNextSeed(Runtime& runtime, uint64_t seed) {
 }
 
 void ParticleSystem::OnCreated() {
-  if (!seeded_) random_.emplace(++Rt().Service<ParticleSeeds>().next);
+  if (!seeded_) random_.state = ++Rt().Service<ParticleSeeds>().next;
 }
 
 void ParticleSystem::Play() {
@@ -64,9 +70,9 @@ void ParticleSystem::Emit(int count) {
   bool world = simulationSpace == SimulationSpace::World;
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float half = glm::radians(spreadAngle) * 0.5f;
-    float angle = Generator().Range(-half, half);
+    float angle = random_.Range(-half, half);
     float speed =
-        Generator().Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
+        random_.Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
     glm::vec3 velocity(-std::sin(angle) * speed, std::cos(angle) * speed, 0);
     Particle p;
     p.position = world ? t.Position() : glm::vec3(0);

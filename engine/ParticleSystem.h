@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/EnumReflect.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/world/Material.h"
@@ -75,7 +73,7 @@ class ParticleSystem : public Component {
   /// Seconds into the current cycle.
   float CycleTime() const;
   void SetRandomSeed(uint64_t seed) {
-    random_.emplace(seed);
+    random_.state = seed;
     seeded_ = true;
   }
 
@@ -94,13 +92,17 @@ class ParticleSystem : public Component {
   void Emit(int count);
   void Finish();
 
-  /// The effect's own generator: seeded when it is made (or by SetRandomSeed), else with a fixed seed when
-  /// first drawn from.
-  Random& Generator();
+  /// The effect's own generator (SplitMix64): seeded when it is made, or by SetRandomSeed. Effects are
+  /// made in bursts (three at each join) and draw two numbers a particle, so it is 8 bytes, seeded by a
+  /// store, where the game's generator fills 2.5 KB to seed; consecutive seeds give unrelated numbers.
+  struct Scatter {
+    uint64_t state = 0x5eed;
+    /// Uniform real in the closed interval [min, max].
+    float Range(float min, float max);
+  };
 
   std::vector<Particle> particles_;
-  // Made when it is seeded: an effect is made at each join, and seeding fills 2.5 KB of state.
-  std::optional<Random> random_;
+  Scatter random_;
   float elapsed_ = 0;
   float emitCarry_ = 0;
   int cycle_ = -1;  // index of the cycle whose burst has been emitted

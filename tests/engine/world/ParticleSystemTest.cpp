@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/ParticleSystem.h"
 #include "engine/core/Runtime.h"
 
@@ -76,6 +80,44 @@ TEST(ParticleSystem, EmitsBurstThenRateAndAgesParticles) {
   const auto& first = ps.Particles().front();
   EXPECT_NEAR(first.position.y, 2 * 1.95f, 1e-3f);
   EXPECT_NEAR(first.color.w, 1 - 1.95f / 10, 1e-3f);
+}
+
+// Effects are made one after another (three at each join): each scatters its own way over the whole
+// spread and speed range, and an effect given a seed scatters as it did before.
+TEST(ParticleSystem, EffectsMadeInARowScatterUnlikeEachOtherAndASeedScattersAlike) {
+  engine::Runtime rt;
+  auto burst = [&](const uint64_t* seed) {
+    auto& ps = rt.CreateObject("Effect").AddComponent<ParticleSystem>();
+    if (seed) ps.SetRandomSeed(*seed);
+    ps.playOnAwake = false;
+    ps.burstCount = 4;
+    ps.spreadAngle = 180;
+    ps.startSpeedMin = 1;
+    ps.startSpeedMax = 3;
+    ps.Play();
+    ps.Simulate(0);
+    std::vector<glm::vec3> velocities;
+    for (const auto& p : ps.Particles()) velocities.push_back(p.velocity);
+    return velocities;
+  };
+  float lowest = 1e9f, highest = -1e9f, slowest = 1e9f, fastest = 0;
+  for (int i = 0; i < 16; ++i) {
+    const glm::vec3 first = burst(nullptr).at(0);
+    const float angle = glm::degrees(std::atan2(-first.x, first.y)), speed = glm::length(first);
+    EXPECT_GE(angle, -90.001f);
+    EXPECT_LE(angle, 90.001f);
+    EXPECT_GE(speed, 0.999f);
+    EXPECT_LE(speed, 3.001f);
+    lowest = std::min(lowest, angle), highest = std::max(highest, angle);
+    slowest = std::min(slowest, speed), fastest = std::max(fastest, speed);
+  }
+  // Sixteen first particles of effects made in a row reach across most of the ranges.
+  EXPECT_GT(highest - lowest, 120);
+  EXPECT_GT(fastest - slowest, 1.3f);
+  const uint64_t seed = 77;
+  const auto once = burst(&seed), again = burst(&seed);
+  EXPECT_EQ(once, again);
+  EXPECT_NE(once[0], once[1]);
 }
 
 TEST(ParticleSystem, GravityAndSimulationSpace) {
