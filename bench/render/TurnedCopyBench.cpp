@@ -171,6 +171,31 @@ void BM_SparkAddedHalved(benchmark::State& state) {
 }
 BENCHMARK(BM_SparkAddedHalved)->Arg(0)->Arg(1);
 
+// A puff of a five-piece join's smoke as the play blends it: the 64-pixel picture 120 pixels across,
+// faded, at half the screen's resolution, each somewhere else on the screen; sampled from the picture at
+// every draw (state.range(0) 0), or copied from the samples the batch keeps for that size (1).
+void BM_SmokeBlendedHalved(benchmark::State& state) {
+  SoftPicture smoke("effect_smoke", 0);
+  if (!smoke.Ready()) return state.SkipWithError("no smoke picture");
+  const SDL_FPoint inCopy[4] = {{0, 60}, {0, 0}, {60, 0}, {60, 60}};
+  std::shared_ptr<engine::TurnedPicture> samples =
+      engine::TurnedCopy::Sampled(*smoke.premultiplied, inCopy, smoke.uv, 60, 60);
+  const SDL_FPoint whole[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  int at = 0;
+  for (auto _ : state) {
+    const float x = float(40 + (at * 74) % 900), y = float(200 + (at * 106) % 1400);
+    ++at;
+    const SDL_FPoint corners[4] = {{x, y + 120}, {x, y}, {x + 120, y}, {x + 120, y + 120}};
+    if (state.range(0))
+      engine::TurnedCopy::DrawPremultipliedHalved(smoke.target->Surface(), smoke.viewport, *samples, corners,
+                                                  whole, {255, 255, 255, 160}, SDL_BLENDMODE_BLEND,
+                                                  smoke.scratch);
+    else
+      smoke.Draw(corners, {255, 255, 255, 160}, SDL_BLENDMODE_BLEND);
+  }
+}
+BENCHMARK(BM_SmokeBlendedHalved)->Arg(0)->Arg(1);
+
 void BM_PremultiplyTheLight(benchmark::State& state) {
   Light light(540);
   if (!light.Ready()) return state.SkipWithError("no fever light picture");

@@ -180,9 +180,52 @@ bool GeometryBatch::UnitScale() const {
   return scaleX == 1 && scaleY == 1;
 }
 
+const TurnedPicture* GeometryBatch::SoftCopyOf(const TurnedPicture& picture, const SDL_FPoint half[4],
+                                               const SDL_FPoint uv[4], int& x, int& y) {
+  std::weak_ptr<const TurnedPicture> from = picture.weak_from_this();
+  if (from.expired()) return nullptr;
+  float minX = half[0].x, maxX = minX, minY = half[0].y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, half[i].x), maxX = std::max(maxX, half[i].x);
+    minY = std::min(minY, half[i].y), maxY = std::max(maxY, half[i].y);
+  }
+  constexpr float kFar = 1 << 20;
+  if (!(minX > -kFar && maxX < kFar && minY > -kFar && maxY < kFar)) return nullptr;  // also not a number
+  x = int(std::floor(minX));
+  y = int(std::floor(minY));
+  const int width = int(std::ceil(maxX)) - x, height = int(std::ceil(maxY)) - y;
+  if (width <= 0 || height <= 0 || width > kSoftCopyTexels || height > kSoftCopyTexels ||
+      width * height > kSoftCopyTexels)
+    return nullptr;
+  std::array<float, 16> place;
+  SDL_FPoint at[4];
+  for (int i = 0; i < 4; ++i) {
+    at[i] = {half[i].x - float(x), half[i].y - float(y)};
+    place[2 * i] = at[i].x;
+    place[2 * i + 1] = at[i].y;
+    place[8 + 2 * i] = uv[i].x;
+    place[9 + 2 * i] = uv[i].y;
+  }
+  ++softUses_;
+  SoftCopy* free = nullptr;
+  for (SoftCopy& kept : softCopies_) {
+    const std::shared_ptr<const TurnedPicture> owner = kept.from.lock();
+    if (owner.get() == &picture && kept.place == place) {
+      kept.lastUse = softUses_;
+      return kept.copy.get();
+    }
+    if (!free || !owner || (free->from.lock() && kept.lastUse < free->lastUse)) free = &kept;
+  }
+  std::shared_ptr<TurnedPicture> copy = TurnedCopy::Sampled(picture, at, uv, width, height);
+  if (!copy) return nullptr;
+  if (softCopies_.size() < kSoftCopies) free = &softCopies_.emplace_back();
+  *free = {std::move(from), place, std::move(copy), softUses_};
+  return free->copy.get();
+}
+
 bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                               SDL_Color color, const SDL_Surface* pixels,
-                               const TurnedPicture* premultiplied) {
+                               SDL_Color color, const SDL_Surface* pixels, const TurnedPicture* premultiplied,
+                               bool upright) {
   if (!UnitScale()) return false;
   // What SDL has queued lands first; then the quad goes in over it, in its place in the drawing order.
   Flush();
@@ -191,11 +234,29 @@ bool GeometryBatch::CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4],
   SDL_RenderGetViewport(renderer_, &viewport);
   // A soft light or glow is added or blended at half resolution: a quarter of the samples, and no change
   // a player sees in a glow.
-  const bool halved =
-      premultiplied && premultiplied->soft &&
-      TurnedCopy::DrawPremultipliedHalved(targetPixels_, viewport, *premultiplied, corners, uv, color, blend,
-                                          HalfScreen(std::min(viewport.w, targetPixels_->w - viewport.x),
-                                                     std::min(viewport.h, targetPixels_->h - viewport.y)));
+  const bool soft = premultiplied && premultiplied->soft;
+  SDL_Surface* halfScreen = soft ? HalfScreen(std::min(viewport.w, targetPixels_->w - viewport.x),
+                                              std::min(viewport.h, targetPixels_->h - viewport.y))
+                                 : nullptr;
+  bool halved = false;
+  if (soft && upright) {
+    const SDL_FPoint half[4] = {{corners[0].x / 2, corners[0].y / 2},
+                                {corners[1].x / 2, corners[1].y / 2},
+                                {corners[2].x / 2, corners[2].y / 2},
+                                {corners[3].x / 2, corners[3].y / 2}};
+    int x = 0, y = 0;
+    if (const TurnedPicture* copy = SoftCopyOf(*premultiplied, half, uv, x, y)) {
+      const float left = 2.0f * float(x), top = 2.0f * float(y), right = 2.0f * float(x + copy->width),
+                  bottom = 2.0f * float(y + copy->height);
+      const SDL_FPoint at[4] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+      constexpr SDL_FPoint kWhole[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+      halved = TurnedCopy::DrawPremultipliedHalved(targetPixels_, viewport, *copy, at, kWhole, color, blend,
+                                                   halfScreen);
+    }
+  }
+  if (soft && !halved)
+    halved = TurnedCopy::DrawPremultipliedHalved(targetPixels_, viewport, *premultiplied, corners, uv, color,
+                                                 blend, halfScreen);
   if (!halved &&
       !(premultiplied &&
         TurnedCopy::DrawPremultiplied(targetPixels_, viewport, *premultiplied, corners, uv, color, blend)) &&
@@ -234,7 +295,7 @@ bool GeometryBatch::AddQuad(SDL_Texture* texture, SDL_BlendMode blend, const SDL
     const bool ours = wantedPixels && rect.scaled && soft;
     if (rect.dst.w <= 0 || rect.dst.h <= 0 || (texture && (rect.src.w <= 0 || rect.src.h <= 0))) return false;
     if (ours && (pixels || premultiplied) &&
-        CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied))
+        CopyTurned(blend, rect.corners, uv, color, pixels, premultiplied, true))
       return true;
     // A sharp picture at another size, or mirrored, comes from a copy stretched to that size and mirrored
     // once one is kept (not through a render scale, which would stretch it again). Making one may draw

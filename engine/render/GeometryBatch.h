@@ -18,6 +18,7 @@
 // memory, and its blends go a pixel at a time.
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,19 @@ class GeometryBatch {
   };
   std::unique_ptr<SDL_Surface, FreeSurface> halfScreen_;  // soft lights drawn at half resolution
   TurnedCopy::Scratch stretch_;
+  // A soft picture drawn upright at one size and place between pixels frame after frame (the sparks and
+  // smoke of an effect) is sampled once into a copy at half resolution, which its draws then copy as it
+  // lies: the same bytes, without a texel looked up for every sample.
+  struct SoftCopy {
+    std::weak_ptr<const TurnedPicture> from;
+    std::array<float, 16> place{};  // the quad's corners at half resolution from the copy's corner, its uv
+    std::shared_ptr<TurnedPicture> copy;
+    long lastUse = 0;
+  };
+  static constexpr std::size_t kSoftCopies = 32;
+  static constexpr int kSoftCopyTexels = 128 * 128;
+  std::vector<SoftCopy> softCopies_;
+  long softUses_ = 0;
 
   bool UnitScale() const;
   /// The viewport, and the part of it drawn into (its clip), both in the target's pixels; false when
@@ -126,8 +140,14 @@ class GeometryBatch {
   /// A sharp upright rectangle at another size or mirrored, copied by our filler with SDL's own steps into
   /// the target's pixels; false when TurnedCopy::DrawStretched cannot draw it so, which SDL then copies.
   bool CopyStretched(const Rectangle& rect, SDL_BlendMode blend, SDL_Color color, const SDL_Surface* pixels);
+  /// `upright`: the corners are those of an upright rectangle on whole pixels.
   bool CopyTurned(SDL_BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
-                  const SDL_Surface* pixels, const TurnedPicture* premultiplied);
+                  const SDL_Surface* pixels, const TurnedPicture* premultiplied, bool upright = false);
+  /// The copy of `picture` sampled as the quad `half` (corners at half resolution) at `uv` samples it,
+  /// with its top-left sample at (`x`, `y`), made the first time; null for a picture no shared pointer
+  /// holds, or a large quad.
+  const TurnedPicture* SoftCopyOf(const TurnedPicture& picture, const SDL_FPoint half[4],
+                                  const SDL_FPoint uv[4], int& x, int& y);
 };
 
 }  // namespace engine

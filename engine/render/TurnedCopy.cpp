@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "engine/render/PixelRows.h"
+#include "engine/world/PictureDecoder.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -645,6 +647,31 @@ bool DrawPremultipliedQuad(SDL_Surface* target, const SDL_Rect& viewport, const 
 }
 }  // namespace
 
+std::shared_ptr<TurnedPicture> TurnedCopy::Sampled(const TurnedPicture& source, const SDL_FPoint corners[4],
+                                                   const SDL_FPoint uv[4], int width, int height) {
+  if (width <= 0 || height <= 0 || source.texels.empty()) return nullptr;
+  auto out = std::make_shared<TurnedPicture>();
+  out->width = out->pitch = width;
+  out->height = height;
+  out->soft = source.soft;
+  out->texels.assign(std::size_t(width) * std::size_t(height), 0);
+  SDL_Surface* pixels = nullptr;
+  {
+    std::lock_guard lock(PictureDecoder::SurfaceMutex());
+    pixels = SDL_CreateRGBSurfaceWithFormatFrom(out->texels.data(), width, height, 32, width * 4,
+                                                SDL_PIXELFORMAT_ARGB8888);
+  }
+  // Blended white onto nothing, a sample is the texel itself.
+  const bool drawn =
+      pixels && DrawPremultipliedQuad(pixels, SDL_Rect{0, 0, width, height}, source, corners, uv,
+                                      SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_BLEND, 8, true);
+  {
+    std::lock_guard lock(PictureDecoder::SurfaceMutex());
+    SDL_FreeSurface(pixels);
+  }
+  return drawn ? out : nullptr;
+}
+
 bool TurnedCopy::DrawPremultiplied(SDL_Surface* target, const SDL_Rect& viewport, const TurnedPicture& source,
                                    const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color color,
                                    SDL_BlendMode blend, int widest) {
@@ -1263,9 +1290,19 @@ bool TurnedCopy::DrawPremultipliedHalved(SDL_Surface* target, const SDL_Rect& vi
       PrefetchPixels(PixelRow(target, viewport.y + row) + viewport.x + 2 * left, columns);
   for (int y = top; y < bottom; ++y)
     std::memset(PixelRow(scratch, y) + left, 0, std::size_t(right - left) * 4);
-  // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour.
-  if (!DrawPremultipliedQuad(scratch, SDL_Rect{0, 0, halfWidth, halfHeight}, source, half, uv, color, blend,
-                             8, true))
+  // Blended onto nothing, a sample is the premultiplied texel with its alpha; added, its colour. A picture
+  // at its own size there, upright on whole samples (a copy of a spark's samples), is copied row by row.
+  const SDL_Rect halfViewport{0, 0, halfWidth, halfHeight};
+  constexpr float kFar = 1 << 24;
+  const bool asItLies =
+      std::abs(half[1].x) < kFar && std::abs(half[1].y) < kFar && half[1].x == std::floor(half[1].x) &&
+      half[1].y == std::floor(half[1].y) && half[0].x == half[1].x && half[2].y == half[1].y &&
+      half[3].x == half[2].x && half[3].y == half[0].y && half[2].x - half[1].x == float(source.width) &&
+      half[0].y - half[1].y == float(source.height) && uv[1].x == 0 && uv[1].y == 0 && uv[0].x == 0 &&
+      uv[0].y == 1 && uv[2].x == 1 && uv[2].y == 0 && uv[3].x == 1 && uv[3].y == 1;
+  if (asItLies ? !DrawPremultipliedUpright(scratch, halfViewport, source, int(half[1].x), int(half[1].y),
+                                           color, blend)
+               : !DrawPremultipliedQuad(scratch, halfViewport, source, half, uv, color, blend, 8, true))
     return false;
   for (int y = top; y < bottom; ++y) {
     // A large one's rows are asked for a pair ahead: rows on pages of their own are beyond the reach of

@@ -14,7 +14,7 @@ namespace engine {
 
 /// A picture made ready for DrawPremultiplied: ARGB8888 texels (the software screen's byte order), each
 /// colour times its alpha, `pitch` texels from one row to the next.
-struct TurnedPicture {
+struct TurnedPicture : std::enable_shared_from_this<TurnedPicture> {
   int width = 0, height = 0, pitch = 0;
   int halvings = 0;   // how many times halved from the picture
   bool soft = false;  // a glow or a light: may be added at half the screen's resolution
@@ -51,6 +51,12 @@ class TurnedCopy {
                                       const TurnedPicture& source, const SDL_FPoint corners[4],
                                       const SDL_FPoint uv[4], SDL_Color color, SDL_BlendMode blend,
                                       SDL_Surface* scratch);
+  /// The texels DrawPremultiplied samples from `source` for the quad `corners` at `uv`, unmodulated, as a
+  /// picture of `width` x `height` whose pixels the corners are given in (transparent where the quad does
+  /// not reach): drawn at its own size there, tinted or faded by a colour, it gives the bytes that quad
+  /// gives. Null for a quad that cannot be drawn so.
+  static std::shared_ptr<TurnedPicture> Sampled(const TurnedPicture& source, const SDL_FPoint corners[4],
+                                                const SDL_FPoint uv[4], int width, int height);
   /// What DrawStretched works in, kept between copies.
   struct Scratch {
     struct Tap {

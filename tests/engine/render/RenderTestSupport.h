@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,6 +55,15 @@ inline Rgba PixelAt(const Texture& t, int x, int y) {
   const SDL_Surface* s = t.Surface();
   const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
   return {p[0], p[1], p[2], p[3]};
+}
+
+/// How many rows of two surfaces of one size and layout hold other bytes.
+inline int RowsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
+  int differ = 0;
+  for (int y = 0; y < a->h; ++y)
+    differ += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                          static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0;
+  return differ;
 }
 
 inline bool Near(Rgba a, Rgba b, int tolerance = 8) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderTestSupport.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TurnedCopy.h"
 
@@ -352,15 +354,55 @@ TEST(TurnedCopy, AnUprightPremultipliedCopyGivesTheBytesOfItsQuad) {
                                                     kUv, look.color, look.blend, widest));
           ASSERT_TRUE(TurnedCopy::DrawPremultipliedUpright(upright->Surface(), place.viewport, *premultiplied,
                                                            place.x, place.y, look.color, look.blend, widest));
-          const SDL_Surface *a = quad->Surface(), *b = upright->Surface();
-          int differ = 0;
-          for (int y = 0; y < a->h; ++y)
-            differ +=
-                std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                            static_cast<const Uint8*>(b->pixels) + y * b->pitch, std::size_t(a->w) * 4) != 0;
-          EXPECT_EQ(differ, 0) << "rows differ";
+          EXPECT_EQ(render_test::RowsThatDiffer(quad->Surface(), upright->Surface()), 0) << "rows differ";
         }
   }
+}
+
+// A spark drawn again and again at one size is sampled once: its copy, drawn at its own size with the
+// spark's colour, gives the bytes of the quad, wherever the quad lies between pixels, mirrored or not, and
+// also where the target cuts it off (the copy holds all of it).
+TEST(TurnedCopy, ASampledCopyDrawnAtItsOwnSizeGivesTheBytesOfItsQuad) {
+  auto premultiplied = TurnedCopy::Premultiply(NoisyPicture(20, 12).get());
+  ASSERT_TRUE(premultiplied);
+  constexpr SDL_FPoint kMirrored[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+  const struct {
+    const char* name;
+    float x, y, width, height;
+    const SDL_FPoint* uv;
+  } quads[] = {{"on whole pixels, scaled up", 31, 17, 32, 16, kUv},
+               {"between pixels, scaled down", 40.5f, 20.5f, 16, 8, kUv},
+               {"between pixels across", 12.5f, 60, 32, 16, kMirrored},
+               {"cut off by the target", -6.5f, kHeight - 9.5f, 32, 16, kUv}};
+  for (const auto& q : quads)
+    for (const auto& look : kPremultipliedLooks) {
+      SCOPED_TRACE(std::string(q.name) + ", blend " + std::to_string(int(look.blend)) + ", alpha " +
+                   std::to_string(look.color.a));
+      const int x = int(std::floor(q.x)), y = int(std::floor(q.y));
+      const int width = int(std::ceil(q.x + q.width)) - x, height = int(std::ceil(q.y + q.height)) - y;
+      auto corners = [&](float left, float top) {
+        return std::array<SDL_FPoint, 4>{SDL_FPoint{left, top + q.height}, SDL_FPoint{left, top},
+                                         SDL_FPoint{left + q.width, top},
+                                         SDL_FPoint{left + q.width, top + q.height}};
+      };
+      const auto inTarget = corners(q.x, q.y), inCopy = corners(q.x - float(x), q.y - float(y));
+      auto copy = TurnedCopy::Sampled(*premultiplied, inCopy.data(), q.uv, width, height);
+      ASSERT_TRUE(copy);
+      EXPECT_EQ(copy->width, width);
+      EXPECT_EQ(copy->height, height);
+      auto quad = OffscreenTarget::Create(kWidth, kHeight), copied = OffscreenTarget::Create(kWidth, kHeight);
+      ASSERT_TRUE(quad && copied);
+      FillBackground(quad->Surface());
+      FillBackground(copied->Surface());
+      const SDL_Rect viewport{0, 0, kWidth, kHeight};
+      ASSERT_TRUE(TurnedCopy::DrawPremultiplied(quad->Surface(), viewport, *premultiplied, inTarget.data(),
+                                                q.uv, look.color, look.blend));
+      ASSERT_TRUE(TurnedCopy::DrawPremultipliedUpright(copied->Surface(), viewport, *copy, x, y, look.color,
+                                                       look.blend));
+      EXPECT_EQ(render_test::RowsThatDiffer(quad->Surface(), copied->Surface()), 0) << "rows differ";
+    }
+  const TurnedPicture empty;
+  EXPECT_FALSE(TurnedCopy::Sampled(empty, kUv, kUv, 4, 4));
 }
 
 // Added or blended at half resolution, each sample of the quad drawn at half size onto nothing lands on a
