@@ -207,14 +207,19 @@ const TurnedPicture* GeometryBatch::SoftCopyOf(const TurnedPicture& picture, con
     place[9 + 2 * i] = uv[i].y;
   }
   ++softUses_;
+  // The place for a new copy: one whose picture is gone, else the one used longest ago.
   SoftCopy* free = nullptr;
+  bool freeGone = false;
   for (SoftCopy& kept : softCopies_) {
     const std::shared_ptr<const TurnedPicture> owner = kept.from.lock();
     if (owner.get() == &picture && kept.place == place) {
       kept.lastUse = softUses_;
       return kept.copy.get();
     }
-    if (!free || !owner || (free->from.lock() && kept.lastUse < free->lastUse)) free = &kept;
+    if (!free || (!owner && !freeGone) || (!freeGone && kept.lastUse < free->lastUse)) {
+      free = &kept;
+      freeGone = !owner;
+    }
   }
   std::shared_ptr<TurnedPicture> copy = TurnedCopy::Sampled(picture, at, uv, width, height);
   if (!copy) return nullptr;

@@ -111,12 +111,11 @@ Canvas::Layout Canvas::LayoutNow(const Camera* camera, Rect pixels, const RectTr
 }
 
 void Canvas::Refresh() const {
-  if (!IsRootCanvas()) return;
+  // Runs before every UI query: most find the layout as it was.
+  if (LaidOut()) return;
   RectTransform& rt = RectTransform::Of(Object());
-  // Runs before every UI query: the camera is looked up and the scale worked out once here.
   Camera* camera = GetCamera();
   const Rect px = PixelRectOf(*this, camera);
-  if (laidOut_ && *laidOut_ == LayoutNow(camera, px, rt)) return;
   const glm::vec2 size = SizeFor(*this, px);
   if (rt.SizeDelta() != size) rt.SetSizeDelta(size);
   if (!camera) {
