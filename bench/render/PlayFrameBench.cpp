@@ -14,6 +14,9 @@
 //    untimed round, whose touches are recorded and given back to each timed round as a replay: the logic
 //    timed is the game's own, as under a finger (the player's looking at the conveyors is a fifth of the
 //    memory a frame's logic reads). Every round must draw the recorded round's last frame.
+//    With SUSHI_BENCH_FRAMES set to a folder, each case leaves there a table of its frames
+//    (frames_<width>x<height>_fever<0|1>.csv): each frame's fastest drawing and logic time and what the
+//    renderer drew in it, to see which frames are the slow ones and what they draw that others do not.
 //  - BM_PlayFrameLogicAfterSweep steps the same play undrawn, but between frames writes over a buffer of the
 //    given size, as drawing writes over the screen (8 MB at 1080 x 1920, 2 MB at 540 x 960), or waits as
 //    long as drawing takes, busy or asleep; its counters give the logic time as in BM_DrawnPlayFrame. What
@@ -48,8 +51,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <new>
@@ -637,6 +642,21 @@ std::vector<uint8_t> ScreenBytes(engine::Runtime& rt) {
   return {bytes, bytes + std::ptrdiff_t(pixels->pitch) * pixels->h};
 }
 
+void WriteFrameTable(const std::string& path, const std::vector<float>& draw, const std::vector<float>& logic,
+                     const std::vector<engine::Renderer::Stats>& drawn) {
+  std::ofstream out(path);
+  out << "frame,draw_us,logic_us,sprites,particles,graphics,labels,layouts,copies,stretched_copies,"
+         "opaque_insides,turned_copies,stretches_filled\n";
+  for (std::size_t i = 0; i < draw.size(); ++i) {
+    const engine::Renderer::Stats& s = drawn[i];
+    out << i << ',' << draw[i] * 1e6f << ',' << logic[i] * 1e6f << ',' << s.sprites << ',' << s.particles
+        << ',' << s.graphics << ',' << s.labels << ',' << s.layouts << ',' << s.copies << ','
+        << s.stretchedCopies << ',' << s.opaqueInsides << ',' << s.turnedCopies << ',' << s.stretchesFilled
+        << '\n';
+  }
+  if (!out) std::fprintf(stderr, "could not write %s\n", path.c_str());
+}
+
 // The same play drawn in several rounds, from a new runtime each time: what differs between rounds is the
 // machine, not the play, so each frame's fastest time over the rounds is what that frame costs, where one
 // round's median swings by half with what else the machine runs.
@@ -647,6 +667,7 @@ void BM_DrawnPlayFrameFastest(benchmark::State& state) {
   const int rounds = static_cast<int>(state.range(3));
   std::vector<float> draw(kFrames, std::numeric_limits<float>::infinity()), logic = draw;
   std::vector<double> roundDraw, roundLogic;
+  std::vector<engine::Renderer::Stats> drawn(kFrames);  // the same in every round: the same frames
   engine::Replay touches;
   std::vector<uint8_t> lastFrame;
   {
@@ -675,6 +696,7 @@ void BM_DrawnPlayFrameFastest(benchmark::State& state) {
         stats.BeginFrame();
         play.rt.Step(kFrame);
         stats.EndFrame();
+        drawn[frame] = play.rt.Service<engine::Renderer>().LastFrame();
       }
       if (ScreenBytes(play.rt) != lastFrame) {
         state.SkipWithError("the replayed play ended on another frame than the recorded one");
@@ -688,6 +710,10 @@ void BM_DrawnPlayFrameFastest(benchmark::State& state) {
       roundLogic.push_back(stats.Logic().median);
     }
   }
+  if (const char* folder = std::getenv("SUSHI_BENCH_FRAMES"))
+    WriteFrameTable(std::string(folder) + "/frames_" + std::to_string(width) + "x" + std::to_string(height) +
+                        "_fever" + std::to_string(int(fever)) + ".csv",
+                    draw, logic, drawn);
   const engine::FrameStats::Spread drawing = engine::FrameStats::SpreadOf(draw);
   const engine::FrameStats::Spread logicSpread = engine::FrameStats::SpreadOf(logic);
   state.counters["draw_median_ms"] = drawing.median * 1e3;
