@@ -692,11 +692,12 @@ void BM_DrawnPlayFrameFastest(benchmark::State& state) {
       play.rt.Service<engine::Input>().SetSource(
           std::make_shared<engine::ReplayInputSource>(touches, play.rt));
       engine::FrameStats& stats = play.rt.Service<engine::FrameStats>();
+      const engine::Renderer& renderer = play.rt.Service<engine::Renderer>();
       for (std::size_t frame = 0; frame < kFrames; ++frame) {
         stats.BeginFrame();
         play.rt.Step(kFrame);
         stats.EndFrame();
-        drawn[frame] = play.rt.Service<engine::Renderer>().LastFrame();
+        drawn[frame] = renderer.LastFrame();
       }
       if (ScreenBytes(play.rt) != lastFrame) {
         state.SkipWithError("the replayed play ended on another frame than the recorded one");

@@ -27,13 +27,6 @@ Canvas* Canvas::Outermost(const SceneObject& object) {
   return found;
 }
 
-Canvas* Canvas::RootCanvas() {
-  Canvas* root = this;
-  for (const SceneObject* o = Object().Parent(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>()) root = c;
-  return root;
-}
-
 namespace {
 Rect PixelRectOf(const Canvas& canvas, const Camera* camera) {
   if (camera) return camera->PixelRect();

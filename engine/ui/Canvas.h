@@ -33,7 +33,6 @@ class Canvas : public Component {
   /// The camera it is laid over, or null (then it covers the screen without a world position).
   Camera* GetCamera() const;
   bool IsRootCanvas() const;
-  Canvas* RootCanvas();
   /// The outermost canvas on `object` or above it (the one its rectangles are laid out by), or null.
   static Canvas* Outermost(const SceneObject& object);
   /// Screen pixels per UI unit.
